@@ -1,0 +1,6 @@
+#include "framework/game_types.h"
+
+namespace game {
+// Component types of ai/.
+void RegisterAiTypes() {}
+}  // namespace game

@@ -1,0 +1,132 @@
+#include "app/script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace app {
+namespace {
+
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+
+bool Tokenize(const std::string& line, std::vector<Token>& out, std::string& why) {
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    Token t;
+    if (line[i] == '"') {
+      const size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) {
+        why = "unclosed quote";
+        return false;
+      }
+      t.text = line.substr(i + 1, end - i - 1);
+      t.quoted = true;
+      i = end + 1;
+    } else {
+      size_t end = i;
+      while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
+      t.text = line.substr(i, end - i);
+      i = end;
+    }
+    out.push_back(std::move(t));
+  }
+  return true;
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+std::string Join(const std::vector<Token>& t, size_t from, size_t to) {
+  std::string s;
+  for (size_t i = from; i < to; ++i) {
+    if (!s.empty()) s += ' ';
+    s += t[i].text;
+  }
+  return s;
+}
+
+engine::MessageArg ParseArg(const Token& t) {
+  if (t.quoted) return t.text;
+  if (t.text == "true") return true;
+  if (t.text == "false") return false;
+  char* end = nullptr;
+  const long l = std::strtol(t.text.c_str(), &end, 10);
+  if (end && *end == '\0' && !t.text.empty()) return static_cast<int>(l);
+  double d;
+  if (ParseNumber(t.text, d)) return static_cast<float>(d);
+  return t.text;
+}
+
+}  // namespace
+
+std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string& error) {
+  Script script;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    error = fileName + ":" + std::to_string(lineNo) + ": " + why;
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::vector<Token> t;
+    std::string why;
+    if (!Tokenize(line, t, why)) return fail(why);
+    if (t.empty() || (!t[0].quoted && t[0].text[0] == '#')) continue;
+    if (t[0].text != "at" || t.size() < 3) return fail("expected \"at TIME ACTION ...\"");
+    ScriptAction a;
+    a.line = lineNo;
+    if (!ParseNumber(t[1].text, a.time) || a.time < 0) return fail("bad time \"" + t[1].text + "\"");
+    const std::string& verb = t[2].text;
+    const size_t n = t.size();
+    if (verb == "press" || verb == "release" || verb == "click") {
+      if (n < 4) return fail(verb + " needs a name");
+      a.kind = verb == "press" ? ActionKind::Press : verb == "release" ? ActionKind::Release : ActionKind::Click;
+      a.name = Join(t, 3, n);
+    } else if (verb == "axis") {
+      if (n < 5) return fail("axis needs a name and a value");
+      double v;
+      if (!ParseNumber(t[n - 1].text, v)) return fail("bad axis value \"" + t[n - 1].text + "\"");
+      a.kind = ActionKind::Axis;
+      a.name = Join(t, 3, n - 1);
+      a.value = static_cast<float>(v);
+    } else if (verb == "key") {
+      if (n < 5 || (t[n - 1].text != "down" && t[n - 1].text != "up")) return fail("key needs a key name and down or up");
+      a.kind = ActionKind::Key;
+      a.name = Join(t, 3, n - 1);
+      a.down = t[n - 1].text == "down";
+    } else if (verb == "send") {
+      if (n < 5 || n > 6) return fail("send needs an object path, a message and at most one argument");
+      a.kind = ActionKind::Send;
+      a.name = t[3].text;
+      a.message = t[4].text;
+      if (n == 6) a.arg = ParseArg(t[5]);
+    } else if (verb == "quit") {
+      if (n != 3) return fail("quit takes nothing more");
+      a.kind = ActionKind::Quit;
+    } else {
+      return fail("unknown action \"" + verb + "\"");
+    }
+    script.actions.push_back(std::move(a));
+  }
+  std::stable_sort(script.actions.begin(), script.actions.end(),
+                   [](const ScriptAction& x, const ScriptAction& y) { return x.time < y.time; });
+  return script;
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+// Run scripts: one action a line, at a time in seconds of unscaled time since
+// the start of the run.
+//
+//   # a comment
+//   at 0.5 press Fire                      touch-kit button down
+//   at 0.9 release Fire
+//   at 1.0 axis Joystick Move X 0.75       axis value (the last word is the value)
+//   at 1.0 key Escape down                 keyboard key (down|up)
+//   at 2.0 click Canvas/Pause Button       press a button widget
+//   at 2.5 send "NPC Manager" Die          message by name, optional argument
+//   at 3.0 send Canvas/Game SelectLevel 2
+//   at 9.0 quit
+//
+// Names and paths may contain spaces; in `send` a path with spaces is quoted.
+// An action runs before the first frame whose unscaled time reaches T.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/message.h"
+
+namespace app {
+
+enum class ActionKind { Press, Release, Axis, Key, Click, Send, Quit };
+
+struct ScriptAction {
+  double time = 0;
+  ActionKind kind = ActionKind::Quit;
+  std::string name;     // button, axis, key, object path
+  std::string message;  // send
+  engine::MessageArg arg;
+  float value = 0;      // axis
+  bool down = false;    // key
+  int line = 0;
+};
+
+struct Script {
+  std::vector<ScriptAction> actions;  // sorted by time, file order within a time
+};
+
+// Parses a script; on error returns nullopt with "FILE:LINE: what" in `error`.
+std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string& error);
+
+}  // namespace app

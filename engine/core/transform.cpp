@@ -1,0 +1,162 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+glm::mat4 Transform::LocalMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
+}
+
+glm::mat4 Transform::WorldMatrix() const {
+  glm::mat4 m = LocalMatrix();
+  for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+  return m;
+}
+
+Vector3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->TransformPoint(localPosition_);
+}
+
+Quaternion Transform::rotation() const {
+  Quaternion q = localRotation_;
+  for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+  return q;
+}
+
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+  return s;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+  return Vector3(WorldMatrix() * glm::vec4(p, 1.0f));
+}
+
+Vector3 Transform::TransformVector(const Vector3& v) const {
+  return Vector3(WorldMatrix() * glm::vec4(v, 0.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+  return Vector3(glm::inverse(WorldMatrix()) * glm::vec4(p, 1.0f));
+}
+
+void Transform::Translate(const Vector3& delta, bool world) {
+  SetPosition(position() + (world ? delta : rotation() * delta));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool world) {
+  const Quaternion r = Euler(eulerDegrees);
+  if (world) SetRotation(r * rotation());
+  else localRotation_ = glm::normalize(localRotation_ * r);
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+  const Quaternion r = AngleAxis(degrees, axis);
+  SetPosition(point + r * (position() - point));
+  SetRotation(r * rotation());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+  const Vector3 d = target - position();
+  if (glm::length(d) > 1e-9f) SetRotation(LookRotation(d, worldUp));
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  // Refuse cycles: a transform cannot go below its own descendant.
+  for (Transform* p = parent; p; p = p->parent_)
+    if (p == this) return;
+  const Vector3 wp = position();
+  const Quaternion wr = rotation();
+  const Vector3 ws = lossyScale();
+  const bool wasActive = owner_->activeInHierarchy();
+  World& world = owner_->world();
+
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  } else if (!owner_->staged_) {
+    world.RemoveRoot(owner_);
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  else if (!owner_->staged_) world.AddRoot(owner_);
+  if (parent_ && parent_->owner_->staged_ != owner_->staged_) owner_->staged_ = parent_->owner_->staged_;
+
+  if (keepWorld) {
+    SetPosition(wp);
+    SetRotation(wr);
+    if (parent_) {
+      const Vector3 ps = parent_->lossyScale();
+      localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                            ps.z != 0 ? ws.z / ps.z : ws.z);
+    } else {
+      localScale_ = ws;
+    }
+  }
+
+  const bool nowActive =
+      owner_->activeSelf() && !owner_->staged_ && (!parent_ || parent_->owner_->activeInHierarchy());
+  if (nowActive && !wasActive) world.OnActivated(*owner_);
+  else if (!nowActive && wasActive) world.OnDeactivated(*owner_);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* t = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : t->children_)
+      if (!c->owner_->dead_ && c->owner_->name == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    t = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+void Transform::DetachChildren() {
+  while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+}
+
+size_t Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<size_t>(it - parent_->children_.begin());
+}
+
+}  // namespace engine

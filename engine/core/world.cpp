@@ -1,0 +1,583 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/scene/clone.h"
+#include "engine/scene/scene_manager.h"
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+constexpr int kMaxStepsPerFrame = 100;
+
+bool Earlier(const Component* a, const Component* b) {
+  if (a->type().executionOrder != b->type().executionOrder)
+    return a->type().executionOrder < b->type().executionOrder;
+  return false;
+}
+}  // namespace
+
+World::World() {
+  current_ = this;
+  scenes_ = std::make_unique<SceneManager>(*this);
+  routines_.onFault = [](void* ctx, const std::string& text) {
+    static_cast<World*>(ctx)->ReportFault("routine", text);
+  };
+  routines_.onFaultCtx = this;
+}
+
+World::~World() {
+  // Tear down without callbacks: the process or the test is done with it.
+  for (GameObject* o : allObjects_)
+    for (auto& c : o->components_) {
+      routines_.StopAll(c.get());
+      c->dead_ = true;
+    }
+  scheduled_.clear();
+  systems_.clear();
+  std::vector<GameObject*> all = allObjects_;
+  for (GameObject* o : all) delete o;
+  allObjects_.clear();
+  roots_.clear();
+  scenes_.reset();
+  if (current_ == this) current_ = nullptr;
+}
+
+World& World::Current() {
+  if (!current_) throw std::logic_error("no world");
+  return *current_;
+}
+World* World::CurrentOrNull() { return current_; }
+
+// ---- objects --------------------------------------------------------------
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  auto* obj = new GameObject(this, std::move(name));
+  allObjects_.push_back(obj);
+  if (parent) {
+    obj->staged_ = parent->gameObject().staged_;
+    obj->transform_.parent_ = parent;
+    parent->children_.push_back(&obj->transform_);
+    obj->activeInHierarchy_ = !obj->staged_ && parent->gameObject().activeInHierarchy_;
+  } else {
+    roots_.push_back(obj);
+    obj->activeInHierarchy_ = true;
+  }
+  return obj;
+}
+
+GameObject* World::CreateStaged(std::string name) {
+  auto* obj = new GameObject(this, std::move(name));
+  allObjects_.push_back(obj);
+  obj->staged_ = true;
+  obj->activeInHierarchy_ = false;
+  return obj;
+}
+
+void World::AddRoot(GameObject* obj) { roots_.push_back(obj); }
+
+void World::RemoveRoot(GameObject* obj) {
+  auto it = std::find(roots_.begin(), roots_.end(), obj);
+  if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::Destroy(GameObject* obj, float delay) {
+  if (!obj || obj->dead_) return;
+  if (delay > 0) {
+    delayedDestroys_.push_back({Ref<GameObject>(obj), time_.time + delay});
+    return;
+  }
+  if (obj->destroyPending_) return;
+  obj->destroyPending_ = true;
+  pendingDestroyObjects_.push_back(Ref<GameObject>(obj));
+}
+
+void World::Destroy(Component* c) {
+  if (!c || c->dead_ || c->destroyPending_) return;
+  c->destroyPending_ = true;
+  pendingDestroyComponents_.push_back(Ref<Component>(c));
+}
+
+void World::DestroyImmediate(GameObject* obj) {
+  if (!obj || obj->dead_) return;
+  DestroyNow(obj);
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  Transform& root = obj->transform().root();
+  root.gameObject().persistent_ = true;
+}
+
+GameObject* World::Instantiate(GameObject& original, Transform* parent) {
+  return CloneObject(*this, original, parent);
+}
+
+GameObject* World::Instantiate(GameObject& original, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+  return CloneObject(*this, original, parent, &position, &rotation);
+}
+
+// ---- finding --------------------------------------------------------------
+
+namespace {
+template <class Pred>
+GameObject* FindFirst(GameObject* obj, const Pred& pred, bool activeOnly) {
+  if (obj->destroyPending() && false) return nullptr;
+  if (activeOnly && !obj->activeInHierarchy()) return nullptr;
+  if (pred(*obj)) return obj;
+  for (Transform* c : obj->transform().children())
+    if (GameObject* f = FindFirst(&c->gameObject(), pred, activeOnly)) return f;
+  return nullptr;
+}
+template <class Pred>
+void FindAll(GameObject* obj, const Pred& pred, bool activeOnly, std::vector<GameObject*>& out) {
+  if (activeOnly && !obj->activeInHierarchy()) return;
+  if (pred(*obj)) out.push_back(obj);
+  for (Transform* c : obj->transform().children()) FindAll(&c->gameObject(), pred, activeOnly, out);
+}
+}  // namespace
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  auto pred = [&](const GameObject& o) { return o.tag == tag; };
+  for (GameObject* r : roots_)
+    if (GameObject* f = FindFirst(r, pred, true)) return f;
+  return nullptr;
+}
+
+void World::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  auto pred = [&](const GameObject& o) { return o.tag == tag; };
+  for (GameObject* r : roots_) FindAll(r, pred, true, out);
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    GameObject* o = FindByPath(nameOrPath);
+    return o && o->activeInHierarchy() ? o : nullptr;
+  }
+  auto pred = [&](const GameObject& o) { return o.name == nameOrPath; };
+  for (GameObject* r : roots_)
+    if (GameObject* f = FindFirst(r, pred, true)) return f;
+  return nullptr;
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (GameObject* r : roots_) {
+    if (r->name != first || r->dead_) continue;
+    if (slash == std::string_view::npos) return r;
+    if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+void World::FindObjectsInLayer(int layer, std::vector<GameObject*>& out) const {
+  auto pred = [&](const GameObject& o) { return o.layer() == layer; };
+  for (GameObject* r : roots_) FindAll(r, pred, true, out);
+}
+
+// ---- activation -----------------------------------------------------------
+
+void World::OnActivated(GameObject& obj) {
+  // Mark the subtree first, then call: callbacks see a consistent hierarchy.
+  std::vector<GameObject*> nodes;
+  std::vector<GameObject*> stack{&obj};
+  while (!stack.empty()) {
+    GameObject* n = stack.back();
+    stack.pop_back();
+    if (n->dead_ || (n != &obj && !n->activeSelf_)) continue;
+    n->activeInHierarchy_ = true;
+    nodes.push_back(n);
+    const auto& ch = n->transform_.children_;
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (GameObject* n : nodes) {
+    if (n->dead_) continue;
+    for (size_t i = 0; i < n->components_.size(); ++i) {
+      if (!n->activeInHierarchy_) break;
+      Activate(*n->components_[i]);
+    }
+  }
+}
+
+void World::Activate(Component& c) {
+  if (c.dead_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    if (phaseDepth_ > 0) deferredInserts_.push_back(&c);
+    else InsertIntoLists(&c);
+    Guard(&c, "Awake", [&] { c.Awake(); });
+  }
+  if (c.dead_ || !c.owner_->activeInHierarchy_) return;
+  if (c.enabled_ && !c.enableDelivered_) {
+    c.enableDelivered_ = true;
+    Guard(&c, "OnEnable", [&] { c.OnEnable(); });
+  }
+  if (c.enabled_ && !c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
+  }
+}
+
+void World::OnDeactivated(GameObject& obj) {
+  std::vector<GameObject*> nodes;
+  std::vector<GameObject*> stack{&obj};
+  while (!stack.empty()) {
+    GameObject* n = stack.back();
+    stack.pop_back();
+    if (!n->activeInHierarchy_) continue;
+    n->activeInHierarchy_ = false;
+    nodes.push_back(n);
+    const auto& ch = n->transform_.children_;
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (GameObject* n : nodes) {
+    for (size_t i = 0; i < n->components_.size(); ++i) {
+      Component* c = n->components_[i].get();
+      if (c->dead_) continue;
+      routines_.StopAll(c);
+      CancelScheduled(c, nullptr);
+      if (c->enableDelivered_) {
+        c->enableDelivered_ = false;
+        Guard(c, "OnDisable", [&] { c->OnDisable(); });
+      }
+    }
+  }
+}
+
+void World::OnComponentAdded(Component& c) {
+  if (c.owner_->activeInHierarchy_) Activate(c);
+}
+
+void World::OnComponentEnabledChanged(Component& c) {
+  if (!c.owner_->activeInHierarchy_ || !c.awoken_) return;
+  if (c.enabled_) {
+    Activate(c);
+  } else if (c.enableDelivered_) {
+    c.enableDelivered_ = false;
+    Guard(&c, "OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void World::InsertIntoLists(Component* c) {
+  const uint32_t ph = c->type().phases;
+  for (uint32_t bit : {kPhaseUpdate, kPhaseFixedUpdate, kPhaseLateUpdate, kPhaseGui}) {
+    if (!(ph & bit)) continue;
+    std::vector<Component*>& list = *ListFor(bit);
+    // Creation order within the same execution order; usually an append.
+    auto pos = list.end();
+    while (pos != list.begin()) {
+      Component* prev = *(pos - 1);
+      if (!prev || Earlier(prev, c) || (!Earlier(c, prev) && prev->seq_ < c->seq_)) break;
+      --pos;
+    }
+    list.insert(pos, c);
+  }
+}
+
+std::vector<Component*>* World::ListFor(uint32_t phase) {
+  switch (phase) {
+    case kPhaseUpdate: return &updateList_;
+    case kPhaseFixedUpdate: return &fixedList_;
+    case kPhaseLateUpdate: return &lateList_;
+    default: return &guiList_;
+  }
+}
+
+// ---- frame ----------------------------------------------------------------
+
+void World::AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+
+void World::ReportFault(const std::string& where, const std::string& what) {
+  ++faults_;
+  Log::Error("Uncaught fault in " + where + ": " + what);
+}
+
+void World::RunStarts() {
+  if (pendingStart_.empty()) return;
+  std::vector<Component*> batch;
+  batch.swap(pendingStart_);
+  std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) { return a->seq_ < b->seq_; });
+  for (Component* c : batch) {
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->dead_ || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    Guard(c, "Start", [&] { c->Start(); });
+  }
+}
+
+void World::RunPhase(std::vector<Component*>& list, void (Component::*fn)(), const char* what) {
+  // Components woken during the pass join the lists after it; they have
+  // not started yet, so they would be skipped anyway.
+  ++phaseDepth_;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c || c->dead_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+    Guard(c, what, [&] { (c->*fn)(); });
+  }
+  if (--phaseDepth_ == 0 && !deferredInserts_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(deferredInserts_);
+    for (Component* d : batch)
+      if (!d->dead_) InsertIntoLists(d);
+  }
+}
+
+void World::Schedule(Component* owner, std::string_view name, std::function<void()> fn, float delay,
+                     float period) {
+  scheduled_.push_back({owner, std::string(name), std::move(fn), time_.time + std::max(0.0f, delay), period, false});
+}
+
+void World::CancelScheduled(Component* owner, const std::string_view* name) {
+  for (auto& s : scheduled_)
+    if (s.owner == owner && (!name || s.name == *name)) s.cancelled = true;
+  if (!inScheduledPass_)
+    scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [](const Scheduled& s) { return s.cancelled; }),
+                     scheduled_.end());
+}
+
+bool World::IsScheduled(const Component* owner, std::string_view name) const {
+  for (const auto& s : scheduled_)
+    if (!s.cancelled && s.owner == owner && s.name == name) return true;
+  return false;
+}
+
+void World::RunScheduled() {
+  if (scheduled_.empty()) return;
+  inScheduledPass_ = true;
+  for (size_t i = 0; i < scheduled_.size(); ++i) {
+    if (scheduled_[i].cancelled || time_.time + kTimeEpsilon < scheduled_[i].due) continue;
+    Component* owner = scheduled_[i].owner;
+    if (scheduled_[i].period > 0) scheduled_[i].due += scheduled_[i].period;  // keep the phase
+    else scheduled_[i].cancelled = true;
+    std::function<void()> fn = scheduled_[i].fn;  // the vector may grow while it runs
+    Guard(owner, scheduled_[i].name.c_str(), [&] { fn(); });
+  }
+  inScheduledPass_ = false;
+  scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [](const Scheduled& s) { return s.cancelled; }),
+                   scheduled_.end());
+}
+
+void World::Frame(float unscaledDelta) {
+  current_ = this;
+  TimeState& t = time_;
+  ++t.frameCount;
+  if (unscaledDelta < 0) unscaledDelta = 0;
+  t.unscaledDeltaTime = unscaledDelta;
+  const float clamped = std::min(unscaledDelta, t.maximumDeltaTime);
+  t.deltaTime = clamped * t.timeScale;
+  t.unscaledTime += unscaledDelta;
+  t.time += t.deltaTime;
+  t.timeSinceLevelLoad += t.deltaTime;
+  t.smoothUnscaled = t.frameCount == 1 ? clamped : t.smoothUnscaled + (clamped - t.smoothUnscaled) * 0.2f;
+  t.smoothDeltaTime = t.smoothUnscaled * t.timeScale;
+  if (t.audioRunning) t.audioTime += unscaledDelta;
+  routines_.SetClock(t.time, t.frameCount);
+
+  for (auto& hook : frameHooks_) hook();
+  Input::BeginFrame(unscaledDelta);
+  for (auto& s : systems_) s->BeginFrame();
+  RunStarts();
+
+  if (t.timeScale > 0 && t.fixedDeltaTime > 0) {
+    t.accumulator += t.deltaTime;
+    int steps = 0;
+    while (t.accumulator + kTimeEpsilon >= t.fixedDeltaTime && steps < kMaxStepsPerFrame) {
+      const float step = t.fixedDeltaTime;
+      t.accumulator -= step;
+      t.fixedTime += step;
+      t.inFixedStep = true;
+      routines_.SetClock(t.fixedTime, t.frameCount);
+      RunPhase(fixedList_, &Component::FixedUpdate, "FixedUpdate");
+      for (auto& s : systems_) s->FixedStep(step);
+      t.inFixedStep = false;
+      ++steps;
+    }
+    if (steps == kMaxStepsPerFrame) t.accumulator = 0;
+    routines_.SetClock(t.time, t.frameCount);
+  }
+
+  RunStarts();
+  RunPhase(updateList_, &Component::Update, "Update");
+  RunScheduled();
+  routines_.ResumeDue();
+  RunPhase(lateList_, &Component::LateUpdate, "LateUpdate");
+  for (auto& s : systems_) s->LateFrame();
+  if (guiBegin_) {
+    guiBegin_();
+    RunPhase(guiList_, &Component::OnGUI, "OnGUI");
+    if (guiEnd_) guiEnd_();
+  }
+  ProcessDestroys();
+  scenes_->EndOfFrame();
+}
+
+// ---- destruction ----------------------------------------------------------
+
+void World::CollectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
+  out.push_back(obj);
+  for (Transform* c : obj->transform_.children_) CollectSubtree(&c->gameObject(), out);
+}
+
+void World::ProcessDestroys() {
+  if (!delayedDestroys_.empty()) {
+    for (auto& d : delayedDestroys_)
+      if (time_.time + kTimeEpsilon >= d.due) {
+        if (GameObject* o = d.obj.get()) Destroy(o);
+        d.obj.reset();
+      }
+    delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                          [](const DelayedDestroy& d) { return !d.obj; }),
+                           delayedDestroys_.end());
+  }
+  // Callbacks may destroy more; keep going until nothing is pending.
+  while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
+    std::vector<Ref<Component>> comps;
+    comps.swap(pendingDestroyComponents_);
+    for (auto& r : comps) {
+      Component* c = r.get();
+      if (!c || c->dead_) continue;
+      if (c->enableDelivered_) {
+        c->enableDelivered_ = false;
+        Guard(c, "OnDisable", [&] { c->OnDisable(); });
+      }
+      if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+      routines_.StopAll(c);
+      CancelScheduled(c, nullptr);
+      c->dead_ = true;
+      RemoveFromLists(c);
+      auto& v = c->owner_->components_;
+      v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+              v.end());
+    }
+    std::vector<Ref<GameObject>> objs;
+    objs.swap(pendingDestroyObjects_);
+    for (auto& r : objs)
+      if (GameObject* o = r.get()) DestroyNow(o);
+  }
+}
+
+void World::RemoveFromLists(Component* c) {
+  for (auto* list : {&updateList_, &fixedList_, &lateList_, &guiList_, &pendingStart_, &deferredInserts_})
+    for (auto& p : *list)
+      if (p == c) p = nullptr;
+  listsDirty_ = true;
+}
+
+void World::CompactLists() {
+  if (!listsDirty_) return;
+  for (auto* list : {&updateList_, &fixedList_, &lateList_, &guiList_, &pendingStart_, &deferredInserts_})
+    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+  listsDirty_ = false;
+}
+
+void World::DestroyNow(GameObject* obj) {
+  if (obj->dead_) return;
+  std::vector<GameObject*> nodes;
+  CollectSubtree(obj, nodes);
+  if (obj->activeInHierarchy_) OnDeactivated(*obj);
+  for (GameObject* n : nodes) {
+    if (n->dead_) continue;
+    for (size_t i = 0; i < n->components_.size(); ++i) {
+      Component* c = n->components_[i].get();
+      if (c->dead_) continue;
+      if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+      routines_.StopAll(c);
+      CancelScheduled(c, nullptr);
+    }
+  }
+  for (GameObject* n : nodes) {
+    if (n->dead_) continue;
+    for (auto& s : systems_) s->OnObjectDestroyed(*n);
+  }
+  // Unlink the subtree root; the rest goes with it.
+  if (Transform* p = obj->transform_.parent_) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &obj->transform_), sib.end());
+    obj->transform_.parent_ = nullptr;
+  } else {
+    RemoveRoot(obj);
+  }
+  for (GameObject* n : nodes) {
+    n->dead_ = true;
+    for (auto& c : n->components_) {
+      // OnDestroy above may have started routines or scheduled calls.
+      routines_.StopAll(c.get());
+      CancelScheduled(c.get(), nullptr);
+      c->dead_ = true;
+      RemoveFromLists(c.get());
+    }
+  }
+  CompactLists();
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    GameObject* n = *it;
+    auto pos = std::find(allObjects_.begin(), allObjects_.end(), n);
+    if (pos != allObjects_.end()) {
+      *pos = allObjects_.back();
+      allObjects_.pop_back();
+    }
+    delete n;
+  }
+}
+
+void World::DestroySceneObjects() {
+  std::vector<GameObject*> doomed;
+  for (GameObject* r : roots_)
+    if (!r->persistent_) doomed.push_back(r);
+  for (GameObject* r : doomed) {
+    Ref<GameObject> ref(r);
+    if (ref) DestroyNow(r);
+  }
+  delayedDestroys_.clear();
+}
+
+void World::DiscardStaged(GameObject* root) {
+  std::vector<GameObject*> nodes;
+  CollectSubtree(root, nodes);
+  for (GameObject* n : nodes) {
+    n->dead_ = true;
+    for (auto& c : n->components_) {
+      c->dead_ = true;
+      RemoveFromLists(c.get());
+    }
+  }
+  CompactLists();
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    auto pos = std::find(allObjects_.begin(), allObjects_.end(), *it);
+    if (pos != allObjects_.end()) {
+      *pos = allObjects_.back();
+      allObjects_.pop_back();
+    }
+    delete *it;
+  }
+}
+
+void World::CommitStaged(const std::vector<GameObject*>& roots, Transform* parent) {
+  for (GameObject* r : roots) {
+    std::vector<GameObject*> nodes;
+    CollectSubtree(r, nodes);
+    for (GameObject* n : nodes) n->staged_ = false;
+    if (parent) {
+      r->transform_.parent_ = parent;
+      parent->children_.push_back(&r->transform_);
+    } else {
+      roots_.push_back(r);
+    }
+  }
+  if (parent && !parent->gameObject().activeInHierarchy_) return;
+  for (GameObject* r : roots) {
+    Ref<GameObject> ref(r);
+    if (ref && r->activeSelf_ && !r->activeInHierarchy_) OnActivated(*r);
+  }
+}
+
+}  // namespace engine

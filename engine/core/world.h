@@ -1,0 +1,211 @@
+#pragma once
+// The world: every live object, the frame loop and the per-frame services.
+// One world is current at a time (the game has one; each test makes its own).
+//
+// Frame order:
+//   1. time advances; frame hooks run (the script runner, input edges)
+//   2. pending Start calls (creation order)
+//   3. physics steps, as many as the accumulated scaled time allows:
+//      FixedUpdate on every component, then each system's FixedStep
+//   4. pending Start calls for components that appeared during the steps
+//   5. Update
+//   6. scheduled calls (Invoke), then routines
+//   7. LateUpdate, then the systems' LateFrame
+//   8. OnGUI (only when a GUI pass is attached)
+//   9. delayed and deferred destroys (OnDisable, OnDestroy, then gone)
+//  10. a requested scene load replaces the scene
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class SceneManager;
+
+// An engine subsystem taking part in the frame (physics, navigation, ...).
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void BeginFrame() {}
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void LateFrame() {}
+  virtual void OnObjectDestroyed(GameObject&) {}
+  virtual void OnSceneReplaced() {}
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // ---- objects ----
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // A root that is not in the scene yet: nothing wakes until CommitStaged.
+  GameObject* CreateStaged(std::string name);
+  // Deferred to the end of the frame; the rest of the frame runs as normal.
+  void Destroy(GameObject* obj, float delay = 0);
+  void Destroy(Component* c);
+  // At once, for the few places that need it.
+  void DestroyImmediate(GameObject* obj);
+  void DontDestroyOnLoad(GameObject* obj);
+  // Deep copy of an object tree, named "<name>(Clone)". References inside the
+  // tree point into the copy; references outside stay as they are.
+  GameObject* Instantiate(GameObject& original, Transform* parent = nullptr);
+  GameObject* Instantiate(GameObject& original, const Vector3& position, const Quaternion& rotation,
+                          Transform* parent = nullptr);
+
+  // ---- finding (active objects only unless said otherwise) ----
+  GameObject* FindWithTag(std::string_view tag) const;
+  void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  // A name, or a path "Root/Child/Leaf" from a scene root.
+  GameObject* Find(std::string_view nameOrPath) const;
+  // Any object by path, active or not (scripts, scene references).
+  GameObject* FindByPath(std::string_view path) const;
+  void FindObjectsInLayer(int layer, std::vector<GameObject*>& out) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+  const std::vector<GameObject*>& roots() const { return roots_; }
+
+  // ---- frame ----
+  void Frame(float unscaledDelta);
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  RoutineScheduler& routines() { return routines_; }
+  SceneManager& scenes() { return *scenes_; }
+
+  void AddSystem(std::unique_ptr<WorldSystem> system);
+  const std::vector<std::unique_ptr<WorldSystem>>& systems() const { return systems_; }
+  template <class T>
+  T* GetSystem() const;
+  // Called each frame right after time advances (script actions, input edges).
+  void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+  void SetGuiPass(std::function<void()> begin, std::function<void()> end) {
+    guiBegin_ = std::move(begin);
+    guiEnd_ = std::move(end);
+  }
+
+  // A fault raised by game code: logged, play goes on, the exit status tells.
+  void ReportFault(const std::string& where, const std::string& what);
+  int faultCount() const { return faults_; }
+
+  // ---- used by the object model and the scene loader ----
+  void OnActivated(GameObject& obj);    // obj became active in hierarchy
+  void OnDeactivated(GameObject& obj);  // obj left the active hierarchy
+  void OnComponentAdded(Component& c);
+  void OnComponentEnabledChanged(Component& c);
+  void AddRoot(GameObject* obj);
+  void RemoveRoot(GameObject* obj);
+  // Scene replacement: destroy every root that does not survive loads.
+  void DestroySceneObjects();
+  // Staged objects (built by a load, not yet in the scene) are dropped with no callbacks.
+  void DiscardStaged(GameObject* root);
+  // Into the scene (or below `parent`, keeping local poses), then awake.
+  void CommitStaged(const std::vector<GameObject*>& roots, Transform* parent = nullptr);
+  uint64_t NextSeq() { return ++seq_; }
+
+  // Scheduled calls (Component::Invoke).
+  void Schedule(Component* owner, std::string_view name, std::function<void()> fn, float delay, float period);
+  void CancelScheduled(Component* owner, const std::string_view* name);
+  bool IsScheduled(const Component* owner, std::string_view name) const;
+
+  // Runs a callback, reporting anything it throws as a fault.
+  template <class F>
+  void Guard(Component* c, const char* what, F&& f);
+
+ private:
+  void RunStarts();
+  void RunPhase(std::vector<Component*>& list, void (Component::*fn)(), const char* what);
+  void RunScheduled();
+  void ProcessDestroys();
+  void DestroyNow(GameObject* obj);
+  void CollectSubtree(GameObject* obj, std::vector<GameObject*>& out);
+  void RemoveFromLists(Component* c);
+  void CompactLists();
+  void Activate(Component& c);
+  std::vector<Component*>* ListFor(uint32_t phase);
+  void InsertIntoLists(Component* c);
+
+  static World* current_;
+  TimeState time_;
+  RoutineScheduler routines_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::vector<std::function<void()>> frameHooks_;
+  std::function<void()> guiBegin_, guiEnd_;
+
+  std::vector<GameObject*> roots_;
+  std::vector<GameObject*> allObjects_;
+  std::vector<Component*> updateList_, fixedList_, lateList_, guiList_;
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> deferredInserts_;
+  int phaseDepth_ = 0;
+  bool listsDirty_ = false;
+
+  struct Scheduled {
+    Component* owner;
+    std::string name;
+    std::function<void()> fn;
+    double due;
+    float period;
+    bool cancelled;
+  };
+  std::vector<Scheduled> scheduled_;
+  bool inScheduledPass_ = false;
+
+  struct DelayedDestroy {
+    Ref<GameObject> obj;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<Ref<GameObject>> pendingDestroyObjects_;
+  std::vector<Ref<Component>> pendingDestroyComponents_;
+
+  std::vector<GameObject*> scratch_;
+  uint64_t seq_ = 0;
+  int faults_ = 0;
+};
+
+template <class T>
+T* World::GetSystem() const {
+  for (const auto& s : systems_)
+    if (T* t = dynamic_cast<T*>(s.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+  for (GameObject* r : roots_)
+    if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  for (GameObject* r : roots_) r->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class F>
+void World::Guard(Component* c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ReportFault(c ? c->typeName() + "." + what + " on \"" + c->gameObject().Path() + "\"" : what, e.what());
+  } catch (...) {
+    ReportFault(c ? c->typeName() + "." + what : what, "unknown exception");
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// Copies of object trees: of a live object (World::Instantiate) and of a
+// template file. A copy is named "<name>(Clone)". References inside the tree
+// point into the copy; references outside stay as they are. Only the fields
+// a component declares are copied; the rest starts from the class defaults.
+#include <memory>
+#include <string>
+
+#include "engine/math/types.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class Transform;
+
+// A template (prefab) file under assets/, usable as a component field.
+struct Prefab {
+  std::string path;
+};
+
+GameObject* CloneObject(World& world, GameObject& original, Transform* parent, const Vector3* position = nullptr,
+                        const Quaternion* rotation = nullptr);
+// Returns null (and logs the error) when the template cannot be built.
+GameObject* InstantiatePrefab(World& world, const Prefab& prefab, Transform* parent = nullptr,
+                              const Vector3* position = nullptr, const Quaternion* rotation = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,311 @@
+#include "engine/scene/scene_builder.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/services/files.h"
+#include "engine/services/resources.h"
+
+namespace engine {
+
+namespace {
+struct TemplateCache {
+  std::map<std::string, Json> byPath;
+};
+TemplateCache& Cache() {
+  static TemplateCache c;
+  return c;
+}
+
+// One resolution scope: the roots that paths of this file start from.
+struct Scope {
+  std::vector<GameObject*> roots;
+  std::vector<RefFixup> fixups;
+};
+
+class Builder {
+ public:
+  Builder(World& w, const BuildOptions& o, int depth, std::vector<GameObject*>* created)
+      : world_(w), opts_(o), depth_(depth), created_(created) {
+    ctx_.file = o.file;
+  }
+
+  bool BuildList(const Json& objects, Transform* parent, std::vector<GameObject*>& roots) {
+    if (!objects.is_array()) {
+      ctx_.Fail("\"objects\" must be a list, got " + JsonKind(objects));
+      return false;
+    }
+    for (const Json& entry : objects) {
+      GameObject* o = BuildObject(entry, parent, "");
+      if (!o) break;
+      if (!parent) roots.push_back(o);
+      scope_.roots.push_back(o);
+    }
+    if (!ctx_.failed) Resolve();
+    return !ctx_.failed;
+  }
+
+  ReadCtx& ctx() { return ctx_; }
+
+ private:
+  GameObject* BuildObject(const Json& e, Transform* parent, const std::string& parentPath) {
+    if (!e.is_object()) {
+      ctx_.objectPath = parentPath;
+      ctx_.Fail("an object entry must be a JSON object, got " + JsonKind(e));
+      return nullptr;
+    }
+    if (e.contains("template")) return BuildTemplateInstance(e, parent, parentPath);
+    std::string name = "GameObject";
+    if (auto it = e.find("name"); it != e.end()) {
+      if (!it->is_string()) {
+        ctx_.objectPath = parentPath;
+        ctx_.Fail("\"name\" must be a string, got " + JsonKind(*it));
+        return nullptr;
+      }
+      name = it->get<std::string>();
+    }
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    ctx_.objectPath = path;
+    ctx_.component.clear();
+    GameObject* obj = Create(name, parent);
+    if (!ReadHeader(*obj, e, /*allowTemplateKeys=*/false)) return nullptr;
+    if (auto it = e.find("components"); it != e.end()) {
+      if (!it->is_array()) {
+        ctx_.Fail("\"components\" must be a list, got " + JsonKind(*it));
+        return nullptr;
+      }
+      for (const Json& ce : *it) {
+        ctx_.objectPath = path;
+        if (!BuildComponent(*obj, ce)) return nullptr;
+      }
+      ctx_.component.clear();
+    }
+    if (auto it = e.find("children"); it != e.end()) {
+      if (!it->is_array()) {
+        ctx_.Fail("\"children\" must be a list, got " + JsonKind(*it));
+        return nullptr;
+      }
+      for (const Json& child : *it)
+        if (!BuildObject(child, &obj->transform(), path)) return nullptr;
+    }
+    return obj;
+  }
+
+  GameObject* Create(const std::string& name, Transform* parent) {
+    if (parent) return world_.CreateObject(name, parent);
+    GameObject* o = world_.CreateStaged(name);
+    created_->push_back(o);
+    return o;
+  }
+
+  bool ReadHeader(GameObject& obj, const Json& e, bool templateInstance) {
+    static const char* kKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children", "template"};
+    for (auto it = e.begin(); it != e.end(); ++it) {
+      bool known = false;
+      for (const char* k : kKeys) known = known || it.key() == k;
+      if (!known || (templateInstance && (it.key() == "components" || it.key() == "children")) ||
+          (!templateInstance && it.key() == "template")) {
+        ctx_.Fail("unknown key \"" + it.key() + "\"");
+        return false;
+      }
+    }
+    if (auto it = e.find("tag"); it != e.end()) {
+      if (!it->is_string()) return ctx_.Fail("\"tag\" must be a string, got " + JsonKind(*it)), false;
+      obj.tag = it->get<std::string>();
+    }
+    if (auto it = e.find("layer"); it != e.end()) {
+      if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+        return ctx_.Fail("\"layer\" must be a whole number from 0 to 31, got " + JsonKind(*it)), false;
+      obj.SetLayer(it->get<int>());
+    }
+    if (auto it = e.find("active"); it != e.end()) {
+      if (!it->is_boolean()) return ctx_.Fail("\"active\" must be true or false, got " + JsonKind(*it)), false;
+      obj.SetActive(it->get<bool>());
+    }
+    if (auto it = e.find("transform"); it != e.end()) {
+      if (!it->is_object()) return ctx_.Fail("\"transform\" must be an object, got " + JsonKind(*it)), false;
+      for (auto t = it->begin(); t != it->end(); ++t) {
+        ctx_.fieldPath = {"transform", t.key()};
+        if (t.key() == "position") {
+          Vector3 p{};
+          Codec<Vector3>::Read(t.value(), p, ctx_);
+          obj.transform().SetLocalPosition(p);
+        } else if (t.key() == "rotation") {
+          Quaternion q{};
+          Codec<Quaternion>::Read(t.value(), q, ctx_);
+          obj.transform().SetLocalRotation(q);
+        } else if (t.key() == "scale") {
+          Vector3 s{};
+          Codec<Vector3>::Read(t.value(), s, ctx_);
+          obj.transform().SetLocalScale(s);
+        } else {
+          ctx_.Fail("unknown field");
+        }
+        ctx_.fieldPath.clear();
+        if (ctx_.failed) return false;
+      }
+    }
+    return true;
+  }
+
+  bool BuildComponent(GameObject& obj, const Json& ce) {
+    ctx_.component.clear();
+    if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string()) {
+      ctx_.Fail("a component entry needs \"type\": the component name");
+      return false;
+    }
+    const std::string type = ce["type"].get<std::string>();
+    ctx_.component = type;
+    const TypeInfo* info = TypeRegistry::Instance().Find(type);
+    if (!info) {
+      ctx_.Fail("unknown component");
+      return false;
+    }
+    Component* c = obj.AddComponent(*info);
+    if (auto it = ce.find("enabled"); it != ce.end()) {
+      if (!it->is_boolean()) {
+        ctx_.fieldPath = {"enabled"};
+        ctx_.Fail("expected true or false, got " + JsonKind(*it));
+        return false;
+      }
+      c->SetEnabled(it->get<bool>());
+    }
+    ReadComponentFields(*c, ce, ctx_);
+    return !ctx_.failed;
+  }
+
+  GameObject* BuildTemplateInstance(const Json& e, Transform* parent, const std::string& parentPath) {
+    ctx_.objectPath = parentPath.empty() ? "(template instance)" : parentPath + "/(template instance)";
+    ctx_.component.clear();
+    if (!e["template"].is_string()) {
+      ctx_.Fail("\"template\" must be an asset path, got " + JsonKind(e["template"]));
+      return nullptr;
+    }
+    const std::string tpath = e["template"].get<std::string>();
+    if (depth_ > 8) {
+      ctx_.Fail("templates nest too deep at \"" + tpath + "\"");
+      return nullptr;
+    }
+    Json tj;
+    std::string err;
+    if (!LoadJsonAsset(tpath, tj, err)) {
+      ctx_.Fail(err);
+      return nullptr;
+    }
+    BuildOptions sub = opts_;
+    sub.file = tpath;
+    Builder inner(world_, sub, depth_ + 1, created_);
+    std::vector<GameObject*> innerRoots;
+    Json list = Json::array({tj});
+    inner.BuildList(list, parent, innerRoots);
+    if (inner.ctx().failed) {
+      ctx_.Fail("in template: " + inner.ctx().error);
+      return nullptr;
+    }
+    GameObject* obj = inner.scope_.roots.empty() ? nullptr : inner.scope_.roots.front();
+    if (!obj) {
+      ctx_.Fail("template \"" + tpath + "\" holds no object");
+      return nullptr;
+    }
+    if (auto it = e.find("name"); it != e.end()) {
+      if (!it->is_string()) return ctx_.Fail("\"name\" must be a string"), nullptr;
+      obj->name = it->get<std::string>();
+    }
+    ctx_.objectPath = parentPath.empty() ? obj->name : parentPath + "/" + obj->name;
+    if (!ReadHeader(*obj, e, /*templateInstance=*/true)) return nullptr;
+    return obj;
+  }
+
+  GameObject* FindInScope(const std::string& path) const {
+    const size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (GameObject* r : scope_.roots) {
+      if (r->name != first) continue;
+      if (slash == std::string::npos) return r;
+      if (Transform* t = r->transform().Find(std::string_view(path).substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+  }
+
+  void Resolve() {
+    for (RefFixup& f : ctx_.fixups) {
+      GameObject* target = nullptr;
+      if (f.path[0] == '@' && opts_.allowExternalRefs) {
+        unsigned idx = 0, gen = 0;
+        if (std::sscanf(f.path.c_str(), "@%u:%u", &idx, &gen) == 2)
+          target = Ref<GameObject>::FromRaw(idx, gen).get();
+        if (!target) continue;  // the outside object is gone: the copy reads none
+      } else {
+        target = FindInScope(f.path);
+      }
+      if (!target) {
+        ctx_.failed = true;
+        ctx_.error = f.where + ": dangling reference \"" + f.path + "\"";
+        return;
+      }
+      std::string why;
+      if (!f.resolve(f.field, target, why)) {
+        ctx_.failed = true;
+        ctx_.error = f.where + ": reference \"" + f.path + "\" " + why;
+        return;
+      }
+    }
+  }
+
+  World& world_;
+  BuildOptions opts_;
+  int depth_;
+  ReadCtx ctx_;
+  Scope scope_;
+  std::vector<GameObject*>* created_;  // staged roots made so far, for clean-up
+};
+}  // namespace
+
+bool LoadJsonAsset(const std::string& path, Json& out, std::string& error) {
+  auto& cache = Cache().byPath;
+  if (auto it = cache.find(path); it != cache.end()) {
+    out = it->second;
+    return true;
+  }
+  std::string why;
+  auto text = Resources::LoadText(path, &why);
+  if (!text) {
+    error = "\"" + path + "\": " + why;
+    return false;
+  }
+  Json j = Json::parse(*text, nullptr, false);
+  if (j.is_discarded()) {
+    // Re-parse with exceptions on to get the position of the fault.
+    try {
+      Json again = Json::parse(*text);
+      (void)again;
+    } catch (const Json::parse_error& e) {
+      error = "\"" + path + "\": not valid JSON: " + e.what();
+      return false;
+    }
+    error = "\"" + path + "\": not valid JSON";
+    return false;
+  }
+  cache[path] = j;
+  out = std::move(j);
+  return true;
+}
+
+bool BuildStaged(World& world, const Json& objects, const BuildOptions& options, std::vector<GameObject*>& roots,
+                 std::string& error) {
+  std::vector<GameObject*> created;
+  Builder b(world, options, 0, &created);
+  std::vector<GameObject*> built;
+  roots.clear();
+  if (!b.BuildList(objects, nullptr, built)) {
+    error = b.ctx().error;
+    for (GameObject* r : created) world.DiscardStaged(r);
+    return false;
+  }
+  roots = built;
+  return true;
+}
+
+}  // namespace engine

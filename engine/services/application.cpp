@@ -1,0 +1,87 @@
+#include "engine/services/application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+struct AppState {
+  fs::path assets = "assets";
+  fs::path data;
+  std::string platform = "Linux";
+  bool windowed = false;
+  bool quit = false;
+};
+AppState& State() {
+  static AppState s;
+  return s;
+}
+}  // namespace
+
+void Application::SetAssetsPath(const fs::path& p) { State().assets = p; }
+const fs::path& Application::assetsPath() { return State().assets; }
+
+fs::path Application::DefaultDataPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "zorn";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "zorn";
+  return fs::path(".zorn-data");
+}
+
+void Application::SetDataPath(const fs::path& p) { State().data = p; }
+
+const fs::path& Application::dataPath() {
+  AppState& s = State();
+  if (s.data.empty()) s.data = DefaultDataPath();
+  std::error_code ec;
+  fs::create_directories(s.data, ec);
+  return s.data;
+}
+
+const std::string& Application::platform() { return State().platform; }
+void Application::SetPlatform(std::string name) { State().platform = std::move(name); }
+bool Application::windowed() { return State().windowed; }
+void Application::SetWindowed(bool w) { State().windowed = w; }
+void Application::Quit() {
+  Log::Info("Application quit");
+  State().quit = true;
+}
+bool Application::quitRequested() { return State().quit; }
+void Application::ClearQuit() { State().quit = false; }
+
+bool Application::IsSafeWebAddress(std::string_view url) {
+  const bool http = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+  if (!http || url.size() > 2048) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c >= 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
+  return true;
+}
+
+bool Application::OpenURL(std::string_view url) {
+  if (!IsSafeWebAddress(url)) {
+    Log::Warning("Refused to open address \"" + std::string(url) + "\": only http and https addresses are opened");
+    return false;
+  }
+  Log::Info("Open URL: " + std::string(url));
+  if (!windowed()) return true;
+  std::string arg(url);
+  char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    Log::Warning("Could not start the desktop's opener for " + arg);
+    return false;
+  }
+  // Reap it without blocking the frame for long: xdg-open hands off and exits.
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+  return true;
+}
+
+}  // namespace engine

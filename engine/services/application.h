@@ -1,0 +1,38 @@
+#pragma once
+// Process-wide application services: where assets and the private data
+// folder are, the platform name, quitting and opening web addresses.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Application {
+ public:
+  static void SetAssetsPath(const std::filesystem::path& p);
+  static const std::filesystem::path& assetsPath();
+  // The private data folder: set by --data-dir, else $XDG_DATA_HOME/zorn or
+  // ~/.local/share/zorn. Created on first use.
+  static void SetDataPath(const std::filesystem::path& p);
+  static const std::filesystem::path& dataPath();
+  static std::filesystem::path DefaultDataPath();
+
+  // "Linux" unless overridden (tests play "Android").
+  static const std::string& platform();
+  static void SetPlatform(std::string name);
+  static bool IsAndroid() { return platform() == "Android"; }
+
+  static bool windowed();
+  static void SetWindowed(bool w);
+
+  static void Quit();
+  static bool quitRequested();
+  static void ClearQuit();
+
+  // Logs the address; in the windowed game, hands an http(s) address to the
+  // desktop's opener (no shell involved). Anything else is refused.
+  static bool OpenURL(std::string_view url);
+  static bool IsSafeWebAddress(std::string_view url);
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/services/prefs.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/services/application.h"
+#include "engine/services/files.h"
+
+namespace engine {
+namespace {
+using Json = nlohmann::ordered_json;
+
+struct Store {
+  bool loaded = false;
+  Json data = Json::object();
+};
+Store& S() {
+  static Store s;
+  return s;
+}
+std::filesystem::path FilePath() { return Application::dataPath() / "prefs.json"; }
+
+Json& Data() {
+  Store& s = S();
+  if (!s.loaded) {
+    s.loaded = true;
+    s.data = Json::object();
+    if (FileExists(FilePath())) {
+      std::string why;
+      auto text = ReadFile(FilePath(), &why);
+      Json parsed = text ? Json::parse(*text, nullptr, false) : Json();
+      if (parsed.is_object()) {
+        s.data = parsed;
+      } else {
+        // Keep the damaged file for inspection; start with no preferences.
+        Log::Warning("Preferences file \"" + FilePath().string() + "\" is not valid JSON; kept as prefs.json.bad");
+        RenameFile(FilePath(), FilePath().string() + ".bad");
+      }
+    }
+  }
+  return s.data;
+}
+
+void Save() {
+  std::string why;
+  if (!WriteFileAtomic(FilePath(), Data().dump(2) + "\n", &why)) Log::Error("Preferences not saved: " + why);
+}
+}  // namespace
+
+int Prefs::GetInt(std::string_view key, int fallback) {
+  const Json& d = Data();
+  auto it = d.find(std::string(key));
+  return it != d.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+float Prefs::GetFloat(std::string_view key, float fallback) {
+  const Json& d = Data();
+  auto it = d.find(std::string(key));
+  return it != d.end() && it->is_number() ? it->get<float>() : fallback;
+}
+std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
+  const Json& d = Data();
+  auto it = d.find(std::string(key));
+  return it != d.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+}
+void Prefs::SetInt(std::string_view key, int value) {
+  Data()[std::string(key)] = value;
+  Save();
+}
+void Prefs::SetFloat(std::string_view key, float value) {
+  Data()[std::string(key)] = value;
+  Save();
+}
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  Data()[std::string(key)] = std::string(value);
+  Save();
+}
+bool Prefs::HasKey(std::string_view key) { return Data().contains(std::string(key)); }
+void Prefs::DeleteKey(std::string_view key) {
+  Data().erase(std::string(key));
+  Save();
+}
+void Prefs::DeleteAll() {
+  Data() = Json::object();
+  Save();
+}
+void Prefs::Reload() { S().loaded = false; }
+
+}  // namespace engine

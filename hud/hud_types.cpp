@@ -1,0 +1,6 @@
+#include "framework/game_types.h"
+
+namespace game {
+// Component types of hud/.
+void RegisterHudTypes() {}
+}  // namespace game

@@ -1,0 +1,6 @@
+#include "framework/game_types.h"
+
+namespace game {
+// Component types of missions/.
+void RegisterMissionsTypes() {}
+}  // namespace game
