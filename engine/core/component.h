@@ -22,6 +22,8 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
+template <class T>
+class TypeBuilder;
 
 class Component : public Object {
  public:
