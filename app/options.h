@@ -1,0 +1,27 @@
+#pragma once
+// Command-line options of the `zorn` executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct RunOptions {
+  bool headless = false;
+  std::string scene;         // empty: the first scene of the build order (the consent scene)
+  std::string dataDir;       // empty: the per-user data folder
+  std::string assetsDir = "assets";
+  uint64_t seed = 0;
+  double fps = 60;           // fixed frame rate of headless runs
+  std::optional<double> seconds;
+  std::optional<long> frames;
+  std::string script;
+  std::string platform = "Linux";
+  std::vector<std::string> setPrefs;  // KEY=VALUE
+  int level = 0;             // 0: leave as is
+  int player = 0;
+  bool checkScenes = false;
+};
+
+}  // namespace app

@@ -1,0 +1,194 @@
+#include "app/runner.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/demo_components.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/engine_types.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/application.h"
+#include "engine/services/files.h"
+#include "engine/services/prefs.h"
+#include "engine/widgets/button.h"
+#include "framework/game_types.h"
+
+namespace app {
+
+using engine::Log;
+
+namespace {
+bool ApplyPref(const std::string& kv) {
+  const size_t eq = kv.find('=');
+  if (eq == std::string::npos || eq == 0) {
+    Log::Error("--set-pref expects KEY=VALUE, got \"" + kv + "\"");
+    return false;
+  }
+  const std::string key = kv.substr(0, eq), value = kv.substr(eq + 1);
+  char* end = nullptr;
+  const long l = std::strtol(value.c_str(), &end, 10);
+  if (!value.empty() && end && *end == '\0') {
+    engine::Prefs::SetInt(key, static_cast<int>(l));
+    return true;
+  }
+  const double d = std::strtod(value.c_str(), &end);
+  if (!value.empty() && end && *end == '\0' && std::isfinite(d)) {
+    engine::Prefs::SetFloat(key, static_cast<float>(d));
+    return true;
+  }
+  engine::Prefs::SetString(key, value);
+  return true;
+}
+}  // namespace
+
+bool ConfigureProcess(const RunOptions& o) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(o.assetsDir, ec)) {
+    Log::Error("Assets folder \"" + o.assetsDir + "\" does not exist");
+    return false;
+  }
+  engine::Application::SetAssetsPath(o.assetsDir);
+  if (!o.dataDir.empty()) engine::Application::SetDataPath(o.dataDir);
+  engine::Application::SetPlatform(o.platform);
+  engine::Prefs::Reload();
+  engine::Random::Seed(o.seed);
+  engine::RegisterEngineTypes();
+  game::RegisterGameTypes();
+  RegisterDemoTypes();
+  for (const auto& kv : o.setPrefs)
+    if (!ApplyPref(kv)) return false;
+  return true;
+}
+
+void ScriptPlayer::Dispatch(double unscaledTime) {
+  while (next_ < script_.actions.size() && script_.actions[next_].time <= unscaledTime + 1e-9) {
+    Apply(script_.actions[next_]);
+    ++next_;
+  }
+}
+
+void ScriptPlayer::Apply(const ScriptAction& a) {
+  using engine::Input;
+  const std::string where = "Script line " + std::to_string(a.line) + ": ";
+  switch (a.kind) {
+    case ActionKind::Press: Input::SetButton(a.name, true); break;
+    case ActionKind::Release: Input::SetButton(a.name, false); break;
+    case ActionKind::Axis: Input::SetAxis(a.name, a.value); break;
+    case ActionKind::Key: Input::SetKey(a.name, a.down); break;
+    case ActionKind::Click: {
+      engine::GameObject* o = world_.FindByPath(a.name);
+      engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
+      if (!b) Log::Warning(where + "no button at \"" + a.name + "\"");
+      else if (!b->Click()) Log::Info(where + "button \"" + a.name + "\" is not clickable now");
+      break;
+    }
+    case ActionKind::Send: {
+      engine::GameObject* o = world_.FindByPath(a.name);
+      if (!o) Log::Warning(where + "no object at \"" + a.name + "\"");
+      else o->SendMessage(a.message, a.arg);
+      break;
+    }
+    case ActionKind::Quit: quit_ = true; break;
+  }
+}
+
+bool LoadStartScene(engine::World& world, const RunOptions& o) {
+  auto& scenes = world.scenes();
+  if (!scenes.LoadBuildOrder()) return false;
+  std::string name = o.scene;
+  if (name.empty()) {
+    if (scenes.buildOrder().empty()) {
+      Log::Error("The build order lists no scenes");
+      return false;
+    }
+    name = scenes.buildOrder().front();
+  }
+  return scenes.LoadSceneNow(name);
+}
+
+namespace {
+std::optional<Script> LoadScript(const RunOptions& o) {
+  if (o.script.empty()) return Script{};
+  std::string why;
+  auto text = engine::ReadFile(o.script, &why);
+  if (!text) {
+    Log::Error("Script " + why);
+    return std::nullopt;
+  }
+  auto script = ParseScript(*text, o.script, why);
+  if (!script) Log::Error("Script error: " + why);
+  return script;
+}
+}  // namespace
+
+int RunHeadless(const RunOptions& o) {
+  auto script = LoadScript(o);
+  if (!script) return kExitBadInput;
+  if (!ConfigureProcess(o)) return kExitBadInput;
+  engine::World world;
+  ScriptPlayer player(world, std::move(*script));
+  world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
+  if (!LoadStartScene(world, o)) return kExitBadInput;
+
+  const float dt = static_cast<float>(1.0 / o.fps);
+  const long maxFrames = o.frames ? *o.frames : o.seconds ? static_cast<long>(std::ceil(*o.seconds * o.fps - 1e-9)) : -1;
+  for (long f = 0; maxFrames < 0 || f < maxFrames; ++f) {
+    world.Frame(dt);
+    if (player.quitRequested() || engine::Application::quitRequested()) break;
+  }
+  Log::Info("Run ended after " + std::to_string(world.time().frameCount) + " frames in scene \"" +
+            world.scenes().activeSceneName() + "\"");
+  return world.faultCount() > 0 ? kExitFault : kExitOk;
+}
+
+int CheckScenes(const RunOptions& o) {
+  namespace fs = std::filesystem;
+  if (!ConfigureProcess(o)) return kExitBadInput;
+  engine::World world;
+  int bad = 0;
+  auto& scenes = world.scenes();
+  if (!scenes.LoadBuildOrder()) return kExitBadInput;
+  for (const auto& name : scenes.buildOrder()) {
+    const std::string err = scenes.Validate(engine::SceneManager::ScenePath(name), false);
+    if (!err.empty()) {
+      Log::Error(err);
+      ++bad;
+    }
+  }
+  // Every template, and any scene file that the build order does not list.
+  std::vector<std::pair<std::string, bool>> extra;
+  std::error_code ec;
+  const fs::path root = engine::Application::assetsPath();
+  for (const char* dir : {"templates", "scenes"}) {
+    if (!fs::is_directory(root / dir, ec)) continue;
+    for (const auto& e : fs::recursive_directory_iterator(root / dir, ec)) {
+      if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+      const std::string rel = fs::relative(e.path(), root).generic_string();
+      if (rel == "scenes/build_order.json") continue;
+      const bool isTemplate = std::string(dir) == "templates";
+      if (!isTemplate && scenes.BuildIndexOf(e.path().stem().string()) >= 0) continue;
+      extra.emplace_back(rel, isTemplate);
+    }
+  }
+  std::sort(extra.begin(), extra.end());
+  for (const auto& [rel, isTemplate] : extra) {
+    const std::string err = scenes.Validate(rel, isTemplate);
+    if (!err.empty()) {
+      Log::Error(err);
+      ++bad;
+    }
+  }
+  if (bad > 0) {
+    Log::Error("check-scenes: " + std::to_string(bad) + " file(s) with errors");
+    return kExitBadInput;
+  }
+  Log::Info("check-scenes: all scenes and templates are valid");
+  return kExitOk;
+}
+
+}  // namespace app

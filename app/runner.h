@@ -1,0 +1,49 @@
+#pragma once
+// Runs the game: headless (fixed frame delta, as fast as the machine allows)
+// or in a window. Returns the process exit status: 0 normal end, 2 bad
+// arguments or files, 3 when game logic raised an uncaught fault.
+#include <functional>
+
+#include "app/options.h"
+#include "app/script.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+enum ExitCode { kExitOk = 0, kExitBadInput = 2, kExitFault = 3 };
+
+// Sets up process-wide services from the options (assets, data folder,
+// platform, seed, preferences) and registers every component type.
+// Returns false (with the error logged) for bad options.
+bool ConfigureProcess(const RunOptions& options);
+
+// Applies the actions of a script as their time comes.
+class ScriptPlayer {
+ public:
+  ScriptPlayer(engine::World& world, Script script) : world_(world), script_(std::move(script)) {}
+  // Runs every action whose time has come; call once per frame.
+  void Dispatch(double unscaledTime);
+  bool quitRequested() const { return quit_; }
+  bool finished() const { return next_ >= script_.actions.size(); }
+
+ private:
+  void Apply(const ScriptAction& a);
+  engine::World& world_;
+  Script script_;
+  size_t next_ = 0;
+  bool quit_ = false;
+};
+
+int RunHeadless(const RunOptions& options);
+int CheckScenes(const RunOptions& options);
+// Opens the window; returns -1 when no display can be used (the caller then
+// runs headless).
+int RunWindowed(const RunOptions& options);
+
+// Loads the starting scene of a run; false with the error logged.
+bool LoadStartScene(engine::World& world, const RunOptions& options);
+
+}  // namespace app
