@@ -1,11 +1,27 @@
 #include "engine/engine_types.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/type_registry.h"
+#include "engine/services/ad_service.h"
+#include "engine/services/screen_fader.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/canvas_group.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/slider.h"
+#include "engine/widgets/text.h"
 
 namespace engine {
 void RegisterEngineTypes() {
   // Each engine module adds its component types here.
   TypeOf<Button>();
+  TypeOf<Canvas>();
+  TypeOf<CanvasGroup>();
+  TypeOf<Text>();
+  TypeOf<Image>();
+  TypeOf<Slider>();
+  TypeOf<AudioSource>();
+  TypeOf<AdService>();
+  TypeOf<ScreenFader>();
 }
 }  // namespace engine

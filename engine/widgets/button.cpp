@@ -1,6 +1,8 @@
 #include "engine/widgets/button.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
+#include "engine/widgets/canvas_group.h"
 
 namespace engine {
 
@@ -8,8 +10,12 @@ void Button::Reflect(TypeBuilder<Button>& t) {
   t.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
 }
 
+bool Button::IsInteractable() const {
+  return isActiveAndEnabled() && interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
+
 bool Button::Click() {
-  if (!isActiveAndEnabled() || !interactable) return false;
+  if (!IsInteractable()) return false;
   onClick.Invoke();
   return true;
 }

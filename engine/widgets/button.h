@@ -1,7 +1,8 @@
 #pragma once
 // A push button widget. A click does nothing unless the button's object is
-// active, the component enabled and the button interactable; then onClick
-// runs its scene calls and its run-time listeners in order.
+// active, the component enabled, the button interactable and every enclosing
+// canvas group lets clicks through (interactable and blocking touches); then
+// onClick runs its scene calls and its run-time listeners in order.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 
@@ -15,6 +16,8 @@ class Button : public Component {
   bool interactable = true;
   Event onClick;
 
+  // Whether a click would be taken now.
+  bool IsInteractable() const;
   // Returns whether the click was taken.
   bool Click();
 };

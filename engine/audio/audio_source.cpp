@@ -1,0 +1,138 @@
+#include "engine/audio/audio_source.h"
+
+#include <cmath>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace {
+constexpr double kEndEpsilon = 1e-6;
+}
+
+void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
+  t.field("clip", &AudioSource::clip)
+      .field("volume", &AudioSource::volume)
+      .field("pitch", &AudioSource::pitch)
+      .field("priority", &AudioSource::priority)
+      .field("loop", &AudioSource::loop)
+      .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("mute", &AudioSource::mute)
+      .field("spatialBlend", &AudioSource::spatialBlend)
+      .field("panStereo", &AudioSource::panStereo)
+      .field("minDistance", &AudioSource::minDistance)
+      .field("maxDistance", &AudioSource::maxDistance)
+      .field("rolloffMode", &AudioSource::rolloffMode)
+      .field("dopplerLevel", &AudioSource::dopplerLevel)
+      .field("bypassEffects", &AudioSource::bypassEffects)
+      .field("bypassListenerEffects", &AudioSource::bypassListenerEffects)
+      .field("bypassReverbZones", &AudioSource::bypassReverbZones);
+}
+
+void AudioSource::Track() {
+  if (tracked_) return;
+  tracked_ = true;
+  AudioSystem::Of(world()).Track(this);
+}
+
+void AudioSource::Play() {
+  if (!isActiveAndEnabled() || !clip) return;
+  playing_ = true;
+  scheduled_ = false;
+  paused_ = false;
+  position_ = 0;
+  Track();
+}
+
+void AudioSource::PlayScheduled(double audioTime) {
+  if (!isActiveAndEnabled() || !clip) return;
+  playing_ = false;
+  scheduled_ = true;
+  scheduledAt_ = audioTime;
+  paused_ = false;
+  position_ = 0;
+  Track();
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale) {
+  if (!isActiveAndEnabled() || !oneShot) return;
+  OneShot* slot = &oneShots_[0];
+  for (OneShot& s : oneShots_) {
+    if (s.remaining <= 0) {
+      slot = &s;
+      break;
+    }
+    if (s.remaining < slot->remaining) slot = &s;
+  }
+  slot->remaining = oneShot->length;
+  slot->volume = volume * volumeScale;
+  if (slot->remaining <= 0) return;  // a clip of no length is over at once
+  Track();
+}
+
+void AudioSource::Stop() {
+  playing_ = false;
+  scheduled_ = false;
+  paused_ = false;
+  position_ = 0;
+  for (OneShot& s : oneShots_) s.remaining = 0;
+}
+
+void AudioSource::Pause() {
+  if (playing_ || scheduled_ || oneShotCount() > 0) paused_ = true;
+}
+
+void AudioSource::UnPause() { paused_ = false; }
+
+bool AudioSource::isPlaying() const { return !paused_ && (playing_ || scheduled_ || oneShotCount() > 0); }
+
+int AudioSource::oneShotCount() const {
+  int n = 0;
+  for (const OneShot& s : oneShots_)
+    if (s.remaining > 0) ++n;
+  return n;
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+bool AudioSource::Advance(double delta, double audioNow) {
+  if (!paused_) {
+    const double rate = std::fabs(static_cast<double>(pitch));
+    if (scheduled_) {
+      if (audioNow + kEndEpsilon >= scheduledAt_) {
+        scheduled_ = false;
+        playing_ = true;
+        position_ = (audioNow - scheduledAt_) * rate;
+      }
+    } else if (playing_) {
+      position_ += delta * rate;
+    }
+    if (playing_) {
+      const double length = clip ? clip->length : 0;
+      if (position_ + kEndEpsilon >= length) {
+        if (loop && length > 0) {
+          position_ = std::fmod(position_, length);
+        } else {
+          playing_ = false;
+          position_ = 0;
+        }
+      }
+    }
+    for (OneShot& s : oneShots_) {
+      if (s.remaining <= 0) continue;
+      s.remaining -= delta * rate;
+      if (s.remaining <= kEndEpsilon) s.remaining = 0;
+    }
+  }
+  tracked_ = playing_ || scheduled_ || oneShotCount() > 0;
+  return tracked_;
+}
+
+}  // namespace engine
