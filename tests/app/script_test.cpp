@@ -85,8 +85,8 @@ TEST(Script, DispatchFeedsInputClicksButtonsAndSendsMessages) {
   button->onClick.calls.push_back({engine::Ref<engine::GameObject>(target), "Hit", 4});
   std::string error;
   auto script = ParseScript(
-      "at 0 press Fire\nat 0.05 release Fire\nat 0.1 click Canvas/Go\nat 0.1 send Canvas/Target Die\n"
-      "at 0.1 click Canvas/Nothing\nat 0.2 quit\n",
+      "at 0 press Fire\nat 0.05 release Fire\nat 0.12 click Canvas/Go\nat 0.12 send Canvas/Target Die\n"
+      "at 0.12 click Canvas/Nothing\nat 0.2 quit\n",
       "s", error);
   ASSERT_TRUE(script);
   ScriptPlayer player(w, *script);
