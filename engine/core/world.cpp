@@ -359,8 +359,11 @@ void World::RunScheduled() {
     Component* owner = scheduled_[i].owner;
     if (scheduled_[i].period > 0) scheduled_[i].due += scheduled_[i].period;  // keep the phase
     else scheduled_[i].cancelled = true;
-    std::function<void()> fn = scheduled_[i].fn;  // the vector may grow while it runs
-    Guard(owner, scheduled_[i].name.c_str(), [&] { fn(); });
+    // Moved out while it runs (the list may grow); indices stay valid because
+    // nothing is erased during the pass.
+    std::function<void()> fn = std::move(scheduled_[i].fn);
+    Guard(owner, "scheduled call", [&] { fn(); });
+    scheduled_[i].fn = std::move(fn);
   }
   inScheduledPass_ = false;
   scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [](const Scheduled& s) { return s.cancelled; }),
