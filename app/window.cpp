@@ -96,6 +96,7 @@ int RunWindowed(const RunOptions& o) {
       engine::World world;
       ScriptPlayer player(world, std::move(*script));
       world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
+      world.SetProfileThreshold(o.profileMs);
       if (!LoadStartScene(world, o)) {
         rc = kExitBadInput;
       } else {

@@ -1,6 +1,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -319,10 +321,26 @@ void World::RunPhase(std::vector<Component*>& list, void (Component::*fn)(), con
   // Components woken during the pass join the lists after it; they have
   // not started yet, so they would be skipped anyway.
   ++phaseDepth_;
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
-    if (!c || c->dead_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
-    Guard(c, what, [&] { (c->*fn)(); });
+  if (profileMs_ < 0) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i];
+      if (!c || c->dead_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+      Guard(c, what, [&] { (c->*fn)(); });
+    }
+  } else {
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i];
+      if (!c || c->dead_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+      const auto t0 = std::chrono::steady_clock::now();
+      Guard(c, what, [&] { (c->*fn)(); });
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      profileFrameMs_ += ms;
+      ++profileCalls_;
+      if (ms > profileMs_)
+        std::fprintf(stderr, "[profile] frame %llu: %s.%s on \"%s\" took %.3f ms\n",
+                     static_cast<unsigned long long>(time_.frameCount), c->typeName().c_str(), what,
+                     c->owner_->Path().c_str(), ms);
+    }
   }
   if (--phaseDepth_ == 0 && !deferredInserts_.empty()) {
     std::vector<Component*> batch;
@@ -422,6 +440,12 @@ void World::Frame(float unscaledDelta) {
   }
   ProcessDestroys();
   scenes_->EndOfFrame();
+  if (profileMs_ >= 0) {
+    std::fprintf(stderr, "[profile] frame %llu: %d calls, %.3f ms in components\n",
+                 static_cast<unsigned long long>(t.frameCount), profileCalls_, profileFrameMs_);
+    profileCalls_ = 0;
+    profileFrameMs_ = 0;
+  }
 }
 
 // ---- destruction ----------------------------------------------------------
