@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_registry.h"
+#include "engine/scene/scene_link.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/screen_fader.h"
 #include "engine/widgets/button.h"
@@ -15,6 +16,7 @@ namespace engine {
 void RegisterEngineTypes() {
   // Each engine module adds its component types here.
   TypeOf<Button>();
+  TypeOf<SceneLink>();
   TypeOf<Canvas>();
   TypeOf<CanvasGroup>();
   TypeOf<Text>();

@@ -198,6 +198,7 @@ void RoutineScheduler::Run(RoutineState* s) {
   if (s->ended) {
     // Killed while it ran: its frame can go now.
     DestroyFrame(s);
+    if (!inPass_) Compact();
     return;
   }
   if (s->h.done()) Finish(s);
@@ -231,8 +232,11 @@ void RoutineScheduler::DestroyFrame(RoutineState* s) {
     s->h.destroy();
     s->h = {};
   }
-  pendingRelease_.push_back(s);
-  if (!inPass_) Compact();
+  // The slot is released by Compact(): lists may be mid-iteration here.
+  if (!s->queued) {
+    s->queued = true;
+    pendingRelease_.push_back(s);
+  }
 }
 
 void RoutineScheduler::Kill(RoutineState* s) {
@@ -259,11 +263,18 @@ void RoutineScheduler::Compact() {
   if (pendingRelease_.empty()) return;
   active_.erase(std::remove_if(active_.begin(), active_.end(), [](RoutineState* s) { return s->ended; }),
                 active_.end());
+  // A routine that stopped itself is still on the stack: release it later.
+  size_t kept = 0;
   for (RoutineState* s : pendingRelease_) {
+    if (s->running || s->h) {
+      pendingRelease_[kept++] = s;
+      continue;
+    }
+    s->queued = false;
     if (++s->gen == 0) s->gen = 1;
     freeSlots_.push_back(s->slot);
   }
-  pendingRelease_.clear();
+  pendingRelease_.resize(kept);
 }
 
 void RoutineScheduler::ResumeDue() {
@@ -287,6 +298,7 @@ void RoutineScheduler::ResumeDue() {
 
 void RoutineScheduler::Stop(RoutineHandle h) {
   if (RoutineState* s = Lookup(h)) Kill(s);
+  if (!inPass_) Compact();
 }
 
 void RoutineScheduler::StopByName(Component* owner, std::string_view name) {
@@ -294,6 +306,7 @@ void RoutineScheduler::StopByName(Component* owner, std::string_view name) {
     RoutineState* s = active_[i];
     if (!s->ended && s->owner == owner && s->parent == nullptr && s->name == name) Kill(s);
   }
+  if (!inPass_) Compact();
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
@@ -301,6 +314,7 @@ void RoutineScheduler::StopAll(Component* owner) {
     RoutineState* s = active_[i];
     if (!s->ended && s->owner == owner) Kill(s);
   }
+  if (!inPass_) Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) const { return Lookup(h) != nullptr; }

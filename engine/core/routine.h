@@ -93,6 +93,7 @@ struct RoutineState {
   RoutineState* parent = nullptr;
   bool running = false;
   bool ended = false;  // finished or killed; the frame is gone or going
+  bool queued = false;  // waiting in the release list
   RoutineScheduler* scheduler = nullptr;
 };
 

@@ -1,0 +1,33 @@
+#include "support/trace.h"
+
+#include "engine/core/reflect.h"
+#include "engine/engine_types.h"
+
+namespace testsupport {
+
+std::vector<std::string>& Trace() {
+  static std::vector<std::string> t;
+  return t;
+}
+
+void Tracer::Reflect(engine::TypeBuilder<Tracer>& t) {
+  t.field("label", &Tracer::label)
+      .field("traceUpdate", &Tracer::traceUpdate)
+      .field("peer", &Tracer::peer)
+      .field("peerTracer", &Tracer::peerTracer)
+      .message("Hit", &Tracer::Hit)
+      .message("Die", &Tracer::Die);
+}
+
+void RegisterTestTypes() {
+  engine::RegisterEngineTypes();
+  engine::TypeOf<Tracer>();
+}
+
+void Frames(engine::World& w, int n, float dt) {
+  for (int i = 0; i < n; ++i) w.Frame(dt);
+}
+
+std::string FixturePath(const std::string& rel) { return std::string(ZORN_SOURCE_DIR) + "/tests/fixtures/" + rel; }
+
+}  // namespace testsupport
