@@ -34,7 +34,7 @@ struct Rig {
 };
 
 TEST(AdService, SharedInstanceIsFoundOnFirstUseAndKeptAcrossLoads) {
-  testing_support::TempAssets assets;
+  testsupport::TempAssets assets;
   assets.Write("scenes/AdsSplash.json", R"({"objects": [
     {"name": "AdService", "components": [{"type": "AdService", "rewardedVideoLength": 7}]},
     {"name": "Logo"}]})");

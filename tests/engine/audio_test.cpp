@@ -145,7 +145,7 @@ TEST(Audio, PlayOnAwakePlaysWhenEnabled) {
 }
 
 TEST(Audio, ClipFilesLoadOrSayWhatIsWrong) {
-  testing_support::TempAssets assets;
+  testsupport::TempAssets assets;
   assets.Write("audio/Win.json", R"({"length": 2.5})");
   std::string why;
   auto clip = AudioClip::Load("audio/Win", why);
@@ -176,7 +176,7 @@ TEST(Audio, ClipFilesLoadOrSayWhatIsWrong) {
 }
 
 TEST(Audio, SceneSourcesReadTheirClipAndSettings) {
-  testing_support::TempAssets assets;
+  testsupport::TempAssets assets;
   assets.Write("audio/Alarm.json", R"({"length": 3})");
   assets.Write("scenes/AudioFields.json", R"({"objects": [
     {"name": "Siren", "components": [{"type": "AudioSource", "clip": "audio/Alarm", "volume": 0.5,

@@ -18,7 +18,7 @@ void Frames(World& w, int n) {
 }
 
 TEST(ScreenFader, FadesQueueInOrderAndSurviveASceneLoad) {
-  testing_support::TempAssets assets;
+  testsupport::TempAssets assets;
   assets.Write("scenes/FadeMenu.json", R"({"objects": [{"name": "Menu"}]})");
   assets.Write("scenes/FadeLevels.json", R"({"objects": [{"name": "Levels"}]})");
   RegisterEngineTypes();

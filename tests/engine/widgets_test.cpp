@@ -110,7 +110,7 @@ TEST(Widgets, FillAmountAndSliderValueStayInRange) {
 }
 
 TEST(Widgets, SceneFileSetsEveryWidgetField) {
-  testing_support::TempAssets assets;
+  testsupport::TempAssets assets;
   assets.Write("sprites/Skull.png", "");
   assets.Write("scenes/WidgetFields.json", R"({"objects": [
     {"name": "HUD", "components": [
