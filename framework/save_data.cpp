@@ -49,22 +49,14 @@ bool ReadBool(const OrderedJson& j, const char* key, bool& out, std::string& why
 bool ReadInt(const OrderedJson& j, const char* key, int& out, std::string& why) {
   auto it = j.find(key);
   if (it == j.end()) return true;
-  bool ok = false;
-  long long value = 0;
-  if (it->is_number_integer()) {
-    // Unsigned values above the signed range read as out of range below.
-    if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX)) {
-      ok = false;
-    } else {
-      value = it->get<long long>();
-      ok = true;
-    }
-  } else if (it->is_number_float()) {
-    const double d = it->get<double>();
-    ok = d >= INT32_MIN && d <= INT32_MAX && d == static_cast<double>(static_cast<long long>(d));
-    if (ok) value = static_cast<long long>(d);
-  }
-  if (!ok || value < INT32_MIN || value > INT32_MAX) {
+  // Whole numbers only, written with or without a fraction part, in the 32-bit range.
+  double value = 0;
+  if (it->is_number_unsigned()) value = static_cast<double>(it->get<unsigned long long>());
+  else if (it->is_number_integer()) value = static_cast<double>(it->get<long long>());
+  else if (it->is_number_float()) value = it->get<double>();
+  const bool whole = it->is_number() && value >= INT32_MIN && value <= INT32_MAX &&
+                     value == static_cast<double>(static_cast<int32_t>(value));
+  if (!whole) {
     why = std::string("\"") + key + "\" must be a whole number in the 32-bit range, got " + it->dump();
     return false;
   }
