@@ -6,7 +6,6 @@
 #include <climits>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "engine/core/log.h"
 #include "framework/save_data.h"
@@ -93,7 +92,9 @@ TEST_F(SaveFile, AFreshStartWritesTheNewGameWithADigest) {
   for (const char* flag : {"RemoveAds", "UnlockAllLevels", "UnlockAllGuns", "UnlockAll", "UnlockAllChar"})
     EXPECT_EQ(j[flag], false) << flag;
   ASSERT_TRUE(j["hashOfSaveData"].is_string());
-  EXPECT_TRUE(std::regex_match(j["hashOfSaveData"].get<std::string>(), std::regex("[0-9a-f]{64}")));
+  const std::string digest = j["hashOfSaveData"];
+  EXPECT_EQ(digest.size(), 64u);
+  EXPECT_EQ(digest.find_first_not_of("0123456789abcdef"), std::string::npos) << digest;
   EXPECT_EQ(SaveData::Instance->hashOfSaveData, j["hashOfSaveData"].get<std::string>());
   // Indented text, and the atomic write left no temporary file behind.
   EXPECT_NE(ReadText(SavePath()).find("\n  \"Level\": 1"), std::string::npos);
