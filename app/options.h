@@ -21,6 +21,7 @@ struct RunOptions {
   std::vector<std::string> setPrefs;  // KEY=VALUE
   int level = 0;             // 0: leave as is
   int player = 0;
+  double profileMs = -1;     // print per-frame calls slower than this
   bool checkScenes = false;
 };
 

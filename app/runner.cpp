@@ -133,6 +133,7 @@ int RunHeadless(const RunOptions& o) {
   engine::World world;
   ScriptPlayer player(world, std::move(*script));
   world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
+  world.SetProfileThreshold(o.profileMs);
   if (!LoadStartScene(world, o)) return kExitBadInput;
 
   const float dt = static_cast<float>(1.0 / o.fps);

@@ -1,6 +1,164 @@
+// The windowed game: an SDL2 window with OpenGL, the frame loop on real time,
+// and the screen drawn with Dear ImGui: the scene's buttons as touchable
+// buttons, a top-down sketch of the scene's objects, and the log.
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "app/runner.h"
+#include "app/window_view.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/application.h"
+#include "engine/services/files.h"
 
 namespace app {
-// The windowed game comes with the renderer; until then there is no window.
-int RunWindowed(const RunOptions&) { return -1; }
+
+namespace {
+bool HaveDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wl && *wl);
+}
+
+// Desktop keys the game reads by name.
+const char* KeyName(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE: return "Escape";
+    case SDLK_SPACE: return "Space";
+    case SDLK_RETURN: return "Return";
+    case SDLK_w: return "W";
+    case SDLK_a: return "A";
+    case SDLK_s: return "S";
+    case SDLK_d: return "D";
+    case SDLK_r: return "R";
+    case SDLK_c: return "C";
+    case SDLK_z: return "Z";
+    case SDLK_q: return "Q";
+    case SDLK_e: return "E";
+    case SDLK_f: return "F";
+    case SDLK_g: return "G";
+    case SDLK_h: return "H";
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+int RunWindowed(const RunOptions& o) {
+  if (!HaveDisplay()) return -1;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
+    engine::Log::Warning(std::string("Cannot open a window: ") + SDL_GetError());
+    return -1;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_Window* window = SDL_CreateWindow("zorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!gl) {
+    engine::Log::Warning(std::string("Cannot open a window: ") + SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    return -1;
+  }
+  SDL_GL_MakeCurrent(window, gl);
+  SDL_GL_SetSwapInterval(1);
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;
+  ImGui::StyleColorsDark();
+  ImGui_ImplSDL2_InitForOpenGL(window, gl);
+  ImGui_ImplOpenGL3_Init("#version 330");
+
+  int rc = kExitOk;
+  {
+    std::optional<Script> script = Script{};
+    if (!o.script.empty()) {
+      std::string why;
+      auto text = engine::ReadFile(o.script, &why);
+      script = text ? ParseScript(*text, o.script, why) : std::nullopt;
+      if (!script) engine::Log::Error("Script error: " + why);
+    }
+    engine::Application::SetWindowed(true);
+    if (!script || !ConfigureProcess(o)) {
+      rc = kExitBadInput;
+    } else {
+      engine::World world;
+      ScriptPlayer player(world, std::move(*script));
+      world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
+      world.SetProfileThreshold(o.profileMs);
+      if (!LoadStartScene(world, o)) {
+        rc = kExitBadInput;
+      } else {
+        WindowView view;
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        long frames = 0;
+        int appliedVsync = 1;
+        bool running = true;
+        while (running) {
+          SDL_Event ev;
+          while (SDL_PollEvent(&ev)) {
+            ImGui_ImplSDL2_ProcessEvent(&ev);
+            if (ev.type == SDL_QUIT) running = false;
+            if ((ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) && !ev.key.repeat)
+              if (const char* name = KeyName(ev.key.keysym.sym)) engine::Input::SetKey(name, ev.type == SDL_KEYDOWN);
+          }
+          // The game's frame-rate settings: vertical sync, else a frame-rate cap.
+          const int vsync = world.time().vSyncCount > 0 ? 1 : 0;
+          if (vsync != appliedVsync) {
+            SDL_GL_SetSwapInterval(vsync);
+            appliedVsync = vsync;
+          }
+          if (vsync == 0 && world.time().targetFrameRate > 0) {
+            const double minFrame = 1.0 / world.time().targetFrameRate;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+            if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000.0));
+          }
+          const Uint64 now = SDL_GetPerformanceCounter();
+          const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));
+          last = now;
+
+          ImGui_ImplOpenGL3_NewFrame();
+          ImGui_ImplSDL2_NewFrame();
+          ImGui::NewFrame();
+          world.Frame(dt);
+          view.Draw(world);
+          ImGui::Render();
+          int w = 0, h = 0;
+          SDL_GL_GetDrawableSize(window, &w, &h);
+          glViewport(0, 0, w, h);
+          glClearColor(0.09f, 0.10f, 0.12f, 1.0f);
+          glClear(GL_COLOR_BUFFER_BIT);
+          ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+          SDL_GL_SwapWindow(window);
+
+          ++frames;
+          if (player.quitRequested() || engine::Application::quitRequested()) running = false;
+          if (o.frames && frames >= *o.frames) running = false;
+          if (o.seconds && world.time().unscaledTime >= *o.seconds) running = false;
+        }
+        rc = world.faultCount() > 0 ? kExitFault : kExitOk;
+      }
+    }
+  }
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  SDL_GL_DeleteContext(gl);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return rc;
+}
+
 }  // namespace app

@@ -1,11 +1,13 @@
 #include "engine/engine_types.h"
 
 #include "engine/core/type_registry.h"
+#include "engine/scene/scene_link.h"
 #include "engine/widgets/button.h"
 
 namespace engine {
 void RegisterEngineTypes() {
   // Each engine module adds its component types here.
   TypeOf<Button>();
+  TypeOf<SceneLink>();
 }
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -319,10 +321,26 @@ void World::RunPhase(std::vector<Component*>& list, void (Component::*fn)(), con
   // Components woken during the pass join the lists after it; they have
   // not started yet, so they would be skipped anyway.
   ++phaseDepth_;
-  for (size_t i = 0; i < list.size(); ++i) {
-    Component* c = list[i];
-    if (!c || c->dead_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
-    Guard(c, what, [&] { (c->*fn)(); });
+  if (profileMs_ < 0) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i];
+      if (!c || c->dead_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+      Guard(c, what, [&] { (c->*fn)(); });
+    }
+  } else {
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i];
+      if (!c || c->dead_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+      const auto t0 = std::chrono::steady_clock::now();
+      Guard(c, what, [&] { (c->*fn)(); });
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      profileFrameMs_ += ms;
+      ++profileCalls_;
+      if (ms > profileMs_)
+        std::fprintf(stderr, "[profile] frame %llu: %s.%s on \"%s\" took %.3f ms\n",
+                     static_cast<unsigned long long>(time_.frameCount), c->typeName().c_str(), what,
+                     c->owner_->Path().c_str(), ms);
+    }
   }
   if (--phaseDepth_ == 0 && !deferredInserts_.empty()) {
     std::vector<Component*> batch;
@@ -359,8 +377,11 @@ void World::RunScheduled() {
     Component* owner = scheduled_[i].owner;
     if (scheduled_[i].period > 0) scheduled_[i].due += scheduled_[i].period;  // keep the phase
     else scheduled_[i].cancelled = true;
-    std::function<void()> fn = scheduled_[i].fn;  // the vector may grow while it runs
-    Guard(owner, scheduled_[i].name.c_str(), [&] { fn(); });
+    // Moved out while it runs (the list may grow); indices stay valid because
+    // nothing is erased during the pass.
+    std::function<void()> fn = std::move(scheduled_[i].fn);
+    Guard(owner, "scheduled call", [&] { fn(); });
+    scheduled_[i].fn = std::move(fn);
   }
   inScheduledPass_ = false;
   scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [](const Scheduled& s) { return s.cancelled; }),
@@ -419,6 +440,12 @@ void World::Frame(float unscaledDelta) {
   }
   ProcessDestroys();
   scenes_->EndOfFrame();
+  if (profileMs_ >= 0) {
+    std::fprintf(stderr, "[profile] frame %llu: %d calls, %.3f ms in components\n",
+                 static_cast<unsigned long long>(t.frameCount), profileCalls_, profileFrameMs_);
+    profileCalls_ = 0;
+    profileFrameMs_ = 0;
+  }
 }
 
 // ---- destruction ----------------------------------------------------------

@@ -97,6 +97,11 @@ class World {
     guiEnd_ = std::move(end);
   }
 
+  // Timing switch: every per-frame call slower than `ms` is printed on
+  // standard error (not the game log, which stays deterministic), with one
+  // line of totals per frame. Negative turns it off.
+  void SetProfileThreshold(double ms) { profileMs_ = ms; }
+
   // A fault raised by game code: logged, play goes on, the exit status tells.
   void ReportFault(const std::string& where, const std::string& what);
   int faultCount() const { return faults_; }
@@ -176,6 +181,9 @@ class World {
   std::vector<GameObject*> scratch_;
   uint64_t seq_ = 0;
   int faults_ = 0;
+  double profileMs_ = -1;
+  double profileFrameMs_ = 0;
+  int profileCalls_ = 0;
 };
 
 template <class T>

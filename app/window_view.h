@@ -1,0 +1,24 @@
+#pragma once
+// What the window shows each frame, drawn with Dear ImGui: the scene's
+// buttons (touch or click them), a top-down sketch of the objects, the log.
+#include <vector>
+
+namespace engine {
+class World;
+class Button;
+}
+
+namespace app {
+
+class WindowView {
+ public:
+  void Draw(engine::World& world);
+
+ private:
+  void DrawControls(engine::World& world);
+  void DrawMap(engine::World& world);
+  void DrawLog();
+  std::vector<engine::Button*> buttons_;  // reused every frame
+};
+
+}  // namespace app

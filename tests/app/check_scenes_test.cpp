@@ -1,0 +1,38 @@
+// check-scenes over a folder with a broken scene and a broken template.
+#include <gtest/gtest.h>
+
+#include "app/runner.h"
+#include "engine/core/log.h"
+#include "engine/services/application.h"
+#include "support/trace.h"
+
+using engine::Log;
+using engine::LogLevel;
+
+TEST(CheckScenes, ReportsFilePathComponentAndFieldAndFails) {
+  Log::Clear();
+  app::RunOptions o;
+  o.assetsDir = testsupport::FixturePath("broken_assets");
+  o.dataDir = ::testing::TempDir() + "zorn-check-scenes";
+  EXPECT_EQ(app::CheckScenes(o), app::kExitBadInput);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                            "\"scenes/Broken.json\": object \"Canvas/Pause\", component \"Button\", field "
+                            "\"interactable\": expected true or false, got 1"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                            "\"templates/Crate.json\": object \"Crate\", component \"Button\", field "
+                            "\"onClick[0]\": dangling reference \"Crate/Lid\""));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "check-scenes: 2 file(s) with errors"));
+  engine::Application::SetAssetsPath("assets");
+}
+
+TEST(CheckScenes, TheGameAssetsAreValid) {
+  Log::Clear();
+  app::RunOptions o;
+  o.assetsDir = std::string(ZORN_SOURCE_DIR) + "/assets";
+  o.dataDir = ::testing::TempDir() + "zorn-check-scenes-game";
+  const int rc = app::CheckScenes(o);
+  std::string errors;
+  for (const auto& l : Log::Lines())
+    if (l.level == LogLevel::Error) errors += l.text + "\n";
+  EXPECT_EQ(rc, app::kExitOk) << errors;
+}

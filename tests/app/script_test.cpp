@@ -1,0 +1,109 @@
+// Run-script parsing and dispatch.
+#include <gtest/gtest.h>
+
+#include "app/runner.h"
+#include "app/script.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/widgets/button.h"
+#include "support/trace.h"
+
+using namespace app;
+
+TEST(Script, ParsesEveryActionAndSortsByTime) {
+  const std::string text =
+      "# warm-up\n"
+      "at 1.5 release Fire\n"
+      "at 0.5 press Fire\n"
+      "at 1 axis Joystick Move X -0.75\n"
+      "at 1 key Escape down\n"
+      "at 2 click Canvas/Pause Panel/Resume\n"
+      "at 2.5 send \"NPC Manager\" Die\n"
+      "at 3 send Canvas/Game SelectLevel 2\n"
+      "at 3 send Canvas/Game Say \"hello there\"\n"
+      "\n"
+      "at 9 quit\n";
+  std::string error;
+  auto s = ParseScript(text, "run.txt", error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->actions.size(), 9u);
+  const auto& a = s->actions;
+  EXPECT_EQ(a[0].kind, ActionKind::Press);
+  EXPECT_EQ(a[0].name, "Fire");
+  EXPECT_EQ(a[1].kind, ActionKind::Axis);
+  EXPECT_EQ(a[1].name, "Joystick Move X");
+  EXPECT_FLOAT_EQ(a[1].value, -0.75f);
+  EXPECT_EQ(a[2].kind, ActionKind::Key);
+  EXPECT_TRUE(a[2].down);
+  EXPECT_EQ(a[3].kind, ActionKind::Release);
+  EXPECT_EQ(a[4].name, "Canvas/Pause Panel/Resume");
+  EXPECT_EQ(a[5].name, "NPC Manager");
+  EXPECT_EQ(a[5].message, "Die");
+  EXPECT_EQ(std::get<int>(a[6].arg), 2);
+  EXPECT_EQ(std::get<std::string>(a[7].arg), "hello there");
+  EXPECT_EQ(a[8].kind, ActionKind::Quit);
+  EXPECT_EQ(a[8].line, 11);
+}
+
+TEST(Script, MalformedLinesAreReportedWithTheirLineNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"at 1 press Fire\nbogus line\n", "s.txt:2: expected \"at TIME ACTION ...\""},
+      {"at x press Fire\n", "s.txt:1: bad time \"x\""},
+      {"at -1 press Fire\n", "s.txt:1: bad time \"-1\""},
+      {"at 1 jump\n", "s.txt:1: unknown action \"jump\""},
+      {"at 1 press\n", "s.txt:1: press needs a name"},
+      {"at 1 axis Horizontal fast\n", "s.txt:1: bad axis value \"fast\""},
+      {"at 1 key Escape sideways\n", "s.txt:1: key needs a key name and down or up"},
+      {"at 1 send Obj\n", "s.txt:1: send needs an object path, a message and at most one argument"},
+      {"at 1 send \"Obj Die\n", "s.txt:1: unclosed quote"},
+      {"at 1 quit now\n", "s.txt:1: quit takes nothing more"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseScript(c.text, "s.txt", error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(Script, DispatchFeedsInputClicksButtonsAndSendsMessages) {
+  testsupport::RegisterTestTypes();
+  engine::Log::Clear();
+  engine::Input::Reset();
+  testsupport::Trace().clear();
+  engine::World w;
+  engine::GameObject* canvas = w.CreateObject("Canvas");
+  engine::GameObject* target = w.CreateObject("Target", &canvas->transform());
+  target->AddComponent<testsupport::Tracer>()->label = "target";
+  target->GetComponent<testsupport::Tracer>()->traceUpdate = false;
+  engine::GameObject* btnObj = w.CreateObject("Go", &canvas->transform());
+  auto* button = btnObj->AddComponent<engine::Button>();
+  button->onClick.calls.push_back({engine::Ref<engine::GameObject>(target), "Hit", 4});
+  std::string error;
+  auto script = ParseScript(
+      "at 0 press Fire\nat 0.05 release Fire\nat 0.12 click Canvas/Go\nat 0.12 send Canvas/Target Die\n"
+      "at 0.12 click Canvas/Nothing\nat 0.2 quit\n",
+      "s", error);
+  ASSERT_TRUE(script);
+  ScriptPlayer player(w, *script);
+  w.AddFrameHook([&] { player.Dispatch(w.time().unscaledTime); });
+  testsupport::Trace().clear();
+  w.Frame(0.05f);  // press and release both land before this frame: down now, up next
+  EXPECT_TRUE(engine::Input::GetButtonDown("Fire"));
+  w.Frame(0.05f);
+  EXPECT_TRUE(engine::Input::GetButtonUp("Fire"));
+  testsupport::Trace().clear();
+  w.Frame(0.05f);
+  EXPECT_EQ(testsupport::Trace(), (std::vector<std::string>{"target.Hit(4)", "target.Die"}));
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Script line 5: no button at \"Canvas/Nothing\""));
+  EXPECT_FALSE(player.quitRequested());
+  // A button that is not interactable takes no click.
+  button->interactable = false;
+  EXPECT_FALSE(button->Click());
+  w.Frame(0.05f);
+  EXPECT_TRUE(player.quitRequested());
+}

@@ -1,0 +1,128 @@
+// Files, preferences, resources, the URL opener and the random generator.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/services/application.h"
+#include "engine/services/files.h"
+#include "engine/services/prefs.h"
+#include "engine/services/resources.h"
+#include "support/trace.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+class Services : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zorn-services-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    Application::SetDataPath(dir);
+    Prefs::Reload();
+    Log::Clear();
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    Application::SetAssetsPath("assets");
+  }
+  fs::path dir;
+};
+}  // namespace
+
+TEST_F(Services, AtomicWriteReplacesWholeFilesAndLeavesNoTemporary) {
+  const fs::path f = dir / "sub" / "file.txt";
+  ASSERT_TRUE(WriteFileAtomic(f, "first"));
+  ASSERT_TRUE(WriteFileAtomic(f, "second, longer"));
+  EXPECT_EQ(*ReadFile(f), "second, longer");
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(dir / "sub")) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+  std::string why;
+  EXPECT_FALSE(WriteFileAtomic("/proc/zorn-cannot-write/x", "x", &why));
+  EXPECT_NE(why.find("cannot write"), std::string::npos);
+  EXPECT_FALSE(ReadFile(dir / "missing", &why));
+}
+
+TEST_F(Services, PreferencesPersistByTypeAndSurviveADamagedFile) {
+  Prefs::SetInt("IsFirsttime", 1);
+  Prefs::SetFloat("Volume", 0.5f);
+  Prefs::SetString("Name", "Zorn");
+  Prefs::Reload();  // read back from the file
+  EXPECT_EQ(Prefs::GetInt("IsFirsttime"), 1);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("Volume"), 0.5f);
+  EXPECT_EQ(Prefs::GetString("Name"), "Zorn");
+  EXPECT_EQ(Prefs::GetInt("Game Type", 7), 7);
+  EXPECT_EQ(Prefs::GetInt("Name", 3), 3);  // wrong kind reads the fallback
+  Prefs::DeleteKey("Name");
+  EXPECT_FALSE(Prefs::HasKey("Name"));
+
+  ASSERT_TRUE(WriteFileAtomic(dir / "prefs.json", "{ not json"));
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("IsFirsttime", -1), -1);
+  EXPECT_TRUE(FileExists(dir / "prefs.json.bad"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning,
+                            "Preferences file \"" + (dir / "prefs.json").string() +
+                                "\" is not valid JSON; kept as prefs.json.bad"));
+}
+
+TEST_F(Services, ResourcesStayInsideTheAssetsFolder) {
+  Application::SetAssetsPath(testsupport::FixturePath("engine_assets"));
+  EXPECT_TRUE(Resources::LoadText("scenes/Two.json"));
+  EXPECT_TRUE(Resources::LoadText("scenes/Two"));  // the extension may be left out
+  for (const char* bad : {"../engine_assets/scenes/Two.json", "/etc/passwd", "scenes/../../x", ""}) {
+    std::string why;
+    EXPECT_FALSE(Resources::LoadText(bad, &why)) << bad;
+  }
+  EXPECT_EQ(Resources::LoadSprite("Icons/none"), nullptr);
+}
+
+TEST_F(Services, UrlOpenerRefusesAnythingButPlainWebAddresses) {
+  struct Case {
+    const char* url;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"https://example.org/privacy", true},
+      {"http://example.org/app?id=com.studio.game", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://example.org/a b", false},
+      {"https://example.org/$(rm -rf ~)\"", false},
+      {"", false},
+  };
+  Application::SetWindowed(false);
+  for (const Case& c : cases) {
+    Log::Clear();
+    EXPECT_EQ(Application::OpenURL(c.url), c.ok) << c.url;
+    EXPECT_EQ(Log::Contains(LogLevel::Info, std::string("Open URL: ") + c.url), c.ok) << c.url;
+  }
+}
+
+TEST(RandomGen, IntegerRangesExcludeTheTopFloatRangesReachBothEnds) {
+  Random::Seed(42);
+  bool sawLow = false, sawHigh = false;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = Random::Range(5, 9);
+    ASSERT_GE(v, 5);
+    ASSERT_LT(v, 9);
+    sawLow |= v == 5;
+    sawHigh |= v == 8;
+    const float f = Random::Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  EXPECT_TRUE(sawLow && sawHigh);
+  EXPECT_EQ(Random::Range(3, 3), 3);
+  // Same seed, same stream.
+  Random::Seed(7);
+  const int a = Random::Range(0, 1000000);
+  Random::Seed(7);
+  EXPECT_EQ(Random::Range(0, 1000000), a);
+}
