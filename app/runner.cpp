@@ -16,6 +16,7 @@
 #include "engine/services/prefs.h"
 #include "engine/widgets/button.h"
 #include "framework/game_types.h"
+#include "framework/launch_options.h"
 
 namespace app {
 
@@ -62,6 +63,7 @@ bool ConfigureProcess(const RunOptions& o) {
   RegisterDemoTypes();
   for (const auto& kv : o.setPrefs)
     if (!ApplyPref(kv)) return false;
+  game::ApplyLaunchOptions(o.level, o.player);
   return true;
 }
 

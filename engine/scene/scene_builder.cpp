@@ -5,6 +5,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/services/application.h"
 #include "engine/services/files.h"
 #include "engine/services/resources.h"
 
@@ -264,8 +265,10 @@ class Builder {
 }  // namespace
 
 bool LoadJsonAsset(const std::string& path, Json& out, std::string& error) {
+  // Keyed by the assets folder too: tests and tools switch folders.
   auto& cache = Cache().byPath;
-  if (auto it = cache.find(path); it != cache.end()) {
+  const std::string key = Application::assetsPath().string() + "\n" + path;
+  if (auto it = cache.find(key); it != cache.end()) {
     out = it->second;
     return true;
   }
@@ -288,7 +291,7 @@ bool LoadJsonAsset(const std::string& path, Json& out, std::string& error) {
     error = "\"" + path + "\": not valid JSON";
     return false;
   }
-  cache[path] = j;
+  cache[key] = j;
   out = std::move(j);
   return true;
 }

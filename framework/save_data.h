@@ -1,0 +1,57 @@
+#pragma once
+// The persistent progress record and the one writer and reader of its JSON
+// text. The save file (see zorn_save_load.h) and the digested text both come
+// from WriteSaveJson, so a file that the game wrote always passes its own
+// check.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+struct SaveData {
+  // Lengths of the new-game ownership lists; the selection screens list no
+  // more entries than these.
+  static constexpr size_t kNewGameGuns = 5;
+  static constexpr size_t kNewGameCharacters = 3;
+
+  // The current record, shared by every scene. Absent until the first scene
+  // start-up creates it; replaced, not edited, when progress is reset.
+  static std::unique_ptr<SaveData> Instance;
+  // Tests run in one process: makes Instance absent again.
+  static void ResetForTests() { Instance.reset(); }
+
+  // Fields in declaration order, which is also the order of the file's keys.
+  bool RemoveAds = false;
+  int Level = 1;                 // highest level unlocked, from 1
+  int Coins = 0;
+  std::vector<bool> Guns;        // entry i: weapon i of the weapon selection is owned
+  std::vector<bool> Characters;  // entry i: character i of the character selection is owned
+  bool UnlockAllLevels = false;
+  bool UnlockAllGuns = false;
+  bool UnlockAll = false;
+  bool UnlockAllChar = false;
+  std::optional<std::string> hashOfSaveData;  // 64 lowercase hex digits; written as null when absent
+
+  // The new game: level 1, no coins, the first weapon and character owned.
+  SaveData();
+  // The new game, then these values; Characters keeps its new-game list and
+  // the digest stays absent.
+  SaveData(bool ads, int levels, int coins, std::vector<bool> guns, bool alllevels, bool allguns, bool unlockall,
+           bool unlockallchar);
+
+  bool operator==(const SaveData&) const = default;
+};
+
+// Indented JSON of the record, keys in declaration order.
+std::string WriteSaveJson(const SaveData& data);
+
+// Reads JSON text into `into`, overwriting the fields the text contains; a
+// field it lacks keeps its value, a key it does not know is ignored. False,
+// with `why` set and `into` untouched, when the text is not a JSON object or
+// a field has the wrong JSON type (or a number out of range).
+bool ReadSaveJson(std::string_view text, SaveData& into, std::string& why);
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "framework_test.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/engine_types.h"
+#include "engine/services/application.h"
+#include "framework/game_manager.h"
+#include "framework/game_types.h"
+#include "framework/save_data.h"
+
+namespace frameworktest {
+namespace fs = std::filesystem;
+
+void LevelBook::Reflect(engine::TypeBuilder<LevelBook>& t) {
+  t.field("PreviousScene", &LevelBook::PreviousScene)
+      .field("NextScene", &LevelBook::NextScene)
+      .field("Players", &LevelBook::Players)
+      .field("Game_Elements", &LevelBook::Game_Elements)
+      .field("SFX_Elements", &LevelBook::SFX_Elements)
+      .field("Levels", &LevelBook::Levels)
+      .field("States", &LevelBook::States);
+}
+
+void RegisterTypes() {
+  engine::RegisterEngineTypes();
+  game::RegisterGameTypes();
+  engine::TypeOf<RecordingController>();
+  engine::TypeOf<LevelBook>();
+}
+
+void FrameworkTest::SetUp() {
+  RegisterTypes();
+  static int counter = 0;
+  dataDir = fs::temp_directory_path() /
+            ("zorn-framework-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  fs::remove_all(dataDir);
+  fs::create_directories(dataDir);
+  engine::Application::SetDataPath(dataDir);
+  engine::Application::SetAssetsPath(std::string(ZORN_SOURCE_DIR) + "/assets");
+  game::GameManager::ResetForTests();
+  game::SaveData::ResetForTests();
+  engine::Log::Clear();
+}
+
+void FrameworkTest::TearDown() {
+  game::GameManager::ResetForTests();
+  game::SaveData::ResetForTests();
+  std::error_code ec;
+  fs::remove_all(dataDir, ec);
+}
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::string FixtureAssets() { return std::string(ZORN_SOURCE_DIR) + "/tests/fixtures/framework_assets"; }
+
+}  // namespace frameworktest
