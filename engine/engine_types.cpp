@@ -5,6 +5,7 @@
 #include "engine/scene/scene_link.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/screen_fader.h"
+#include "engine/widgets/activator.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
@@ -25,5 +26,6 @@ void RegisterEngineTypes() {
   TypeOf<AudioSource>();
   TypeOf<AdService>();
   TypeOf<ScreenFader>();
+  TypeOf<Activator>();
 }
 }  // namespace engine

@@ -4,18 +4,20 @@
 // in the scene file; they have no behaviour and default to zero, false or
 // absent. Levels count from 1: level n is entry n - 1 of the level list.
 //
-// Widgets and sounds are held by the object that carries them for now
-// (a reference to a text label, image or canvas group reads as the object
-// path in the scene file either way), and audio clips by their asset path;
-// the fields take the widget and clip types once those exist, and scene
-// files stay as they are.
+// In the scene file a widget field names the object that carries the widget
+// (the first text label, image or canvas group on it), and an audio clip
+// field the clip's asset path.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/handle.h"
 #include "engine/services/resources.h"
+#include "engine/widgets/canvas_group.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
 
 namespace engine {
 template <class S>
@@ -92,7 +94,7 @@ struct Level_Data {
 
 struct Player_Attributes {
   engine::Ref<engine::GameObject> PlayerObject;
-  engine::Ref<engine::GameObject> PlayerControls;  // the object with the character's canvas group
+  engine::Ref<engine::CanvasGroup> PlayerControls;
   static void Reflect(engine::StructBuilder<Player_Attributes>& s);
 };
 
@@ -102,23 +104,23 @@ struct Game_Dialogues {
   engine::Ref<engine::GameObject> FinalComplete;
   engine::Ref<engine::GameObject> LevelFailed;
   engine::Ref<engine::GameObject> ReasonObject;
-  engine::Ref<engine::GameObject> GameOverLogo;  // the object with the reason's image
-  engine::Ref<engine::GameObject> GameOverText;  // the object with the reason's text label
+  engine::Ref<engine::Image> GameOverLogo;
+  engine::Ref<engine::Text> GameOverText;
   engine::Ref<engine::GameObject> GameExit;
   engine::Ref<engine::GameObject> PauseMenu;
   engine::Ref<engine::GameObject> HelpScreen;
   engine::Ref<engine::GameObject> LoadingScreen;
   engine::Ref<engine::GameObject> Timer;
-  engine::Ref<engine::GameObject> Timer_txt;        // the object with the countdown text label
-  engine::Ref<engine::GameObject> InstructionText;  // the object with the instruction text label
+  engine::Ref<engine::Text> Timer_txt;
+  engine::Ref<engine::Text> InstructionText;
   static void Reflect(engine::StructBuilder<Game_Dialogues>& s);
 };
 
 // The sounds of a gameplay scene.
 struct SFX_Objects {
   std::vector<engine::Ref<engine::GameObject>> BGMusicLoops;
-  std::string LevelCompleteSFX;  // audio clip, by asset path
-  std::string LevelFailedSFX;    // audio clip, by asset path
+  std::shared_ptr<const engine::AudioClip> LevelCompleteSFX;
+  std::shared_ptr<const engine::AudioClip> LevelFailedSFX;
   engine::Ref<engine::GameObject> CountDown;
   static void Reflect(engine::StructBuilder<SFX_Objects>& s);
 };

@@ -1,6 +1,8 @@
+#include "engine/core/type_registry.h"
 #include "framework/game_types.h"
+#include "frontend/zorn_offer_wall.h"
 
 namespace game {
 // Component types of frontend/.
-void RegisterFrontendTypes() {}
+void RegisterFrontendTypes() { engine::TypeOf<Zorn_OfferWall>(); }
 }  // namespace game

@@ -37,18 +37,20 @@ TEST_F(LevelData, AGameplaySceneFileDescribesItsLevels) {
 
   ASSERT_EQ(book->Players.size(), 2u);
   EXPECT_EQ(book->Players[1].PlayerObject.get(), At("Players/Sniper"));  // inactive objects are referenced too
-  EXPECT_EQ(book->Players[1].PlayerControls.get(), At("Canvas/Sniper Controls"));
+  EXPECT_EQ(book->Players[1].PlayerControls.get(), At("Canvas/Sniper Controls")->GetComponent<engine::CanvasGroup>());
 
   const game::Game_Dialogues& ui = book->Game_Elements;
-  EXPECT_EQ(ui.GameOverText.get(), At("Canvas/Level Failed/Reason/Text"));
-  EXPECT_EQ(ui.Timer_txt.get(), At("Canvas/Timer/Text"));
+  EXPECT_EQ(ui.GameOverText.get(), At("Canvas/Level Failed/Reason/Text")->GetComponent<engine::Text>());
+  EXPECT_EQ(ui.Timer_txt.get(), At("Canvas/Timer/Text")->GetComponent<engine::Text>());
   EXPECT_FALSE(ui.GameExit);  // null and "" are no reference
   EXPECT_FALSE(ui.HelpScreen);
 
   const game::SFX_Objects& sfx = book->SFX_Elements;
   ASSERT_EQ(sfx.BGMusicLoops.size(), 2u);
   EXPECT_EQ(sfx.BGMusicLoops[1].get(), At("SFXController/Battle"));
-  EXPECT_EQ(sfx.LevelFailedSFX, "audio/LevelFailed");
+  ASSERT_TRUE(sfx.LevelFailedSFX);
+  EXPECT_EQ(sfx.LevelFailedSFX->path, "audio/LevelFailed");
+  EXPECT_FLOAT_EQ(sfx.LevelFailedSFX->length, 1.5f);
 
   // Level n is entry n - 1.
   ASSERT_EQ(book->Levels.size(), 2u);

@@ -2,8 +2,6 @@
 // A throw-away assets folder for one test: files are written under a fresh
 // temporary directory, the application reads its assets from there, and the
 // previous assets folder is restored and the directory removed afterwards.
-// Scene and template files are cached by asset path for the whole process,
-// so give each fixture scene its own name.
 #include <unistd.h>
 
 #include <filesystem>

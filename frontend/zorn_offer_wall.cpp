@@ -1,0 +1,84 @@
+#include "frontend/zorn_offer_wall.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/time.h"
+#include "framework/game_manager.h"
+#include "framework/game_startup.h"
+#include "framework/save_data.h"
+#include "framework/zorn_save_load.h"
+#include "frontend/zorn_ads_manager.h"
+#include "player/fps_player.h"
+
+namespace game {
+
+void Zorn_OfferWall::Reflect(engine::TypeBuilder<Zorn_OfferWall>& t) {
+  t.field("EnabeOfferWall", &Zorn_OfferWall::EnabeOfferWall)
+      .field("OfferWall", &Zorn_OfferWall::OfferWall)
+      .field("gamePlay", &Zorn_OfferWall::gamePlay)
+      .field("WeaponSelection", &Zorn_OfferWall::WeaponSelection)
+      .field("player", &Zorn_OfferWall::player)
+      .field("screen", &Zorn_OfferWall::screen)
+      .field("panel", &Zorn_OfferWall::panel)
+      .field("coins", &Zorn_OfferWall::coins)
+      .field("SequenceID", &Zorn_OfferWall::SequenceID)
+      .message("ShowRewardedVideo", &Zorn_OfferWall::ShowRewardedVideo)
+      .message("RewardedVideoCompleted", &Zorn_OfferWall::RewardedVideoCompleted);
+}
+
+namespace {
+void Hide(const engine::Ref<engine::GameObject>& o) {
+  if (engine::GameObject* g = o.get()) g->SetActive(false);
+}
+}  // namespace
+
+void Zorn_OfferWall::Start() {
+  if (!WeaponSelection) Hide(OfferWall);
+}
+
+void Zorn_OfferWall::ShowRewardedVideo() {
+  if (WeaponSelection) Hide(screen);
+}
+
+void Zorn_OfferWall::RevivePlayer() {
+  engine::GameObject* p = player.get();
+  FPSPlayer* vitals = p ? p->GetComponent<FPSPlayer>() : nullptr;
+  if (!vitals) {
+    engine::Log::Warning("Zorn_OfferWall on \"" + gameObject().Path() + "\": `player` has no FPSPlayer to revive");
+  } else {
+    vitals->hitPoints = 200.0f;
+    // The mouse look sits on the camera object of the player's rig.
+    std::vector<engine::Component*> all;
+    p->transform().root().gameObject().GetComponentsInChildren<engine::Component>(all, true);
+    for (engine::Component* c : all)
+      if (c->typeName() == kMouseLookType) {
+        c->SetEnabled(true);
+        break;
+      }
+  }
+  engine::AudioListener::SetPause(false);
+  Hide(screen);
+  engine::Time::SetTimeScale(1);
+}
+
+void Zorn_OfferWall::RewardedVideoCompleted() {
+  if (gamePlay) {
+    RevivePlayer();
+  } else if (WeaponSelection) {
+    InitializeGameOnce();  // the coins go to the saved progress, never to a record of their own
+    SaveData::Instance->Coins += 100;
+    if (engine::Text* label = coins.get()) label->text = std::to_string(SaveData::Instance->Coins);
+    Zorn_SaveLoad::SaveProgress();
+  } else {
+    GameManager::Instance().SessionAd = true;
+  }
+  Zorn_AdsManager::HideBanner();
+  Hide(OfferWall);
+}
+
+}  // namespace game
