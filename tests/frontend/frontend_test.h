@@ -1,0 +1,22 @@
+#pragma once
+// Shared set-up of the front-end tests: a fresh run (GameManager and the save
+// record as at process start), an empty data folder, an empty log, and every
+// component type registered.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/world.h"
+
+namespace frontendtest {
+
+class FrontendTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path SavePath() const { return dataDir / "SavedGame.json"; }
+  std::filesystem::path dataDir;
+};
+
+}  // namespace frontendtest
