@@ -1,0 +1,145 @@
+// The real "GamePlay" scene: its content is what the level controller
+// expects, and its buttons reach the controller's operations and the game
+// events.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/text.h"
+#include "framework/game_manager.h"
+#include "framework/save_data.h"
+#include "framework/zorn_game_controller.h"
+#include "framework_test.h"
+
+using engine::Log;
+using engine::LogLevel;
+using game::GameManager;
+
+namespace {
+
+class GameplayScene : public frameworktest::FrameworkTest {
+ protected:
+  void Start(int level) {
+    GameManager::Instance().CurrentLevel = level;
+    ASSERT_TRUE(w.scenes().LoadBuildOrder());
+    ASSERT_TRUE(w.scenes().LoadSceneNow("GamePlay"));
+    w.Frame(1.0f / 60);
+  }
+  void Click(const std::string& path) {
+    engine::GameObject* o = w.FindByPath(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->GetComponent<engine::Button>()->Click()) << path;
+  }
+  bool Active(const std::string& path) const {
+    engine::GameObject* o = w.FindByPath(path);
+    return o && o->activeInHierarchy();
+  }
+  std::string TextAt(const std::string& path) const { return w.FindByPath(path)->GetComponent<engine::Text>()->text; }
+  void Run(double seconds) {
+    const double end = w.time().unscaledTime + seconds - 1e-9;
+    while (w.time().unscaledTime < end) w.Frame(0.25f);
+  }
+  engine::World w;
+};
+
+TEST_F(GameplayScene, EveryLevelStartsCleanly) {
+  for (int level = 1; level <= 6; ++level) {
+    Log::Clear();
+    Start(level);
+    for (const auto& l : Log::Lines()) EXPECT_EQ(l.level, LogLevel::Info) << "level " << level << ": " << l.text;
+    EXPECT_TRUE(Active("Levels/Level " + std::to_string(level)));
+    EXPECT_FALSE(TextAt("Canvas/HUD/Instruction").empty());
+    EXPECT_GE(GameManager::Instance().Objectives, 1);
+    EXPECT_NE(w.Find("FX_AudioSource"), nullptr);
+  }
+  EXPECT_EQ(w.FindWithTag("GameController")->GetComponent<game::Zorn_GameController>()->PlayableLevels, 6);
+}
+
+TEST_F(GameplayScene, PauseHelpAndExitPanelsPauseAndResume) {
+  Start(2);
+  auto* heli = w.FindByPath("Heli Canvas")->GetComponent<engine::Canvas>();
+  struct Panel {
+    const char* open;
+    const char* panel;
+    const char* close;
+  };
+  for (const Panel& p : {Panel{"Canvas/HUD/Pause", "Canvas/PauseMenu", "Canvas/PauseMenu/Resume"},
+                         Panel{"Canvas/HUD/Help", "Canvas/HelpScreen", "Canvas/HelpScreen/Close"},
+                         Panel{"Canvas/HUD/Exit", "Canvas/GameExit", "Canvas/GameExit/No"}}) {
+    EXPECT_FALSE(Active(p.panel));
+    Click(p.open);
+    EXPECT_TRUE(Active(p.panel)) << p.panel;
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(engine::AudioListener::pause());
+    EXPECT_EQ(heli->sortingOrder, 1);
+    Click(p.close);
+    EXPECT_FALSE(Active(p.panel)) << p.panel;
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(engine::AudioListener::pause());
+    EXPECT_EQ(heli->sortingOrder, 0);
+  }
+}
+
+TEST_F(GameplayScene, DebugButtonsRaiseTheGameEvents) {
+  Start(2);
+  Click("Canvas/HUD/Debug/Pause Timer");
+  Run(3);
+  EXPECT_EQ(TextAt("Canvas/HUD/Timer/Text"), "01:29");
+  Click("Canvas/HUD/Debug/Resume Timer");
+  Run(1);
+  EXPECT_EQ(TextAt("Canvas/HUD/Timer/Text"), "01:28");
+  Click("Canvas/HUD/Debug/Switch To Player 2");
+  EXPECT_TRUE(Active("Players/Player 2"));
+  EXPECT_FALSE(Active("Players/Player 1"));
+  Click("Canvas/HUD/Debug/Objective Done");
+  EXPECT_EQ(TextAt("Canvas/HUD/Instruction"), "Destroy the radio");
+  Click("Canvas/HUD/Debug/Lose Parachute");
+  EXPECT_EQ(TextAt("Canvas/LevelFailed/Reason/Text"), "The parachute did not open !");
+  Run(2);
+  EXPECT_TRUE(Active("Canvas/LevelFailed"));
+}
+
+TEST_F(GameplayScene, EndScreenButtonsRetryMoveOnOrLeave) {
+  Start(1);
+  Click("Canvas/HUD/UnlockAllGuns");
+  EXPECT_TRUE(game::SaveData::Instance->UnlockAllGuns);
+  Click("Canvas/HUD/Debug/Lose Killed");
+  Run(5);
+  ASSERT_TRUE(Active("Canvas/LevelFailed"));
+  Click("Canvas/LevelFailed/Retry");
+  w.Frame(1.0f / 60);
+  w.Frame(1.0f / 60);
+  EXPECT_EQ(w.scenes().activeSceneName(), "GamePlay");
+  EXPECT_FALSE(Active("Canvas/LevelFailed"));
+  EXPECT_FALSE(Active("Canvas/HUD/UnlockAllGuns"));  // hidden from this start on
+
+  Click("Canvas/HUD/Debug/Objective Done");
+  Click("Canvas/HUD/Debug/Objective Done");
+  Run(6);
+  ASSERT_TRUE(Active("Canvas/LevelComplete"));
+  Click("Canvas/LevelComplete/Next");
+  w.Frame(1.0f / 60);
+  EXPECT_EQ(w.scenes().activeSceneName(), "LevelSelection");
+  EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
+
+  Start(6);
+  Click("Canvas/HUD/Debug/Objective Done");
+  Click("Canvas/HUD/Debug/Objective Done");
+  Run(6);
+  ASSERT_TRUE(Active("Canvas/FinalComplete"));
+  Click("Canvas/FinalComplete/Next");  // the last level: nothing happens
+  w.Frame(1.0f / 60);
+  EXPECT_EQ(w.scenes().activeSceneName(), "GamePlay");
+  Click("Canvas/FinalComplete/Main Menu");
+  w.Frame(1.0f / 60);
+  EXPECT_EQ(w.scenes().activeSceneName(), "MainMenu");
+}
+
+}  // namespace
