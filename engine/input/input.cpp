@@ -200,7 +200,7 @@ bool Input::LoadBindings(const std::filesystem::path& file, std::string* error) 
   if (std::optional<std::string> text = ReadFile(file, &why)) {
     set = ParseBindings(*text, name, why);
   } else {
-    why = name + ": cannot be read (" + why + ")";
+    why = name + ": the file cannot be read";
   }
   if (!set) {
     Log::Error("Input: " + why);
