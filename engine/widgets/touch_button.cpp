@@ -16,7 +16,7 @@ void TouchButton::Reflect(TypeBuilder<TouchButton>& t) {
 
 void TouchButton::OnEnable() {
   sourceId_ = "touch:" + control;
-  if (!warned_ && Input::hasBindings() && !Input::IsSourceBound(sourceId_)) {
+  if (!warned_ && !control.empty() && Input::hasBindings() && !Input::IsSourceBound(sourceId_)) {
     warned_ = true;
     Log::Warning("TouchButton \"" + gameObject().Path() + "\": on-screen control \"" + control +
                  "\" is bound to no input name");

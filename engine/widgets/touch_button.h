@@ -3,7 +3,8 @@
 // source "touch:<control>", which the input configuration binds to button
 // names ("touch:Fire" -> "Fire"). The window presses it on touches; scripts
 // send it "PointerDown", "PointerUp" or "Tap". A disabled or inactive button
-// takes no presses and lets go when it goes.
+// takes no presses and lets go when it goes; one without a control feeds
+// nothing.
 #include <string>
 
 #include "engine/core/component.h"

@@ -20,7 +20,7 @@ void TouchJoystick::Reflect(TypeBuilder<TouchJoystick>& t) {
 void TouchJoystick::OnEnable() {
   xId_ = "touch:" + control + ".x";
   yId_ = "touch:" + control + ".y";
-  if (!warned_ && Input::hasBindings() && !Input::IsSourceBound(xId_) && !Input::IsSourceBound(yId_)) {
+  if (!warned_ && !control.empty() && Input::hasBindings() && !Input::IsSourceBound(xId_) && !Input::IsSourceBound(yId_)) {
     warned_ = true;
     Log::Warning("TouchJoystick \"" + gameObject().Path() + "\": on-screen control \"" + control +
                  "\" is bound to no input name");

@@ -6,7 +6,7 @@
 // drives it with PointerDown/Drag/PointerUp in screen points (y up), the
 // deflection being the drag from the first touch over `radius`; scripts send
 // it "SetX", "SetY" (a number) and "Release". A disabled or inactive joystick
-// takes no input and centres when it goes.
+// takes no input and centres when it goes; one without a control feeds nothing.
 #include <string>
 
 #include "engine/core/component.h"

@@ -121,7 +121,7 @@ TEST_F(TouchControls, AControlBoundToNoNameIsReportedOnce) {
   o->SetActive(false);
   o->SetActive(true);
   EXPECT_EQ(Log::Count("TouchButton \"Canvas/Stray\": on-screen control \"Grenade\" is bound to no input name"), 1u);
-  EXPECT_FALSE(Log::Contains("\"Canvas/Fire\""));
+  for (const LogLine& l : Log::Lines()) EXPECT_EQ(l.text.find("Canvas/Fire"), std::string::npos) << l.text;
 }
 
 }  // namespace
