@@ -134,6 +134,9 @@ struct Parser {
       return Fail("an entry needs a non-empty \"sources\" list");
     for (const Json& s : j["sources"])
       if (!ReadSource(s, b)) return false;
+    for (size_t i = 0; i < b.sources.size(); ++i)
+      for (size_t k = 0; k < i; ++k)
+        if (b.sources[i].id == b.sources[k].id) return Fail("source \"" + b.sources[i].id + "\" is listed twice");
     return true;
   }
 };

@@ -85,6 +85,8 @@ TEST_F(InputBindings, ABadFileIsRefusedNamingTheFileAndTheEntry) {
       {R"({"buttons": [{"sources": ["script"]}]})", R"(buttons[0]: an entry needs a "name")"},
       {R"({"buttons": [{"name": "Fire", "sources": ["script", "script"]}]})",
        R"(buttons[0] "Fire": "script" is listed twice)"},
+      {R"({"axes": [{"name": "H", "sources": ["key:A", {"negative": "key:A", "positive": "key:D"}]}]})",
+       R"(axes[0] "H": source "key:A" is listed twice)"},
       {R"({"triggers": []})", R"(unknown section "triggers")"},
       {R"({"buttons": [ )", "not valid JSON"},
   };
