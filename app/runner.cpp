@@ -128,10 +128,15 @@ std::optional<Script> LoadScript(const RunOptions& o) {
 }
 }  // namespace
 
+bool LoadInputBindings() {
+  // A bad file is logged by the loader, naming the file and the entry.
+  return engine::Input::LoadDefaultBindings();
+}
+
 int RunHeadless(const RunOptions& o) {
   auto script = LoadScript(o);
   if (!script) return kExitBadInput;
-  if (!ConfigureProcess(o)) return kExitBadInput;
+  if (!ConfigureProcess(o) || !LoadInputBindings()) return kExitBadInput;
   engine::World world;
   ScriptPlayer player(world, std::move(*script));
   world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });

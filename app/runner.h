@@ -20,6 +20,9 @@ enum ExitCode { kExitOk = 0, kExitBadInput = 2, kExitFault = 3 };
 // Returns false (with the error logged) for bad options.
 bool ConfigureProcess(const RunOptions& options);
 
+// Loads the input configuration of the assets folder; false with the error logged.
+bool LoadInputBindings();
+
 // Applies the actions of a script as their time comes.
 class ScriptPlayer {
  public:

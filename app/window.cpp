@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/runner.h"
+#include "app/sdl_input.h"
 #include "app/window_view.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -29,27 +30,6 @@ bool HaveDisplay() {
   return (x && *x) || (wl && *wl);
 }
 
-// Desktop keys the game reads by name.
-const char* KeyName(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_ESCAPE: return "Escape";
-    case SDLK_SPACE: return "Space";
-    case SDLK_RETURN: return "Return";
-    case SDLK_w: return "W";
-    case SDLK_a: return "A";
-    case SDLK_s: return "S";
-    case SDLK_d: return "D";
-    case SDLK_r: return "R";
-    case SDLK_c: return "C";
-    case SDLK_z: return "Z";
-    case SDLK_q: return "Q";
-    case SDLK_e: return "E";
-    case SDLK_f: return "F";
-    case SDLK_g: return "G";
-    case SDLK_h: return "H";
-    default: return nullptr;
-  }
-}
 }  // namespace
 
 int RunWindowed(const RunOptions& o) {
@@ -90,7 +70,7 @@ int RunWindowed(const RunOptions& o) {
       if (!script) engine::Log::Error("Script error: " + why);
     }
     engine::Application::SetWindowed(true);
-    if (!script || !ConfigureProcess(o)) {
+    if (!script || !ConfigureProcess(o) || !LoadInputBindings()) {
       rc = kExitBadInput;
     } else {
       engine::World world;
@@ -111,8 +91,12 @@ int RunWindowed(const RunOptions& o) {
           while (SDL_PollEvent(&ev)) {
             ImGui_ImplSDL2_ProcessEvent(&ev);
             if (ev.type == SDL_QUIT) running = false;
-            if ((ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) && !ev.key.repeat)
-              if (const char* name = KeyName(ev.key.keysym.sym)) engine::Input::SetKey(name, ev.type == SDL_KEYDOWN);
+            // Keys and pointer go to the game unless the screen's widgets are using them.
+            const ImGuiIO& io = ImGui::GetIO();
+            const bool keyEvent = ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP;
+            const bool mouseEvent = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP ||
+                                    ev.type == SDL_MOUSEMOTION || ev.type == SDL_MOUSEWHEEL;
+            if (!(keyEvent && io.WantCaptureKeyboard) && !(mouseEvent && io.WantCaptureMouse)) FeedSdlEvent(ev);
           }
           // The game's frame-rate settings: vertical sync, else a frame-rate cap.
           const int vsync = world.time().vSyncCount > 0 ? 1 : 0;

@@ -12,6 +12,8 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/slider.h"
 #include "engine/widgets/text.h"
+#include "engine/widgets/touch_button.h"
+#include "engine/widgets/touch_joystick.h"
 
 namespace engine {
 void RegisterEngineTypes() {
@@ -27,5 +29,7 @@ void RegisterEngineTypes() {
   TypeOf<AdService>();
   TypeOf<ScreenFader>();
   TypeOf<Activator>();
+  TypeOf<TouchButton>();
+  TypeOf<TouchJoystick>();
 }
 }  // namespace engine

@@ -1,8 +1,12 @@
 #include "engine/core/type_registry.h"
 #include "framework/game_types.h"
 #include "player/fps_player.h"
+#include "player/input_control.h"
 
 namespace game {
 // Component types of player/.
-void RegisterPlayerTypes() { engine::TypeOf<FPSPlayer>(); }
+void RegisterPlayerTypes() {
+  engine::TypeOf<FPSPlayer>();
+  engine::TypeOf<InputControl>();
+}
 }  // namespace game

@@ -165,15 +165,18 @@ std::string SceneManager::Validate(const std::string& assetPath, bool isTemplate
 void SceneManager::EndOfFrame() {
   // Background loads: read in one frame, build in the next, swap after the
   // game has seen 0.9 for a frame.
+  auto fail = [](AsyncJob& job, const std::string& error) {
+    Log::Error("Scene \"" + job.op->scene + "\" not loaded: " + error);
+    job.op->failed = true;
+    job.op->isDone = true;
+    job.stage = 3;
+  };
   for (size_t i = 0; i < jobs_.size(); ++i) {
     AsyncJob& job = *jobs_[i];
     std::string error;
     if (job.stage == 0) {
       if (!ReadDoc(job.op->scene, job.doc, error)) {
-        Log::Error("Scene \"" + job.op->scene + "\" not loaded: " + error);
-        job.op->failed = true;
-        job.op->isDone = true;
-        job.stage = 3;
+        fail(job, error);
         continue;
       }
       job.op->progress = 0.45f;
@@ -183,10 +186,7 @@ void SceneManager::EndOfFrame() {
       BuildOptions opts;
       opts.file = ScenePath(job.op->scene);
       if (!BuildStaged(world_, job.doc.value("objects", Json::array()), opts, job.prepared.roots, error)) {
-        Log::Error("Scene \"" + job.op->scene + "\" not loaded: " + error);
-        job.op->failed = true;
-        job.op->isDone = true;
-        job.stage = 3;
+        fail(job, error);
         continue;
       }
       job.op->progress = 0.9f;

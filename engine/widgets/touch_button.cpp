@@ -1,0 +1,49 @@
+#include "engine/widgets/touch_button.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+void TouchButton::Reflect(TypeBuilder<TouchButton>& t) {
+  t.field("control", &TouchButton::control)
+      .message("PointerDown", &TouchButton::PointerDown)
+      .message("PointerUp", &TouchButton::PointerUp)
+      .message("Tap", &TouchButton::Tap);
+}
+
+void TouchButton::OnEnable() {
+  sourceId_ = "touch:" + control;
+  if (!warned_ && !control.empty() && Input::hasBindings() && !Input::IsSourceBound(sourceId_)) {
+    warned_ = true;
+    Log::Warning("TouchButton \"" + gameObject().Path() + "\": on-screen control \"" + control +
+                 "\" is bound to no input name");
+  }
+}
+
+void TouchButton::OnDisable() {
+  if (pressed_) Feed(false);
+}
+
+void TouchButton::Feed(bool down) {
+  pressed_ = down;
+  Input::SetSource(sourceId_, down ? 1.0f : 0.0f);
+}
+
+void TouchButton::PointerDown() {
+  if (isActiveAndEnabled() && !pressed_) Feed(true);
+}
+
+void TouchButton::PointerUp() {
+  if (pressed_) Feed(false);
+}
+
+void TouchButton::Tap() {
+  if (!isActiveAndEnabled()) return;
+  Feed(true);
+  Feed(false);
+}
+
+}  // namespace engine
