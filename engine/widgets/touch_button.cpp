@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/input/input.h"
+#include "engine/widgets/canvas_group.h"
 
 namespace engine {
 
@@ -32,8 +33,12 @@ void TouchButton::Feed(bool down) {
   Input::SetSource(sourceId_, down ? 1.0f : 0.0f);
 }
 
+// Presses need the control to be live and every enclosing canvas group to
+// take touches; letting go always works.
+bool TouchButton::Usable() const { return isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject()); }
+
 void TouchButton::PointerDown() {
-  if (isActiveAndEnabled() && !pressed_) Feed(true);
+  if (Usable() && !pressed_) Feed(true);
 }
 
 void TouchButton::PointerUp() {
@@ -41,7 +46,7 @@ void TouchButton::PointerUp() {
 }
 
 void TouchButton::Tap() {
-  if (!isActiveAndEnabled()) return;
+  if (!Usable()) return;
   Feed(true);
   Feed(false);
 }

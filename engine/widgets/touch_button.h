@@ -29,6 +29,7 @@ class TouchButton : public Component {
 
  private:
   void Feed(bool down);
+  bool Usable() const;
   std::string sourceId_;
   bool pressed_ = false;
   bool warned_ = false;

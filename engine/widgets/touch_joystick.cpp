@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/input/input.h"
+#include "engine/widgets/canvas_group.h"
 
 namespace engine {
 
@@ -38,8 +39,12 @@ void TouchJoystick::Feed(Vector2 v) {
   Input::SetSource(yId_, v.y);
 }
 
+// Moves need the control to be live and every enclosing canvas group to take
+// touches; letting go always works.
+bool TouchJoystick::Usable() const { return isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject()); }
+
 void TouchJoystick::SetValue(Vector2 v) {
-  if (!isActiveAndEnabled() || !std::isfinite(v.x) || !std::isfinite(v.y)) return;
+  if (!Usable() || !std::isfinite(v.x) || !std::isfinite(v.y)) return;
   const float len = std::sqrt(v.x * v.x + v.y * v.y);
   if (len > 1) v /= len;
   Feed(v);
@@ -51,7 +56,7 @@ void TouchJoystick::Release() {
 }
 
 void TouchJoystick::PointerDown(Vector2 screen) {
-  if (!isActiveAndEnabled()) return;
+  if (!Usable()) return;
   touching_ = true;
   origin_ = screen;
   Feed({0, 0});

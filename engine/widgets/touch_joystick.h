@@ -38,6 +38,7 @@ class TouchJoystick : public Component {
 
  private:
   void Feed(Vector2 v);
+  bool Usable() const;
   std::string xId_, yId_;
   Vector2 value_{0, 0};
   Vector2 origin_{0, 0};

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/widgets/canvas_group.h"
 #include "engine/widgets/touch_button.h"
 #include "engine/widgets/touch_joystick.h"
 
@@ -125,3 +126,26 @@ TEST_F(TouchControls, AControlBoundToNoNameIsReportedOnce) {
 }
 
 }  // namespace
+
+TEST_F(TouchControls, ControlsUnderACanvasGroupThatTakesNoTouchesTakeNoPresses) {
+  auto* group = canvas->AddComponent<CanvasGroup>();
+  fire->PointerDown();
+  group->interactable = false;
+  w.Frame(kFrame);
+  EXPECT_TRUE(Input::GetButton("Fire"));  // pressed before the group closed
+  fire->PointerUp();                      // letting go always works
+  w.Frame(kFrame);
+  EXPECT_FALSE(Input::GetButton("Fire"));
+  fire->PointerDown();
+  fire->Tap();
+  stick->SetValue({1, 0});
+  stick->PointerDown({0, 0});
+  w.Frame(kFrame);
+  EXPECT_FALSE(Input::GetButton("Fire"));
+  EXPECT_FALSE(Input::GetButtonDown("Fire"));
+  EXPECT_EQ(stick->value().x, 0.0f);
+  group->interactable = true;
+  fire->PointerDown();
+  w.Frame(kFrame);
+  EXPECT_TRUE(Input::GetButtonDown("Fire"));
+}
