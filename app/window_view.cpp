@@ -8,7 +8,13 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/ad_service.h"
+#include "engine/services/screen_fader.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas_group.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
+#include "engine/widgets/touch_button.h"
 
 namespace app {
 
@@ -18,6 +24,10 @@ void WindowView::Draw(engine::World& world) {
   DrawLog();
 }
 
+namespace {
+ImVec4 ToImGui(const engine::Color& c) { return ImVec4(c.r, c.g, c.b, c.a); }
+}  // namespace
+
 void WindowView::DrawControls(engine::World& world) {
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + 10, vp->WorkPos.y + 10), ImGuiCond_FirstUseEver);
@@ -26,20 +36,77 @@ void WindowView::DrawControls(engine::World& world) {
   ImGui::Text("Scene: %s", world.scenes().activeSceneName().c_str());
   ImGui::Text("Time %.1f s   scale %.2f   frame %llu", world.time().time, world.time().timeScale,
               static_cast<unsigned long long>(world.time().frameCount));
+
+  // Labels and bars on screen.
+  texts_.clear();
+  world.FindObjectsOfType(texts_);
+  images_.clear();
+  world.FindObjectsOfType(images_);
+  if (!texts_.empty() || !images_.empty()) ImGui::Separator();
+  for (engine::Text* t : texts_) {
+    if (!t->isActiveAndEnabled() || t->text.empty()) continue;
+    if (t->gameObject().GetComponent<engine::Button>()) continue;  // shown on its button
+    if (t->transform().parent() && t->transform().parent()->gameObject().GetComponent<engine::Button>()) continue;
+    ImGui::TextColored(ToImGui(t->color), "%s", t->text.c_str());
+  }
+  for (engine::Image* im : images_) {
+    if (!im->isActiveAndEnabled() || im->fillAmount() >= 1.0f) continue;
+    ImGui::ProgressBar(im->fillAmount(), ImVec2(-1, 0), im->gameObject().name.c_str());
+  }
+
+  // Buttons, labelled by their own text where they have one.
   ImGui::Separator();
   buttons_.clear();
   world.FindObjectsOfType(buttons_);
   int id = 0;
   for (engine::Button* b : buttons_) {
+    if (!b->isActiveAndEnabled()) continue;
     ImGui::PushID(id++);
-    const std::string label = b->gameObject().Path();
-    if (!b->interactable) ImGui::BeginDisabled();
-    if (ImGui::Button(label.c_str(), ImVec2(-1, 44))) b->Click();
-    if (!b->interactable) ImGui::EndDisabled();
+    const engine::Text* caption = b->gameObject().GetComponentInChildren<engine::Text>();
+    const std::string label = caption && !caption->text.empty() ? caption->text : b->gameObject().name;
+    const bool usable = b->interactable && engine::CanvasGroup::AllowsInteraction(b->gameObject());
+    if (!usable) ImGui::BeginDisabled();
+    if (ImGui::Button(label.c_str(), ImVec2(-1, 40))) b->Click();
+    if (!usable) ImGui::EndDisabled();
     ImGui::PopID();
   }
-  if (buttons_.empty()) ImGui::TextDisabled("(no buttons on this screen)");
+  // On-screen touch controls: held while the mouse button is held on them.
+  touch_.clear();
+  world.FindObjectsOfType(touch_);
+  for (size_t i = 0; i < touch_.size(); ++i) {
+    engine::TouchButton* t = touch_[i];
+    if (!t->isActiveAndEnabled()) continue;
+    ImGui::PushID(id++);
+    const bool usable = engine::CanvasGroup::AllowsInteraction(t->gameObject());
+    if (!usable) ImGui::BeginDisabled();
+    if (i % 4 != 0) ImGui::SameLine();
+    ImGui::Button(t->control.c_str(), ImVec2(80, 40));
+    const bool held = usable && ImGui::IsItemActive();
+    if (!usable) ImGui::EndDisabled();
+    if (held && !t->pressed()) t->PointerDown();
+    if (!held && t->pressed()) t->PointerUp();
+    ImGui::PopID();
+  }
+  if (id == 0) ImGui::TextDisabled("(no buttons on this screen)");
+
+  // What the platform kits have on show.
+  if (auto* ads = world.FindObjectOfType<engine::AdService>(true)) {
+    if (ads->interstitialShowing())
+      ImGui::TextColored(ImVec4(1, 0.8f, 0.3f, 1), "[interstitial ad, placement %d]", ads->interstitialPlacement());
+    if (ads->rewardedVideoPlaying())
+      ImGui::TextColored(ImVec4(1, 0.8f, 0.3f, 1), "[rewarded video, placement %d]", ads->rewardedVideoPlacement());
+    if (ads->bannersShowing() > 0) ImGui::TextColored(ImVec4(1, 0.8f, 0.3f, 1), "[banner ad]");
+  }
   ImGui::End();
+
+  if (auto* fader = world.FindObjectOfType<engine::ScreenFader>(true)) {
+    const float a = fader->alpha();
+    if (a > 0) {
+      const engine::Color c = fader->fadeColor;
+      ImGui::GetForegroundDrawList()->AddRectFilled(vp->Pos, ImVec2(vp->Pos.x + vp->Size.x, vp->Pos.y + vp->Size.y),
+                                                    ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, a)));
+    }
+  }
 }
 
 void WindowView::DrawMap(engine::World& world) {
@@ -64,10 +131,12 @@ void WindowView::DrawMap(engine::World& world) {
     if (!o->activeInHierarchy()) continue;
     const engine::Vector3 p = o->transform().position();
     const ImVec2 s(centre.x + p.x * scale, centre.y - p.z * scale);
-    if (s.x >= origin.x && s.x <= origin.x + size.x && s.y >= origin.y && s.y <= origin.y + size.y) {
+    // Screen-space and bookkeeping objects sit at the origin: leave them out.
+    const bool placed = p != engine::Vector3(0, 0, 0) || o->CompareTag("Player");
+    if (placed && s.x >= origin.x && s.x <= origin.x + size.x && s.y >= origin.y && s.y <= origin.y + size.y) {
       const ImU32 c = o->CompareTag("Player") ? IM_COL32(80, 200, 120, 255) : IM_COL32(200, 200, 220, 255);
       dl->AddCircleFilled(s, 3.0f, c);
-      if (o->transform().parent() == nullptr) dl->AddText(ImVec2(s.x + 5, s.y - 7), c, o->name.c_str());
+      if (o->transform().parent() == nullptr || o->CompareTag("Player")) dl->AddText(ImVec2(s.x + 5, s.y - 7), c, o->name.c_str());
     }
     for (engine::Transform* t : o->transform().children()) stack.push_back(&t->gameObject());
   }

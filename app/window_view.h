@@ -6,6 +6,9 @@
 namespace engine {
 class World;
 class Button;
+class Text;
+class Image;
+class TouchButton;
 }
 
 namespace app {
@@ -18,7 +21,11 @@ class WindowView {
   void DrawControls(engine::World& world);
   void DrawMap(engine::World& world);
   void DrawLog();
-  std::vector<engine::Button*> buttons_;  // reused every frame
+  // Reused every frame.
+  std::vector<engine::Button*> buttons_;
+  std::vector<engine::Text*> texts_;
+  std::vector<engine::Image*> images_;
+  std::vector<engine::TouchButton*> touch_;
 };
 
 }  // namespace app
