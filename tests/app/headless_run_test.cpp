@@ -1,0 +1,90 @@
+// Headless runs: deterministic logs, exit statuses, the start-up flow.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/runner.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/services/application.h"
+
+namespace {
+std::vector<std::string> RunAndCollect(const app::RunOptions& o, int* rc = nullptr) {
+  engine::Log::Clear();
+  engine::Input::Reset();
+  std::filesystem::remove_all(o.dataDir);
+  const int status = app::RunHeadless(o);
+  if (rc) *rc = status;
+  std::vector<std::string> lines;
+  for (const auto& l : engine::Log::Lines()) lines.push_back(engine::Log::Prefix(l.level) + l.text);
+  return lines;
+}
+
+app::RunOptions Options(const std::string& scene) {
+  app::RunOptions o;
+  o.headless = true;
+  o.scene = scene;
+  o.assetsDir = std::string(ZORN_SOURCE_DIR) + "/assets";
+  o.dataDir = ::testing::TempDir() + "zorn-headless-run";
+  return o;
+}
+}  // namespace
+
+TEST(HeadlessRun, SameSceneScriptSeedAndFrameRateGiveTheSameLog) {
+  app::RunOptions o = Options("Demo");
+  o.seconds = 7;
+  o.seed = 11;
+  o.fps = 30;
+  int rc = -1;
+  const auto first = RunAndCollect(o, &rc);
+  EXPECT_EQ(rc, app::kExitOk);
+  const auto second = RunAndCollect(o);
+  EXPECT_EQ(first, second);
+  // The demo's routine waited through the slow-down and the pause, and the
+  // reference to the destroyed crate read as absent.
+  EXPECT_NE(std::find(first.begin(), first.end(),
+                      "[info] [frame 197, t=4.03] routine: reference to the destroyed object reads absent"),
+            first.end());
+  engine::Application::SetAssetsPath("assets");
+}
+
+TEST(HeadlessRun, BadInputsExitWithStatusTwo) {
+  app::RunOptions missingScene = Options("NoSuchScene");
+  missingScene.frames = 1;
+  int rc = -1;
+  RunAndCollect(missingScene, &rc);
+  EXPECT_EQ(rc, app::kExitBadInput);
+
+  const std::string script = ::testing::TempDir() + "zorn-bad-script.txt";
+  std::ofstream(script) << "at 0 press Fire\nat soon quit\n";
+  app::RunOptions badScript = Options("Demo");
+  badScript.script = script;
+  const auto lines = RunAndCollect(badScript, &rc);
+  EXPECT_EQ(rc, app::kExitBadInput);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "[error] Script error: " + script + ":2: bad time \"soon\""),
+            lines.end());
+  engine::Application::SetAssetsPath("assets");
+}
+
+TEST(HeadlessRun, TheChainOfScenesLoadsFromConsentToGamePlay) {
+  const std::string script = ::testing::TempDir() + "zorn-chain-script.txt";
+  std::ofstream(script) << "at 0.5 click Canvas/Yes\n"
+                           "at 1.0 click Canvas/Continue\n"
+                           "at 1.5 click Canvas/Play\n"
+                           "at 2.0 click Canvas/Level 1\n"
+                           "at 2.5 click Canvas/Next\n"
+                           "at 3.0 click Canvas/Play\n";
+  app::RunOptions o = Options("");
+  o.script = script;
+  o.seconds = 4;
+  int rc = -1;
+  const auto lines = RunAndCollect(o, &rc);
+  EXPECT_EQ(rc, app::kExitOk);
+  std::string all;
+  for (const auto& l : lines) all += l + "\n";
+  for (const char* scene : {"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "CharacterSelection", "GamePlay"})
+    EXPECT_NE(all.find(std::string("Loading scene \"") + scene + "\""), std::string::npos) << scene << "\n" << all;
+  EXPECT_NE(all.find("in scene \"GamePlay\""), std::string::npos) << all;
+  engine::Application::SetAssetsPath("assets");
+}
