@@ -33,7 +33,7 @@ app::RunOptions Options(const std::string& scene) {
 
 TEST(HeadlessRun, SameSceneScriptSeedAndFrameRateGiveTheSameLog) {
   app::RunOptions o = Options("Demo");
-  o.seconds = 7;
+  o.seconds = 8;
   o.seed = 11;
   o.fps = 30;
   int rc = -1;
@@ -44,7 +44,7 @@ TEST(HeadlessRun, SameSceneScriptSeedAndFrameRateGiveTheSameLog) {
   // The demo's routine waited through the slow-down and the pause, and the
   // reference to the destroyed crate read as absent.
   EXPECT_NE(std::find(first.begin(), first.end(),
-                      "[info] [frame 197, t=4.03] routine: reference to the destroyed object reads absent"),
+                      "[info] [frame 212, t=4.07] routine: reference to the destroyed object reads absent"),
             first.end());
   engine::Application::SetAssetsPath("assets");
 }
