@@ -13,7 +13,7 @@ TEST(CheckScenes, ReportsFilePathComponentAndFieldAndFails) {
   Log::Clear();
   app::RunOptions o;
   o.assetsDir = testsupport::FixturePath("broken_assets");
-  o.dataDir = ::testing::TempDir() + "zorn-check-scenes";
+  o.dataDir = testsupport::UniqueTempPath("zorn-check-scenes");
   EXPECT_EQ(app::CheckScenes(o), app::kExitBadInput);
   EXPECT_TRUE(Log::Contains(LogLevel::Error,
                             "\"scenes/Broken.json\": object \"Canvas/Pause\", component \"Button\", field "
@@ -29,7 +29,7 @@ TEST(CheckScenes, TheGameAssetsAreValid) {
   Log::Clear();
   app::RunOptions o;
   o.assetsDir = std::string(ZORN_SOURCE_DIR) + "/assets";
-  o.dataDir = ::testing::TempDir() + "zorn-check-scenes-game";
+  o.dataDir = testsupport::UniqueTempPath("zorn-check-scenes-game");
   const int rc = app::CheckScenes(o);
   std::string errors;
   for (const auto& l : Log::Lines())

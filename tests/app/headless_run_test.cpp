@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/services/application.h"
+#include "support/trace.h"
 
 namespace {
 std::vector<std::string> RunAndCollect(const app::RunOptions& o, int* rc = nullptr) {
@@ -26,7 +27,7 @@ app::RunOptions Options(const std::string& scene) {
   o.headless = true;
   o.scene = scene;
   o.assetsDir = std::string(ZORN_SOURCE_DIR) + "/assets";
-  o.dataDir = ::testing::TempDir() + "zorn-headless-run";
+  o.dataDir = testsupport::UniqueTempPath("zorn-headless-run");
   return o;
 }
 }  // namespace
@@ -56,7 +57,7 @@ TEST(HeadlessRun, BadInputsExitWithStatusTwo) {
   RunAndCollect(missingScene, &rc);
   EXPECT_EQ(rc, app::kExitBadInput);
 
-  const std::string script = ::testing::TempDir() + "zorn-bad-script.txt";
+  const std::string script = testsupport::UniqueTempPath("zorn-bad-script.txt");
   std::ofstream(script) << "at 0 press Fire\nat soon quit\n";
   app::RunOptions badScript = Options("Demo");
   badScript.script = script;
@@ -68,7 +69,7 @@ TEST(HeadlessRun, BadInputsExitWithStatusTwo) {
 }
 
 TEST(HeadlessRun, TheChainOfScenesLoadsFromConsentToGamePlay) {
-  const std::string script = ::testing::TempDir() + "zorn-chain-script.txt";
+  const std::string script = testsupport::UniqueTempPath("zorn-chain-script.txt");
   std::ofstream(script) << "at 0.5 click Canvas/Yes\n"
                            "at 1.0 click Canvas/Continue\n"
                            "at 1.5 click Canvas/Play\n"

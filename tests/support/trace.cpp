@@ -1,5 +1,8 @@
 #include "support/trace.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "engine/core/reflect.h"
 #include "engine/engine_types.h"
 
@@ -26,6 +29,11 @@ void RegisterTestTypes() {
 
 void Frames(engine::World& w, int n, float dt) {
   for (int i = 0; i < n; ++i) w.Frame(dt);
+}
+
+std::string UniqueTempPath(const std::string& stem) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return ::testing::TempDir() + stem + "-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "none");
 }
 
 std::string FixturePath(const std::string& rel) { return std::string(ZORN_SOURCE_DIR) + "/tests/fixtures/" + rel; }

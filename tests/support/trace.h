@@ -45,4 +45,7 @@ void Frames(engine::World& w, int n, float dt = 1.0f / 60);
 
 std::string FixturePath(const std::string& rel);
 
+// A temporary path of this process and test: ctest runs tests in parallel.
+std::string UniqueTempPath(const std::string& stem);
+
 }  // namespace testsupport
