@@ -21,11 +21,14 @@ void ContactTracker::Gather(btDispatcher& dispatcher, const PhysicsWorld::Impl& 
   raw_.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
-    const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
-    const int n = man->getNumContacts();
-    if (n == 0) continue;
+    btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
+    if (man->getNumContacts() == 0) continue;
     const btCollisionObject* o0 = man->getBody0();
     const btCollisionObject* o1 = man->getBody1();
+    // The points were found before the bodies moved in this step: measure
+    // them again at the poses the step ended with.
+    man->refreshContactPoints(o0->getWorldTransform(), o1->getWorldTransform());
+    const int n = man->getNumContacts();
     for (int i = 0; i < n; ++i) {
       const btManifoldPoint& pt = man->getContactPoint(i);
       if (pt.getDistance() > kContactOffset) continue;
@@ -62,6 +65,7 @@ void ContactTracker::Gather(btDispatcher& dispatcher, const PhysicsWorld::Impl& 
       p.second = r.point.otherCollider;
       p.start = static_cast<uint32_t>(points_.size());
       p.count = 0;
+      p.skipped = false;
       current_.push_back(p);
     }
     points_.push_back(r.point);
@@ -71,9 +75,10 @@ void ContactTracker::Gather(btDispatcher& dispatcher, const PhysicsWorld::Impl& 
 
 void ContactTracker::Deliver(World& world) {
   size_t i = 0, j = 0;
+  bool dropped = false;
   while (i < current_.size() || j < previous_.size()) {
     if (j >= previous_.size() || (i < current_.size() && current_[i].key < previous_[j].key)) {
-      Send(world, current_[i++], Phase::Enter);
+      dropped |= !Send(world, current_[i++], Phase::Enter);
     } else if (i >= current_.size() || previous_[j].key < current_[i].key) {
       Send(world, previous_[j++], Phase::Exit);
     } else {
@@ -81,27 +86,36 @@ void ContactTracker::Deliver(World& world) {
         Send(world, current_[i], Phase::Stay);
       } else {
         Send(world, previous_[j], Phase::Exit);
-        Send(world, current_[i], Phase::Enter);
+        dropped |= !Send(world, current_[i], Phase::Enter);
       }
       ++i;
       ++j;
     }
   }
+  // A pair whose enter was not delivered never began: no exit for it later.
+  if (dropped)
+    current_.erase(std::remove_if(current_.begin(), current_.end(), [](const Pair& p) { return p.skipped; }),
+                   current_.end());
   previous_.swap(current_);
   current_.clear();
 }
 
-void ContactTracker::Send(World& world, const Pair& pair, Phase phase) {
-  // Earlier callbacks may have removed either side; look both up again.
+bool ContactTracker::Send(World& world, Pair& pair, Phase phase) {
+  // Earlier callbacks may have removed either side; look both up again. A
+  // collider disabled by an earlier callback of this step starts nothing.
   Collider* first = pair.first.get();
   Collider* second = pair.second.get();
-  if (!first || !second) return;
+  if (!first || !second) return false;
+  if (phase != Phase::Exit && (!A::Link(*first).world || !A::Link(*second).world)) {
+    pair.skipped = phase == Phase::Enter;
+    return false;
+  }
   std::span<const ContactPoint> points;
   if (phase != Phase::Exit) points = std::span<const ContactPoint>(points_.data() + pair.start, pair.count);
   SendSide(world, *first, *second, pair.trigger, phase, points);
   first = pair.first.get();
   second = pair.second.get();
-  if (!first || !second) return;
+  if (!first || !second) return true;
   flipped_.clear();
   for (const ContactPoint& p : points) {
     ContactPoint f = p;
@@ -111,6 +125,7 @@ void ContactTracker::Send(World& world, const Pair& pair, Phase phase) {
     flipped_.push_back(f);
   }
   SendSide(world, *second, *first, pair.trigger, phase, std::span<const ContactPoint>(flipped_));
+  return true;
 }
 
 namespace {

@@ -69,9 +69,11 @@ class ContactTracker {
     bool trigger;
     Ref<Collider> first, second;
     uint32_t start, count;
+    bool skipped;
   };
   enum class Phase { Enter, Stay, Exit };
-  void Send(World& world, const Pair& pair, Phase phase);
+  // False when the callbacks could not run (a side is gone or disabled).
+  bool Send(World& world, Pair& pair, Phase phase);
   void SendSide(World& world, Collider& self, Collider& other, bool trigger, Phase phase,
                 std::span<const ContactPoint> points);
 

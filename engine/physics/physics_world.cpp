@@ -266,7 +266,14 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
 }
 
 void PhysicsWorld::ApplyBodyFields(Rigidbody& b) {
-  if (A::Link(b).world == this) impl_->ApplyFields(b);
+  auto& L = A::Link(b);
+  if (L.world != this) return;
+  impl_->ApplyFields(b);
+  // A transform set since the last sync is where the body is about to be.
+  const Transform& t = b.transform();
+  const Vector3 p = t.position();
+  const Quaternion q = t.rotation();
+  if (p != L.lastPosition || q != L.lastRotation) impl_->Teleport(b, p, q);
 }
 
 void PhysicsWorld::TeleportBody(Rigidbody& b, const Vector3& position, const Quaternion& rotation) {

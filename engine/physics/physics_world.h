@@ -20,7 +20,9 @@
 // a few millimetres of the true surface, so the step rays of a walker
 // measure a 0.5 m step as 0.5 m (within 1 cm, above 0.9 x radius for the
 // 0.5 m capsule: it steps up), while a 0.17 m step stays below the
-// walker's first step ray and the round capsule bottom rides over it.
+// walker's first step ray and the round capsule bottom rides over it. (The
+// rounded box corners also let a capsule pushed into a box step as high as
+// its radius slide up over it; a ledge above that, 0.9 m, stops it.)
 // Contacts count as touching within 1 cm (kContactOffset).
 #include <memory>
 #include <vector>
@@ -83,6 +85,7 @@ class PhysicsWorld : public WorldSystem {
   void Unregister(Collider& c);
   void Register(Rigidbody& b);
   void Unregister(Rigidbody& b);
+  // Brings one body up to date with its fields and transform.
   void ApplyBodyFields(Rigidbody& b);
   void TeleportBody(Rigidbody& b, const Vector3& position, const Quaternion& rotation);
 

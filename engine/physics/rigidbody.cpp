@@ -74,11 +74,13 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 
 Vector3 Rigidbody::position() const {
   if (!link_.world) return transform().position();
+  link_.world->ApplyBodyFields(const_cast<Rigidbody&>(*this));
   return FromBt(link_.world->impl().ObjectPoseOf(*this).getOrigin());
 }
 
 Quaternion Rigidbody::rotation() const {
   if (!link_.world) return transform().rotation();
+  link_.world->ApplyBodyFields(const_cast<Rigidbody&>(*this));
   return FromBt(link_.world->impl().ObjectPoseOf(*this).getRotation());
 }
 
