@@ -1,6 +1,7 @@
 #include "engine/engine_types.h"
 
 #include "engine/core/type_registry.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -19,5 +20,6 @@ void RegisterEngineTypes() {
   TypeOf<CapsuleCollider>();
   TypeOf<MeshCollider>();
   TypeOf<TerrainCollider>();
+  TypeOf<NavMeshAgent>();
 }
 }  // namespace engine
