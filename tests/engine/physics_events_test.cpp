@@ -194,17 +194,28 @@ TEST(PhysicsEvents, CallbacksMayDisableCollidersAndDestroyObjects) {
   GameObject* zone = MakeBox(w, "Zone", {0, 0, 0}, {4, 4, 4}, 0, true);
   auto* dis = zone->AddComponent<SelfDisabler>();
   std::vector<GameObject*> balls;
+  std::vector<ContactLog*> logs;
   for (int i = 0; i < 3; ++i) {
     GameObject* b = MakeBall(w, "Ball" + std::to_string(i), {float(i) - 1, 0, 0}, 0.3f);
     b->GetComponent<Rigidbody>()->useGravity = false;
     balls.push_back(b);
+    logs.push_back(b->AddComponent<ContactLog>());
   }
+  auto told = [&] {
+    int n = 0;
+    for (ContactLog* l : logs) n += l->Count("tenter Zone");
+    return n;
+  };
   w.Frame(kStep);
+  // The zone went off at the first of the three: the others heard nothing.
   EXPECT_EQ(dis->enters, 1);
-  auto* log = balls[1]->AddComponent<ContactLog>();
+  EXPECT_EQ(told(), 1);
   zone->GetComponent<Collider>()->SetEnabled(true);
   w.Frame(kStep);
-  EXPECT_EQ(log->events.front(), "tenter Zone");
+  EXPECT_EQ(dis->enters, 2);
+  EXPECT_EQ(told(), 2);
+  Steps(w, 2);
+  for (ContactLog* l : logs) EXPECT_EQ(l->Count("texit Zone"), l->Count("tenter Zone"));  // balanced
   w.DestroyImmediate(balls[0]);
   Steps(w, 3);
   EXPECT_EQ(w.faultCount(), 0);
