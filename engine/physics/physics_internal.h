@@ -149,6 +149,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     bool overlapsStart;
   };
   std::vector<SweepCandidate> sweepCandidates;
+  std::vector<btCollisionObject*> overlapCandidates;
 };
 
 }  // namespace engine

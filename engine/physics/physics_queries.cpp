@@ -157,6 +157,47 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// Candidates of an overlap test, by bounding box.
+struct OverlapCandidates : btBroadphaseAabbCallback {
+  Filter filter;
+  std::vector<btCollisionObject*>* out;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (filter.AcceptObject(o)) out->push_back(o);
+    return true;
+  }
+};
+
+// Tests the probe against every candidate; compound bodies child by child
+// (Bullet's compound pair test allocates on every call).
+void TestOverlaps(PhysicsWorld::Impl& m, btCollisionObject& probe, OverlapQuery& q) {
+  OverlapCandidates candidates;
+  candidates.filter = q.filter;
+  candidates.out = &m.overlapCandidates;
+  m.overlapCandidates.clear();
+  btVector3 lo, hi;
+  probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
+  m.broadphase.aabbTest(lo, hi, candidates);
+  for (btCollisionObject* o : m.overlapCandidates) {
+    if (o->getUserIndex() != kBodyObject) {
+      m.dynamics.contactPairTest(&probe, o, q);
+      continue;
+    }
+    const auto* comp = static_cast<const btCompoundShape*>(o->getCollisionShape());
+    for (int i = 0; i < comp->getNumChildShapes(); ++i) {
+      const btCollisionShape* shape = comp->getChildShape(i);
+      const auto* c = static_cast<const Collider*>(shape->getUserPointer());
+      if (!c || !q.filter.Accept(*c)) continue;
+      btCollisionObject part;
+      part.setCollisionShape(const_cast<btCollisionShape*>(shape));
+      part.setWorldTransform(o->getWorldTransform() * comp->getChildTransform(i));
+      part.setUserPointer(const_cast<Collider*>(c));
+      part.setUserIndex(kColliderObject);
+      m.dynamics.contactPairTest(&probe, &part, q);
+    }
+  }
+}
+
 // Long rays lose precision in the hit fraction: never cast beyond the
 // world's bounds.
 float UsefulLength(const btBroadphaseInterface& bp, const Vector3& origin, float maxDistance) {
@@ -277,7 +318,7 @@ bool PhysicsWorld::CheckCapsule(const Vector3& start, const Vector3& end, float 
   q.filter = {this, layerMask, hitTriggers};
   q.probe = &probe;
   q.out = nullptr;
-  impl_->dynamics.contactTest(&probe, q);
+  TestOverlaps(*impl_, probe, q);
   return q.found > 0;
 }
 
@@ -294,7 +335,7 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMa
   q.filter = {this, layerMask, hitTriggers};
   q.probe = &probe;
   q.out = results;
-  impl_->dynamics.contactTest(&probe, q);
+  TestOverlaps(*impl_, probe, q);
   return results ? static_cast<int>(results->size()) : q.found;
 }
 
