@@ -36,6 +36,15 @@ void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
       .field("obstacleAvoidance", &NavMeshAgent::obstacleAvoidance);
 }
 
+NavMeshAgent::~NavMeshAgent() {
+  if (link_.world) link_.world->Remove(*this);
+}
+
+bool NavMeshAgent::Live() const {
+  if (!link_.world && isActiveAndEnabled()) NavigationWorld::Of(world()).Add(const_cast<NavMeshAgent&>(*this));
+  return link_.world != nullptr;
+}
+
 void NavMeshAgent::OnEnable() { NavigationWorld::Of(world()).Add(*this); }
 
 void NavMeshAgent::OnDisable() {
@@ -46,7 +55,7 @@ void NavMeshAgent::OnDisable() {
 
 bool NavMeshAgent::isOnNavMesh() const {
   auto& L = link_;
-  if (!L.world) return false;
+  if (!Live()) return false;
   if (L.crowd < 0 && !L.triedPlace) L.world->Place(const_cast<NavMeshAgent&>(*this));
   if (L.crowd < 0 || !L.world->crowd()) return false;
   const dtCrowdAgent* ag = L.world->crowd()->getAgent(L.crowd);
@@ -77,7 +86,7 @@ Vector3 NavMeshAgent::destination() const { return link_.hasTarget ? link_.targe
 
 void NavMeshAgent::SetStopped(bool stopped) {
   stopped_ = stopped;
-  if (link_.world) link_.world->ApplyParams(*this);
+  if (Live()) link_.world->ApplyParams(*this);
 }
 void NavMeshAgent::Stop() { SetStopped(true); }
 void NavMeshAgent::Resume() { SetStopped(false); }
@@ -132,7 +141,7 @@ Vector3 NavMeshAgent::velocity() const {
 }
 
 bool NavMeshAgent::Warp(const Vector3& position) {
-  if (!link_.world) return false;
+  if (!Live()) return false;
   ResetPath();
   return link_.world->Place(*this, &position);
 }

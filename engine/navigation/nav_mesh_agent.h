@@ -9,7 +9,8 @@
 // enabled, near enough to it (within 2 x radius across and the agent's
 // height up or down). Moving the object by hand places the agent there.
 // Agents move after the frame's late updates, on scaled time: nothing
-// moves while the game is paused.
+// moves while the game is paused. An agent on an active object answers at
+// once, even before its own OnEnable has run (a sibling's Awake).
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -60,9 +61,13 @@ class NavMeshAgent : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  ~NavMeshAgent() override;
 
  private:
   friend class NavigationWorld;
+  // Joins the world's navigation when asked before its own OnEnable ran (a
+  // sibling's Awake asking isOnNavMesh). False while it cannot take part.
+  bool Live() const;
   struct Link {
     NavigationWorld* world = nullptr;
     size_t index = 0;       // in the world's agent list

@@ -322,6 +322,7 @@ void NavigationWorld::Update(float dt) {
   for (size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent& a = *agents_[i];
     auto& L = a.link_;
+    if (!a.isActiveAndEnabled()) continue;
     const Vector3 at = a.transform().position() - Vector3(0, a.baseOffset, 0);
     // Not on the mesh yet, or moved by hand since the last frame: place it
     // where it now stands.
@@ -336,7 +337,7 @@ void NavigationWorld::Update(float dt) {
   if (dt <= 0 || !crowd_) return;  // paused: nothing moves, nothing turns
   crowd_->update(dt, nullptr);
   for (NavMeshAgent* a : agents_)
-    if (a->link_.crowd >= 0) Writeback(*a, dt);
+    if (a->link_.crowd >= 0 && a->isActiveAndEnabled()) Writeback(*a, dt);
 }
 
 void NavigationWorld::Writeback(NavMeshAgent& a, float dt) {

@@ -9,8 +9,8 @@
 namespace engine {
 
 Collider::~Collider() {
-  // The world unregisters colliders before they go; this only frees what is
-  // left (a world torn down without callbacks has already let go of them).
+  // A world torn down without callbacks has already let go of its colliders.
+  if (link_.world) link_.world->Unregister(*this);
   delete link_.object;
   delete link_.shape;
 }

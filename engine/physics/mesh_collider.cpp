@@ -15,9 +15,11 @@ struct MeshCollider::Baked {
 };
 
 MeshCollider::~MeshCollider() {
+  auto& link = PhysicsAccess::Link(*this);
+  if (link.world) link.world->Unregister(*this);
   // The shape points into the baked copy: it goes first.
-  delete PhysicsAccess::Link(*this).shape;
-  PhysicsAccess::Link(*this).shape = nullptr;
+  delete link.shape;
+  link.shape = nullptr;
   delete baked_;
 }
 

@@ -23,6 +23,7 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
 }
 
 Rigidbody::~Rigidbody() {
+  if (link_.world) link_.world->Unregister(*this);
   delete link_.body;
   delete link_.compound;
 }
@@ -42,6 +43,11 @@ btRigidBody& Rigidbody::Bullet() const {
     link_.body->setInterpolationWorldTransform(link_.body->getWorldTransform());
   }
   return *link_.body;
+}
+
+bool Rigidbody::Live() const {
+  if (!link_.world && isActiveAndEnabled()) PhysicsWorld::Of(world()).Register(const_cast<Rigidbody&>(*this));
+  return link_.world != nullptr;
 }
 
 bool Rigidbody::Simulated() const { return link_.world && !link_.appliedKinematic; }
@@ -142,7 +148,7 @@ void Rigidbody::WakeUp() {
 // counts.
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-  if (!link_.world) return;
+  if (!Live()) return;
   link_.world->ApplyBodyFields(*this);
   if (!Simulated() || force == Vector3(0)) return;
   btRigidBody& b = Bullet();
@@ -158,7 +164,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-  if (!link_.world) return;
+  if (!Live()) return;
   link_.world->ApplyBodyFields(*this);
   if (!Simulated() || torque == Vector3(0) || freezeRotation) return;
   btRigidBody& b = Bullet();
@@ -179,7 +185,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
-  if (!link_.world) return;
+  if (!Live()) return;
   link_.world->ApplyBodyFields(*this);
   if (!Simulated() || force == Vector3(0)) return;
   btRigidBody& b = Bullet();
@@ -196,7 +202,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
 
 void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float radius,
                                   float upwardsModifier, ForceMode mode) {
-  if (!link_.world) return;
+  if (!Live()) return;
   link_.world->ApplyBodyFields(*this);
   if (!Simulated()) return;
   btRigidBody& b = Bullet();

@@ -88,7 +88,10 @@ class Rigidbody : public Component {
   friend class PhysicsWorld;
   friend struct PhysicsAccess;
   btRigidBody& Bullet() const;  // created on first use
-  bool Simulated() const;       // registered and dynamic
+  // Registered with the world: also when asked before its own OnEnable ran
+  // (a sibling's Awake pushing it).
+  bool Live() const;
+  bool Simulated() const;  // registered and dynamic
 
   struct Link {
     PhysicsWorld* world = nullptr;

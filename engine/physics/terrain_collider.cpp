@@ -14,9 +14,11 @@
 namespace engine {
 
 TerrainCollider::~TerrainCollider() {
+  auto& link = PhysicsAccess::Link(*this);
+  if (link.world) link.world->Unregister(*this);
   // The shape points into baked_: it goes first.
-  delete PhysicsAccess::Link(*this).shape;
-  PhysicsAccess::Link(*this).shape = nullptr;
+  delete link.shape;
+  link.shape = nullptr;
 }
 
 void TerrainCollider::Reflect(TypeBuilder<TerrainCollider>& t) {

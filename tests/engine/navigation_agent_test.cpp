@@ -181,6 +181,33 @@ TEST_F(Yard, WarpAndPlacementOnTheMesh) {
   EXPECT_FALSE(NavMesh::SamplePosition({1, 40, 1}, hit, 2));
 }
 
+// A script listed before the agent asks for it in its Awake, before the
+// agent's own OnEnable has run (as NPCs do when they wake up).
+struct AsksInAwake : Component {
+  static constexpr const char* kTypeName = "NavigationTestAsksInAwake";
+  bool onMesh = false, going = false;
+  void Awake() override {
+    auto* a = GetComponent<NavMeshAgent>();
+    onMesh = a->isOnNavMesh();
+    going = a->SetDestination({4, 0, -8});
+  }
+};
+
+TEST_F(Yard, AgentAnswersBeforeItsOwnOnEnable) {
+  GameObject* o = w.CreateObject("Early");
+  o->SetActive(false);
+  o->transform().SetPosition({-4, 0, -8});
+  auto* asks = o->AddComponent<AsksInAwake>();
+  o->AddComponent<NavMeshAgent>();
+  o->SetActive(true);
+  EXPECT_TRUE(asks->onMesh);
+  EXPECT_TRUE(asks->going);
+  Run(4);
+  EXPECT_NEAR(o->transform().position().x, 4, 0.2f);
+  o->SetActive(false);
+  EXPECT_FALSE(o->GetComponent<NavMeshAgent>()->isOnNavMesh());
+}
+
 TEST(Navigation, ManyAgentsShareTheCrowd) {
   World w;
   Box(w, "Floor", {0, -0.5f, 0}, {40, 1, 40});

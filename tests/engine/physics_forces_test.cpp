@@ -170,4 +170,25 @@ TEST(PhysicsForces, KinematicAndInactiveBodiesIgnoreForces) {
   EXPECT_NEAR(rb->velocity().x, 0, 1e-4f);
 }
 
+// A script listed before the body pushes it in its Awake, before the
+// body's own OnEnable has run.
+struct PushesInAwake : Component {
+  static constexpr const char* kTypeName = "PhysicsTestPushesInAwake";
+  void Awake() override { GetComponent<Rigidbody>()->AddForce({0, 0, 5}, ForceMode::VelocityChange); }
+};
+
+TEST(PhysicsForces, BodyTakesForcesBeforeItsOwnOnEnable) {
+  World w;
+  GameObject* o = w.CreateObject("Early");
+  o->SetActive(false);
+  o->AddComponent<PushesInAwake>();
+  o->AddComponent<SphereCollider>();
+  o->AddComponent<Rigidbody>()->useGravity = false;
+  o->SetActive(true);
+  Steps(w, 10);
+  EXPECT_NEAR(o->transform().position().z, 5 * 10 * kStep, 1e-3f);
+  w.DestroyImmediate(o);
+  EXPECT_FALSE(Physics::CheckSphere({0, 0, 0.5f}, 2));
+}
+
 }  // namespace
