@@ -37,10 +37,12 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& a, float maxSpeed) {
   p.maxSpeed = std::max(0.0f, maxSpeed);
   p.collisionQueryRange = p.radius * 12;
   p.pathOptimizationRange = p.radius * 30;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  // No separation steering: it pushes agents apart across the whole query
+  // range (6 m) and keeps them off their goals. Overlaps are still resolved.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   if (a.obstacleAvoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = kAvoidanceType;
-  p.separationWeight = 2;
+  p.separationWeight = 0;
   p.queryFilterType = 0;
   p.userData = &a;
   return p;

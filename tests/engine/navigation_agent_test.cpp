@@ -203,7 +203,8 @@ TEST_F(Yard, AgentAnswersBeforeItsOwnOnEnable) {
   EXPECT_TRUE(asks->onMesh);
   EXPECT_TRUE(asks->going);
   Run(4);
-  EXPECT_NEAR(o->transform().position().x, 4, 0.2f);
+  EXPECT_NEAR(o->transform().position().x, 4, 0.1f);
+  EXPECT_NEAR(o->transform().position().z, -8, 0.1f);
   o->SetActive(false);
   EXPECT_FALSE(o->GetComponent<NavMeshAgent>()->isOnNavMesh());
 }
