@@ -17,4 +17,9 @@ bool NavMesh::SamplePosition(const Vector3& position, Vector3& hit, float maxDis
   return true;
 }
 
+void NavMesh::ShiftOrigin(const Vector3& delta) {
+  if (World* w = World::CurrentOrNull())
+    if (NavigationWorld* n = NavigationWorld::Find(*w)) n->ShiftOrigin(delta);
+}
+
 }  // namespace engine

@@ -65,24 +65,29 @@ bool NavMeshAgent::isOnNavMesh() const {
 bool NavMeshAgent::SetDestination(const Vector3& target) {
   auto& L = link_;
   if (!isOnNavMesh()) return false;
-  Vector3 snapped;
+  Vector3 found;
   uint32_t ref = 0;
-  if (!L.world->Snap(target, kDestinationReach, snapped, &ref)) return false;
+  if (!L.world->Snap(target, kDestinationReach, found, &ref)) return false;
+  const Vector3 snapped = L.world->ToMesh(found);
   dtCrowd* crowd = L.world->crowd();
   const dtCrowdAgent* ag = crowd->getAgent(L.crowd);
   // The same destination again (scripts ask every few frames): keep the path.
-  if (L.hasTarget && glm::length(snapped - L.target) < 1e-3f &&
+  if (L.hasTarget && !L.resnapTarget && glm::length(snapped - L.target) < 1e-3f &&
       (ag->targetState == DT_CROWDAGENT_TARGET_VALID || Pending(ag)))
     return true;
   L.hasTarget = true;
   L.target = snapped;
   L.targetRef = ref;
+  L.resnapTarget = false;
   L.arrived = false;
   L.world->ApplyParams(*this);
   return crowd->requestMoveTarget(L.crowd, ref, &snapped.x);
 }
 
-Vector3 NavMeshAgent::destination() const { return link_.hasTarget ? link_.target : transform().position(); }
+Vector3 NavMeshAgent::destination() const {
+  if (!link_.hasTarget || !link_.world) return transform().position();
+  return link_.resnapTarget ? link_.target : link_.world->ToWorld(link_.target);
+}
 
 void NavMeshAgent::SetStopped(bool stopped) {
   stopped_ = stopped;

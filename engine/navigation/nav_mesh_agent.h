@@ -73,10 +73,12 @@ class NavMeshAgent : public Component {
     size_t index = 0;       // in the world's agent list
     int crowd = -1;         // DetourCrowd agent index, -1: not on the mesh
     bool triedPlace = false;
-    Vector3 placed{0, 0, 0};  // mesh position last written to (or read from) the transform
+    // Positions in mesh coordinates (NavigationWorld::ToMesh).
+    Vector3 placed{0, 0, 0};  // last written to (or read from) the transform
     bool hasTarget = false;
     Vector3 target{0, 0, 0};
     uint32_t targetRef = 0;
+    bool resnapTarget = false;  // target is in world coordinates, from an older mesh
     bool arrived = false;
     float appliedSpeed = -1, appliedAccel = -1, appliedRadius = -1, appliedHeight = -1;
     bool appliedAvoidance = true;

@@ -176,11 +176,17 @@ bool NavigationWorld::EnsureMesh() {
 
 void NavigationWorld::SetMesh(dtNavMesh* nav) {
   // Agents leave the old crowd; they join the new one when next updated
-  // or asked, keeping their destinations.
+  // or asked, keeping their destinations (found again on the new mesh).
   for (NavMeshAgent* a : agents_) {
-    a->link_.crowd = -1;
-    a->link_.triedPlace = false;
+    auto& L = a->link_;
+    L.crowd = -1;
+    L.triedPlace = false;
+    if (L.hasTarget) {
+      L.target = ToWorld(L.target);
+      L.resnapTarget = true;
+    }
   }
+  offset_ = Vector3(0);  // the new geometry was read where it stands now
   dtFreeCrowd(crowd_);
   crowd_ = nullptr;
   crowdCapacity_ = 0;
@@ -195,6 +201,13 @@ void NavigationWorld::SetMesh(dtNavMesh* nav) {
 }
 
 bool NavigationWorld::Snap(const Vector3& position, const Vector3& halfExtents, Vector3& out, uint32_t* polyRef) {
+  Vector3 mesh;
+  if (!SnapMesh(ToMesh(position), halfExtents, mesh, polyRef)) return false;
+  out = ToWorld(mesh);
+  return true;
+}
+
+bool NavigationWorld::SnapMesh(const Vector3& position, const Vector3& halfExtents, Vector3& out, uint32_t* polyRef) {
   dtNavMeshQuery* q = query();
   if (!q) return false;
   dtQueryFilter filter;
@@ -218,7 +231,7 @@ bool NavigationWorld::EnsureCrowd(int needed) {
   for (NavMeshAgent* a : agents_)
     if (a->link_.crowd >= 0) {
       const float* p = crowd_->getAgent(a->link_.crowd)->npos;
-      moving.emplace_back(a, Vector3(p[0], p[1], p[2]));
+      moving.emplace_back(a, ToWorld(Vector3(p[0], p[1], p[2])));
     }
   dtFreeCrowd(crowd_);
   crowd_ = dtAllocCrowd();
@@ -267,15 +280,18 @@ void NavigationWorld::Remove(NavMeshAgent& a) {
 bool NavigationWorld::Place(NavMeshAgent& a, const Vector3* position) {
   auto& L = a.link_;
   L.triedPlace = true;
-  const Vector3 at = position ? *position : a.transform().position() - Vector3(0, a.baseOffset, 0);
+  if (!mesh()) {
+    L.placed = ToMesh(position ? *position : a.transform().position() - Vector3(0, a.baseOffset, 0));
+    return false;
+  }
+  const Vector3 at = ToMesh(position ? *position : a.transform().position() - Vector3(0, a.baseOffset, 0));
   L.placed = at;
-  if (!mesh()) return false;
   Unplace(a);
   const float across = std::max(0.5f, 2 * a.radius);
   const Vector3 extents(across, std::max(1.0f, a.height), across);
   Vector3 snapped;
   uint32_t ref = 0;
-  if (!Snap(at, extents, snapped, &ref)) return false;
+  if (!SnapMesh(at, extents, snapped, &ref)) return false;
   int placed = 0;
   for (NavMeshAgent* other : agents_) placed += other->link_.crowd >= 0;
   if (!EnsureCrowd(placed + 1)) return false;
@@ -290,7 +306,13 @@ bool NavigationWorld::Place(NavMeshAgent& a, const Vector3* position) {
   L.appliedRadius = a.radius;
   L.appliedHeight = a.height;
   L.appliedAvoidance = a.obstacleAvoidance;
-  if (a.updatePosition) a.transform().SetPosition(snapped + Vector3(0, a.baseOffset, 0));
+  if (a.updatePosition) a.transform().SetPosition(ToWorld(snapped) + Vector3(0, a.baseOffset, 0));
+  if (L.hasTarget && L.resnapTarget) {
+    L.resnapTarget = false;
+    Vector3 target;
+    if (SnapMesh(ToMesh(L.target), Vector3(5), target, &L.targetRef)) L.target = target;
+    else L.hasTarget = false;
+  }
   if (L.hasTarget) crowd_->requestMoveTarget(idx, L.targetRef, &L.target.x);
   return true;
 }
@@ -325,14 +347,15 @@ void NavigationWorld::Update(float dt) {
     NavMeshAgent& a = *agents_[i];
     auto& L = a.link_;
     if (!a.isActiveAndEnabled()) continue;
-    const Vector3 at = a.transform().position() - Vector3(0, a.baseOffset, 0);
+    const Vector3 at = ToMesh(a.transform().position() - Vector3(0, a.baseOffset, 0));
     // Not on the mesh yet, or moved by hand since the last frame: place it
     // where it now stands.
     if (L.crowd < 0) {
       if (!L.triedPlace || glm::length(at - L.placed) > 1e-3f) Place(a);
       if (L.crowd < 0) continue;
     } else if (a.updatePosition && glm::length(at - L.placed) > 1e-3f) {
-      if (!Place(a, &at)) continue;
+      const Vector3 there = ToWorld(at);
+      if (!Place(a, &there)) continue;
     }
     ApplyParams(a);
   }
@@ -347,7 +370,7 @@ void NavigationWorld::Writeback(NavMeshAgent& a, float dt) {
   const dtCrowdAgent* ag = crowd_->getAgent(L.crowd);
   if (!ag->active) return;
   const Vector3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
-  if (a.updatePosition) a.transform().SetPosition(pos + Vector3(0, a.baseOffset, 0));
+  if (a.updatePosition) a.transform().SetPosition(ToWorld(pos) + Vector3(0, a.baseOffset, 0));
   L.placed = pos;
   // Arrived: the path's end is in sight and within the stopping distance.
   // Worked out every frame, so a path that grows again moves the agent on.

@@ -46,13 +46,22 @@ class NavigationWorld : public WorldSystem {
   // Forgets the mesh: the next use builds it again from the scene.
   void Invalidate();
 
-  // Nearest mesh point within the half extents of `position`.
+  // Nearest mesh point within the half extents of `position` (world).
   bool Snap(const Vector3& position, const Vector3& halfExtents, Vector3& out, uint32_t* polyRef = nullptr);
+
+  // The whole world moved by `delta` (recentring far from the origin): the
+  // mesh and its agents move along. Call it in the frame of the move,
+  // before the agents update (at the latest in LateUpdate).
+  void ShiftOrigin(const Vector3& delta) { offset_ += delta; }
+  // Mesh coordinates and world coordinates differ by the shifts since the
+  // mesh was made.
+  Vector3 ToMesh(const Vector3& world) const { return world - offset_; }
+  Vector3 ToWorld(const Vector3& mesh) const { return mesh + offset_; }
 
   void Add(NavMeshAgent& agent);
   void Remove(NavMeshAgent& agent);
-  // Puts the agent on the mesh at `position` (or its transform); false when
-  // nothing is near.
+  // Puts the agent on the mesh at world `position` (or at its transform);
+  // false when nothing is near.
   bool Place(NavMeshAgent& agent, const Vector3* position = nullptr);
   void Unplace(NavMeshAgent& agent);
   void ApplyParams(NavMeshAgent& agent);
@@ -60,6 +69,7 @@ class NavigationWorld : public WorldSystem {
 
  private:
   bool EnsureMesh();
+  bool SnapMesh(const Vector3& meshPosition, const Vector3& halfExtents, Vector3& out, uint32_t* polyRef);
   void SetMesh(dtNavMesh* mesh);
   bool EnsureCrowd(int capacity);
   void Writeback(NavMeshAgent& agent, float dt);
@@ -71,6 +81,7 @@ class NavigationWorld : public WorldSystem {
   int crowdCapacity_ = 0;
   bool stale_ = true;
   NavMeshStats stats_;
+  Vector3 offset_{0, 0, 0};
   std::vector<NavMeshAgent*> agents_;
 };
 

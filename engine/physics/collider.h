@@ -7,6 +7,12 @@
 // the next step (or at Physics::SyncTransforms). The layer is the object's
 // layer. A disabled collider, or one on an inactive object, takes no part in
 // contacts or queries.
+//
+// Who touches whom: contacts (OnCollision*) need a moving (non-kinematic)
+// body on one side; triggers (OnTrigger*) need a body of any kind on one
+// side. Two colliders without bodies never touch, nor do two kinematic
+// bodies, nor colliders of the same body. The layer matrix and ignored
+// pairs (Physics::IgnoreLayerCollision, IgnoreCollision) come on top.
 #include <cstdint>
 #include <vector>
 

@@ -48,7 +48,8 @@ struct Yard : ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
       w.Frame(kFrame);
       const Vector3 p = npc->transform().position();
-      if (std::fabs(p.x) < 6 && std::fabs(p.z) < 0.25f + agent->radius * 0.9f) crossed = true;
+      const Vector3 wall = w.Find("Wall")->transform().position();
+      if (std::fabs(p.x - wall.x) < 6 && std::fabs(p.z - wall.z) < 0.25f + agent->radius * 0.9f) crossed = true;
     }
     return crossed;
   }
@@ -179,6 +180,25 @@ TEST_F(Yard, WarpAndPlacementOnTheMesh) {
   Vector3 hit;
   EXPECT_TRUE(NavMesh::SamplePosition({1, 1, 1}, hit, 2));
   EXPECT_FALSE(NavMesh::SamplePosition({1, 40, 1}, hit, 2));
+}
+
+TEST_F(Yard, AgentsKeepGoingWhenTheWorldShiftsOrTheMeshIsRebuilt) {
+  ASSERT_TRUE(agent->SetDestination({0, 0, 5}));
+  Run(2);
+  // Recentring: every root moves, the mesh is told, the walk goes on.
+  const Vector3 p(100, 0, -40);
+  for (GameObject* r : w.roots()) r->transform().SetPosition(r->transform().position() - p);
+  NavMesh::ShiftOrigin(-p);
+  EXPECT_NEAR(agent->destination().x, -100, 0.3f);
+  EXPECT_NEAR(agent->destination().z, 45, 0.3f);
+  EXPECT_FALSE(Run(2)) << "went through the wall";
+  // Built again where everything now stands, mid-walk: the destination holds.
+  NavigationWorld::Of(w).Invalidate();
+  EXPECT_FALSE(Run(6));
+  const Vector3 end = npc->transform().position();
+  EXPECT_NEAR(end.x, -100, 0.2f);
+  EXPECT_NEAR(end.z, 45, 0.2f);
+  EXPECT_EQ(NavigationWorld::Of(w).stats().source, NavMeshStats::Source::Built);
 }
 
 // A script listed before the agent asks for it in its Awake, before the
