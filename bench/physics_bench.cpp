@@ -89,6 +89,18 @@ void BM_SphereCastThrough1000Colliders(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereCastThrough1000Colliders);
 
+// The cost of a level's static colliders alone: one frame with one step
+// (two syncs that find nothing moved, an empty Bullet step).
+void BM_FrameWith1000StaticColliders(benchmark::State& state) {
+  Log::SetEcho(false);
+  World w;
+  std::mt19937 rng(7);
+  BuildScatter(w, rng);
+  for (auto _ : state) w.Frame(0.02f);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FrameWith1000StaticColliders)->Unit(benchmark::kMicrosecond);
+
 // 200 boxes and balls dropped into a walled pit, kept awake; one frame of
 // one 0.02 s step (sync, step, write-back, contact callbacks).
 void BM_PhysicsStep200Bodies(benchmark::State& state) {

@@ -10,7 +10,7 @@
 // nothing).
 //
 // Queries see the colliders as of the last sync: every physics step, the
-// start of every frame, SyncTransforms(), and the first query after a
+// start of a frame without a step, SyncTransforms(), and the first query after a
 // collider or body was enabled, created or disabled (so fields set right
 // after AddComponent count). Call SyncTransforms() after moving objects or
 // changing collider fields when a query in the same frame must see that.

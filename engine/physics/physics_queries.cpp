@@ -1,5 +1,6 @@
 // Rays, sweeps and overlap tests. They see the simulation as of the last
-// sync (each step, each frame start, Physics::SyncTransforms, and the first
+// sync (each step, the start of a frame without a step,
+// Physics::SyncTransforms, and the first
 // query after a collider or body was enabled or disabled). Every query takes a layer mask and
 // a trigger choice. Rays and sweeps ignore what overlaps their start: a ray
 // starting inside a box does not report it, a sweep starting inside a

@@ -117,7 +117,14 @@ uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 
 // ---- frame ----------------------------------------------------------------
 
-void PhysicsWorld::BeginFrame() { impl_->Sync(); }
+void PhysicsWorld::BeginFrame() {
+  // Queries in a frame without a step still see last frame's moves; a frame
+  // with a step syncs at the step (the Start calls before it see the state
+  // of the last sync).
+  const TimeState& t = impl_->world.time();
+  const bool steps = t.timeScale > 0 && t.fixedDeltaTime > 0 && t.accumulator + t.deltaTime + 1e-6 >= t.fixedDeltaTime;
+  if (!steps) impl_->Sync();
+}
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 

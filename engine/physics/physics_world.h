@@ -7,8 +7,8 @@
 // Each step: moved transforms and changed fields are pushed into the
 // simulation, Bullet takes one internal step, dynamic bodies write their pose
 // back to their transforms, then contact and trigger callbacks run for what
-// touched during that step. The same push also runs at the start of every
-// frame (so queries in a frame without a step see last frame's moves) and in
+// touched during that step. The same push also runs at the start of a frame
+// that has no step (so its queries see last frame's moves) and in
 // Physics::SyncTransforms().
 //
 // Precision: the shapes stay true to the collider geometry. Spheres and

@@ -11,7 +11,8 @@
 // what it pushes gets its speed.
 //
 // Fields may be changed at any time and apply from the next step (forces and
-// velocity changes apply at once).
+// velocity changes apply at once). A disabled Rigidbody takes no part: its
+// colliders are static until it is enabled again.
 #include <vector>
 
 #include "engine/core/component.h"
