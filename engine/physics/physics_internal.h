@@ -4,6 +4,7 @@
 // this.
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,17 @@ inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z());
 inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// Poses compared after a round trip through the transforms.
+inline constexpr float kPoseEpsilon = 1e-5f;
+inline bool NearlyEqual(const Vector3& a, const Vector3& b, float eps = kPoseEpsilon) {
+  return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+inline bool NearlyEqual(const Quaternion& a, const Quaternion& b) {
+  const Quaternion c = glm::dot(a, b) < 0 ? -b : b;
+  return NearlyEqual(Vector3(a.x, a.y, a.z), Vector3(c.x, c.y, c.z)) && std::fabs(a.w - c.w) <= kPoseEpsilon;
+}
+inline btTransform Shift(const Vector3& v) { return btTransform(btQuaternion::getIdentity(), ToBt(v)); }
 
 // What a Bullet object stands for (btCollisionObject user index).
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
