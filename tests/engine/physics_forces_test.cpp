@@ -2,6 +2,7 @@
 // motion.
 #include <gtest/gtest.h>
 
+#include "engine/core/time.h"
 #include "physics_test_util.h"
 
 using namespace engine;
@@ -100,6 +101,19 @@ TEST(PhysicsForces, GravityChangedMidFallAppliesAtOnce) {
   const float v2 = rb->velocity().y;
   Steps(w, 5);
   EXPECT_NEAR(rb->velocity().y, v2, 1e-4f);
+}
+
+TEST(PhysicsForces, StepsAreTheWorldsWritableStepLength) {
+  World w;
+  auto* rb = MakeBall(w, "B", {0, 100, 0}, 0.5f)->GetComponent<Rigidbody>();
+  Time::SetFixedDeltaTime(0.005f);  // as bullet time does
+  w.Frame(0.02f);                   // four steps
+  EXPECT_EQ(PhysicsWorld::Of(w).stepCount(), 4u);
+  EXPECT_NEAR(rb->velocity().y, -9.81f * 0.02f, 1e-4f);
+  rb->SetVelocity({0, 0, 0});
+  Time::SetFixedDeltaTime(0.02f);
+  w.Frame(0.02f);
+  EXPECT_NEAR(rb->velocity().y, -9.81f * 0.02f, 1e-4f);
 }
 
 TEST(PhysicsForces, ForceAtAPointTurnsTheBody) {
