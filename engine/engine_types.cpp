@@ -6,6 +6,13 @@
 #include "engine/services/ad_service.h"
 #include "engine/services/screen_fader.h"
 #include "engine/widgets/activator.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/physics/terrain_collider.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
@@ -31,5 +38,12 @@ void RegisterEngineTypes() {
   TypeOf<Activator>();
   TypeOf<TouchButton>();
   TypeOf<TouchJoystick>();
+  TypeOf<Rigidbody>();
+  TypeOf<BoxCollider>();
+  TypeOf<SphereCollider>();
+  TypeOf<CapsuleCollider>();
+  TypeOf<MeshCollider>();
+  TypeOf<TerrainCollider>();
+  TypeOf<NavMeshAgent>();
 }
 }  // namespace engine

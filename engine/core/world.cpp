@@ -296,6 +296,8 @@ std::vector<Component*>* World::ListFor(uint32_t phase) {
 
 // ---- frame ----------------------------------------------------------------
 
+// Systems may be added while the world walks its systems (a physics callback
+// creating the first agent): every walk goes by index.
 void World::AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
 
 void World::ReportFault(const std::string& where, const std::string& what) {
@@ -406,7 +408,7 @@ void World::Frame(float unscaledDelta) {
 
   for (auto& hook : frameHooks_) hook();
   Input::BeginFrame(unscaledDelta);
-  for (auto& s : systems_) s->BeginFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
   RunStarts();
 
   if (t.timeScale > 0 && t.fixedDeltaTime > 0) {
@@ -419,7 +421,7 @@ void World::Frame(float unscaledDelta) {
       t.inFixedStep = true;
       routines_.SetClock(t.fixedTime, t.frameCount);
       RunPhase(fixedList_, &Component::FixedUpdate, "FixedUpdate");
-      for (auto& s : systems_) s->FixedStep(step);
+      for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(step);
       t.inFixedStep = false;
       ++steps;
     }
@@ -432,7 +434,7 @@ void World::Frame(float unscaledDelta) {
   RunScheduled();
   routines_.ResumeDue();
   RunPhase(lateList_, &Component::LateUpdate, "LateUpdate");
-  for (auto& s : systems_) s->LateFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame();
   if (guiBegin_) {
     guiBegin_();
     RunPhase(guiList_, &Component::OnGUI, "OnGUI");
@@ -524,7 +526,7 @@ void World::DestroyNow(GameObject* obj) {
   }
   for (GameObject* n : nodes) {
     if (n->dead_) continue;
-    for (auto& s : systems_) s->OnObjectDestroyed(*n);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(*n);
   }
   // Unlink the subtree root; the rest goes with it.
   if (Transform* p = obj->transform_.parent_) {

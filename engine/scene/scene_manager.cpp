@@ -124,7 +124,7 @@ void SceneManager::Swap(Prepared& p) {
   activeName_ = p.name;
   settings_ = p.settings;
   world_.time().timeSinceLevelLoad = 0;
-  for (auto& s : world_.systems()) s->OnSceneReplaced();
+  for (size_t i = 0; i < world_.systems().size(); ++i) world_.systems()[i]->OnSceneReplaced();
   std::vector<GameObject*> roots;
   roots.swap(p.roots);
   world_.CommitStaged(roots);

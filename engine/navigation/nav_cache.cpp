@@ -1,0 +1,165 @@
+#include "engine/navigation/nav_cache.h"
+
+#include <cstring>
+#include <deque>
+
+#include "engine/services/application.h"
+#include "engine/services/files.h"
+
+namespace engine {
+
+namespace {
+constexpr char kMagic[8] = {'Z', 'N', 'A', 'V', 'M', 'E', 'S', 'H'};
+constexpr uint32_t kVersion = 1;
+constexpr size_t kMemoryEntries = 4;
+
+struct Memory {
+  std::deque<std::pair<uint64_t, std::shared_ptr<const NavMeshData>>> entries;
+};
+Memory& Mem() {
+  static Memory m;
+  return m;
+}
+
+// Guards against a damaged file reaching Detour (which trusts tile data).
+uint64_t Checksum(const char* p, size_t n) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 1099511628211ull;
+  return h;
+}
+
+template <class T>
+void Put(std::string& out, const T& v) {
+  out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+struct Reader {
+  const std::string& s;
+  size_t at = 0;
+  template <class T>
+  bool Get(T& v) {
+    if (s.size() - at < sizeof v) return false;
+    std::memcpy(&v, s.data() + at, sizeof v);
+    at += sizeof v;
+    return true;
+  }
+};
+}  // namespace
+
+std::shared_ptr<const NavMeshData> NavMeshCache::FindInMemory(uint64_t key) {
+  for (auto& [k, data] : Mem().entries)
+    if (k == key) return data;
+  return nullptr;
+}
+
+void NavMeshCache::Remember(uint64_t key, std::shared_ptr<const NavMeshData> data) {
+  auto& e = Mem().entries;
+  for (auto it = e.begin(); it != e.end(); ++it)
+    if (it->first == key) {
+      e.erase(it);
+      break;
+    }
+  e.emplace_front(key, std::move(data));
+  while (e.size() > kMemoryEntries) e.pop_back();
+}
+
+void NavMeshCache::ForgetAll() { Mem().entries.clear(); }
+
+std::filesystem::path NavMeshCache::FileFor(const std::string& sceneName) {
+  std::string name = sceneName;
+  for (char& c : name)
+    if (c == '/' || c == '\\') c = '_';
+  return Application::dataPath() / "navmesh" / (name + ".navmesh");
+}
+
+bool NavMeshCache::Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why) {
+  why.clear();
+  if (!FileExists(file)) return false;
+  std::string error;
+  auto text = ReadFile(file, &error);
+  if (!text) {
+    why = error;
+    return false;
+  }
+  uint64_t sum = 0;
+  if (text->size() < sizeof sum) {
+    why = "cut short";
+    return false;
+  }
+  std::memcpy(&sum, text->data() + text->size() - sizeof sum, sizeof sum);
+  text->resize(text->size() - sizeof sum);
+  Reader r{*text};
+  char magic[8];
+  uint32_t version = 0;
+  uint64_t stored = 0;
+  if (!r.Get(magic) || std::memcmp(magic, kMagic, 8) != 0 || !r.Get(version)) {
+    why = "not a navigation mesh file";
+    return false;
+  }
+  if (version != kVersion) {
+    why = "made by another version";
+    return false;
+  }
+  if (!r.Get(stored)) {
+    why = "cut short";
+    return false;
+  }
+  if (Checksum(text->data(), text->size()) != sum) {
+    why = "damaged (checksum mismatch)";
+    return false;
+  }
+  if (stored != key) {
+    why = "made for other geometry or settings";
+    return false;
+  }
+  NavMeshData d;
+  int32_t count = 0;
+  if (!r.Get(d.origin) || !r.Get(d.tileWidth) || !r.Get(d.maxTiles) || !r.Get(d.maxPolys) || !r.Get(d.polygons) ||
+      !r.Get(count) || count < 0 || count > d.maxTiles) {
+    why = "damaged header";
+    return false;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    NavMeshData::Tile t;
+    uint32_t size = 0;
+    if (!r.Get(t.x) || !r.Get(t.y) || !r.Get(size) || size > text->size() - r.at) {
+      why = "damaged tile " + std::to_string(i);
+      return false;
+    }
+    t.data.assign(text->begin() + static_cast<std::ptrdiff_t>(r.at),
+                  text->begin() + static_cast<std::ptrdiff_t>(r.at + size));
+    r.at += size;
+    d.tiles.push_back(std::move(t));
+  }
+  if (r.at != text->size()) {
+    why = "unexpected data after the last tile";
+    return false;
+  }
+  out = std::move(d);
+  return true;
+}
+
+bool NavMeshCache::Save(const std::filesystem::path& file, uint64_t key, const NavMeshData& d, std::string& error) {
+  std::string out;
+  out.append(kMagic, 8);
+  Put(out, kVersion);
+  Put(out, key);
+  Put(out, d.origin);
+  Put(out, d.tileWidth);
+  Put(out, d.maxTiles);
+  Put(out, d.maxPolys);
+  Put(out, d.polygons);
+  Put(out, static_cast<int32_t>(d.tiles.size()));
+  for (const auto& t : d.tiles) {
+    Put(out, t.x);
+    Put(out, t.y);
+    Put(out, static_cast<uint32_t>(t.data.size()));
+    out.append(reinterpret_cast<const char*>(t.data.data()), t.data.size());
+  }
+  Put(out, Checksum(out.data(), out.size()));
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  return WriteFileAtomic(file, out, &error);
+}
+
+}  // namespace engine

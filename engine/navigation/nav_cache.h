@@ -1,0 +1,28 @@
+#pragma once
+// Built navigation meshes, kept by the key of their input (geometry and
+// settings): in memory for the process, and on disk per scene under the
+// data folder ("navmesh/<scene>.navmesh"), so an unchanged scene loads its
+// mesh instead of building it again. A damaged or outdated file is rebuilt.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/navigation/nav_builder.h"
+
+namespace engine {
+
+class NavMeshCache {
+ public:
+  static std::shared_ptr<const NavMeshData> FindInMemory(uint64_t key);
+  static void Remember(uint64_t key, std::shared_ptr<const NavMeshData> data);
+  static void ForgetAll();  // tests
+
+  static std::filesystem::path FileFor(const std::string& sceneName);
+  // True with `out` filled when the file holds the mesh of `key`; false with
+  // `why` otherwise (a missing file leaves `why` empty).
+  static bool Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why);
+  static bool Save(const std::filesystem::path& file, uint64_t key, const NavMeshData& data, std::string& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+// The scene's navigation mesh: built from the layers its settings name,
+// cached so an unchanged scene is not built again, rebuilt when anything
+// changed or the cache file is bad.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/engine_types.h"
+#include "engine/navigation/nav_cache.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/navigation_world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/application.h"
+
+using namespace engine;
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Source = NavMeshStats::Source;
+
+bool Logged(LogLevel level, const std::string& part) {
+  for (const LogLine& l : Log::Lines())
+    if (l.level == level && l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+Json BoxObject(const std::string& name, const Vector3& pos, const Vector3& size, int layer = 0) {
+  return {{"name", name},
+          {"layer", layer},
+          {"transform", {{"position", {pos.x, pos.y, pos.z}}}},
+          {"components", Json::array({{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}}})}};
+}
+
+struct SceneFiles : ::testing::Test {
+  fs::path root;
+  void SetUp() override {
+    RegisterEngineTypes();
+    root = fs::temp_directory_path() / ("zorn_nav_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "assets" / "scenes");
+    fs::create_directories(root / "data");
+    Application::SetAssetsPath(root / "assets");
+    Application::SetDataPath(root / "data");
+    NavMeshCache::ForgetAll();
+    Log::Clear();
+  }
+  void TearDown() override {
+    Application::SetAssetsPath("assets");
+    fs::remove_all(root);
+  }
+  // Scene files are read once per run and name: every variant gets a name
+  // of its own.
+  std::string Write(const Json& navigation, float wallX = 0, int floorLayer = 0) {
+    const std::string name =
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + std::to_string(++scenes);
+    Json settings = Json::object();
+    if (!navigation.is_null()) settings["navigation"] = navigation;
+    Json npc = {{"name", "NPC"},
+                {"transform", {{"position", {0, 0, -5}}}},
+                {"components", Json::array({{{"type", "NavMeshAgent"}}})}};
+    Json scene = {{"settings", settings},
+                  {"objects", Json::array({BoxObject("Floor", {0, -0.5f, 0}, {20, 1, 20}, floorLayer),
+                                           BoxObject("Wall", {wallX, 1, 0}, {12, 2, 0.5f}), npc})}};
+    std::ofstream(root / "assets" / "scenes" / (name + ".json")) << scene.dump(2);
+    return name;
+  }
+  // Loads the scene in `w`; returns how its mesh came about.
+  Source Load(World& w, const std::string& name) {
+    EXPECT_TRUE(w.scenes().LoadSceneNow(name));
+    w.Frame(1.0f / 60);
+    NavigationWorld* nav = NavigationWorld::Find(w);
+    return nav ? nav->stats().source : Source::None;
+  }
+  bool NpcOnMesh(World& w) {
+    GameObject* npc = w.Find("NPC");
+    return npc && npc->GetComponent<NavMeshAgent>()->isOnNavMesh();
+  }
+  fs::path CacheFile(const std::string& name) const { return root / "data" / "navmesh" / (name + ".navmesh"); }
+  int scenes = 0;
+};
+
+TEST_F(SceneFiles, UnchangedSceneIsNotBuiltAgain) {
+  const std::string yard = Write({{"layers", {0}}, {"agentRadius", 0.5}});
+  World w;
+  EXPECT_EQ(Load(w, yard), Source::Built);
+  EXPECT_TRUE(NpcOnMesh(w));
+  EXPECT_TRUE(fs::exists(CacheFile(yard)));
+  EXPECT_TRUE(Logged(LogLevel::Info, "Navigation mesh for scenes/" + yard + ".json built"));
+  EXPECT_EQ(Load(w, yard), Source::Memory);  // reloaded in the same run
+  EXPECT_TRUE(NpcOnMesh(w));
+  NavMeshCache::ForgetAll();  // a new run of the game
+  World fresh;
+  EXPECT_EQ(Load(fresh, yard), Source::Disk);
+  EXPECT_TRUE(NpcOnMesh(fresh));
+  GameObject* npc = fresh.Find("NPC");
+  ASSERT_TRUE(npc->GetComponent<NavMeshAgent>()->SetDestination({0, 0, 5}));
+  for (int i = 0; i < 600; ++i) fresh.Frame(1.0f / 60);
+  EXPECT_NEAR(npc->transform().position().z, 5, 0.2f);
+}
+
+TEST_F(SceneFiles, ChangedGeometryOrSettingsBuildAgain) {
+  const std::string yard = Write({{"layers", {0}}});
+  World w;
+  ASSERT_EQ(Load(w, yard), Source::Built);
+  NavigationWorld& nav = *NavigationWorld::Find(w);
+  const uint64_t first = nav.stats().key;
+  // The wall moved: a different key, built again, the file replaced.
+  w.Find("Wall")->transform().SetPosition({3, 1, 0});
+  nav.Invalidate();
+  ASSERT_TRUE(nav.mesh());
+  EXPECT_EQ(nav.stats().source, Source::Built);
+  EXPECT_NE(nav.stats().key, first);
+  NavMeshCache::ForgetAll();
+  World again;
+  EXPECT_EQ(Load(again, yard), Source::Built) << "the file now holds the moved wall's mesh";
+  // Same geometry, other settings: built.
+  const std::string thinner = Write({{"layers", {0}}, {"agentRadius", 0.3}});
+  EXPECT_EQ(Load(again, thinner), Source::Built);
+  // Another scene's file is not taken for this one.
+  fs::copy_file(CacheFile(yard), CacheFile(thinner), fs::copy_options::overwrite_existing);
+  NavMeshCache::ForgetAll();
+  Log::Clear();
+  World third;
+  EXPECT_EQ(Load(third, thinner), Source::Built);
+  EXPECT_TRUE(Logged(LogLevel::Warning, "made for other geometry or settings"));
+}
+
+TEST_F(SceneFiles, DamagedCacheFileIsBuiltAgain) {
+  const std::string yard = Write({{"layers", {0}}});
+  {
+    World w;
+    ASSERT_EQ(Load(w, yard), Source::Built);
+  }
+  std::string bytes;
+  {
+    std::ifstream in(CacheFile(yard), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), 100u);
+  // A byte flipped in the middle, or the file cut short.
+  for (const bool cut : {false, true}) {
+    std::string bad = bytes;
+    if (cut) bad.resize(bad.size() / 2);
+    else bad[bad.size() / 2] ^= 0x5a;
+    std::ofstream(CacheFile(yard), std::ios::binary) << bad;
+    NavMeshCache::ForgetAll();
+    Log::Clear();
+    World w;
+    EXPECT_EQ(Load(w, yard), Source::Built) << cut;
+    EXPECT_TRUE(Logged(LogLevel::Warning, "Navigation mesh cache \"" + CacheFile(yard).string() + "\" not used"))
+        << cut;
+    EXPECT_TRUE(NpcOnMesh(w));
+  }
+  // The rebuilt file is good again.
+  NavMeshCache::ForgetAll();
+  World w;
+  EXPECT_EQ(Load(w, yard), Source::Disk);
+}
+
+TEST_F(SceneFiles, OnlyTheNamedLayersAreWalkable) {
+  struct Case {
+    Json navigation;
+    int floorLayer;
+    bool onMesh;
+  };
+  const Case cases[] = {
+      {Json(), 0, true},  // no settings: layer 0
+      {{{"layers", {0}}}, 3, false},
+      {{{"layers", {0, 3}}}, 3, true},
+      {false, 0, false},  // no navigation in this scene
+  };
+  for (const Case& c : cases) {
+    const std::string name = Write(c.navigation, 0, c.floorLayer);
+    World w;
+    Load(w, name);
+    EXPECT_EQ(NpcOnMesh(w), c.onMesh) << c.navigation.dump() << " floor layer " << c.floorLayer;
+  }
+}
+
+TEST_F(SceneFiles, BadSettingsAreReportedAndDefaultsUsed) {
+  const std::string bad = Write({{"layers", "all"}, {"agentRadius", -1}, {"cellSize", "fine"}, {"bogus", 1}});
+  World w;
+  EXPECT_EQ(Load(w, bad), Source::Built);
+  EXPECT_TRUE(NpcOnMesh(w));
+  const std::string file = "Scene file \"scenes/" + bad + ".json\": settings ";
+  EXPECT_TRUE(Logged(LogLevel::Error, file + "\"navigation.layers\" must be a list of layer numbers"));
+  EXPECT_TRUE(Logged(LogLevel::Error, file + "\"navigation.agentRadius\" must be between"));
+  EXPECT_TRUE(Logged(LogLevel::Error, file + "\"navigation.cellSize\" must be a number"));
+  EXPECT_TRUE(Logged(LogLevel::Error, file + "\"navigation\" has an unknown key \"bogus\""));
+  const std::string worse = Write(Json::array({1, 2}));
+  EXPECT_EQ(Load(w, worse), Source::Memory);  // the defaults: the same mesh as before
+  EXPECT_TRUE(Logged(LogLevel::Error, "settings \"navigation\" must be an object or false"));
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Steady-state frames, physics steps, queries and crowd updates allocate
+// nothing: counted through the global operator new and the allocator hooks
+// of Bullet and Detour.
+#include <DetourAlloc.h>
+#include <LinearMath/btAlignedAllocator.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/navigation/nav_mesh_agent.h"
+#include "physics_test_util.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* Counted(size_t n) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* BulletAlloc(size_t n) { return Counted(n); }
+void BulletFree(void* p) { std::free(p); }
+void* DetourAlloc(size_t n, dtAllocHint) { return Counted(n); }
+void DetourFree(void* p) { std::free(p); }
+}  // namespace
+
+void* operator new(size_t n) {
+  if (void* p = Counted(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t n) {
+  if (void* p = Counted(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
+void* operator new[](size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
+// The replacements above hand out malloc memory, so free is the match here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+// Counts callbacks without allocating.
+struct Tally : Component {
+  static constexpr const char* kTypeName = "PhysicsTestTally";
+  int contacts = 0, triggers = 0;
+  void OnCollisionStay(const Collision& c) override { contacts += c.contactCount() > 0; }
+  void OnTriggerStay(Collider&) override { ++triggers; }
+};
+
+struct Counting {
+  Counting() {
+    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    dtAllocSetCustom(DetourAlloc, DetourFree);
+  }
+  ~Counting() {
+    counting = false;
+    btAlignedAllocSetCustom(nullptr, nullptr);
+    dtAllocSetCustom(nullptr, nullptr);
+  }
+  long Measure(const std::function<void()>& work) {
+    allocations = 0;
+    counting = true;
+    work();
+    counting = false;
+    return allocations.load();
+  }
+};
+
+TEST(SteadyState, PhysicsFramesStepsAndQueriesAllocateNothing) {
+  Counting count;
+  World w;
+  MakeBox(w, "Floor", {0, -0.5f, 0}, {40, 1, 40});
+  GameObject* ground = w.CreateObject("Ground");
+  ground->transform().SetPosition({-20, 0, 10});
+  auto* terrain = ground->AddComponent<TerrainCollider>();
+  terrain->resolution = 9;
+  terrain->size = {40, 2, 10};
+  terrain->heights.assign(81, 0.25f);
+  auto* zone = MakeBox(w, "Zone", {0, 1, 0}, {6, 2, 6}, 0, true)->AddComponent<Tally>();
+  for (int i = 0; i < 50; ++i) MakeBall(w, "Ball" + std::to_string(i), {-10.0f + (i % 10) * 2, 0.5f, -5.0f + (i / 10) * 2}, 0.5f);
+  GameObject* player = MakeWalker(w, "Player", {0, 1, 0});
+  auto* tally = player->AddComponent<Tally>();
+  std::vector<RaycastHit> hits;
+  std::vector<Collider*> found;
+  hits.reserve(64);
+  found.reserve(64);
+  auto frame = [&](int i) {
+    auto* rb = player->GetComponent<Rigidbody>();
+    rb->SetVelocity({std::sin(i * 0.05f), rb->velocity().y, 0});
+    w.Frame(i % 3 == 0 ? 2 * kStep : kStep);
+    RaycastHit h;
+    Physics::Raycast({0, 5, 0}, {0, -1, 0}, h, 10);
+    Physics::RaycastAll({-20, 0.5f, -5}, {1, 0, 0}, hits, 40);
+    Physics::SphereCast({0, 3, 0}, 0.3f, {0, -1, 0}, h, 5);
+    const Vector3 p = player->transform().position();
+    Physics::CapsuleCast(p, p + Vector3(0, 0.5f, 0), 0.225f, {1, 0, 0}, h, 2);
+    Physics::CheckCapsule(p + Vector3(0, 0.6f, 0), p + Vector3(0, 1.2f, 0), 0.45f);
+    Physics::OverlapSphere({0, 0.5f, 0}, 3, found);
+    Physics::OverlapSphere({0, 0.5f, 12}, 2, found);
+    Physics::SphereCast({0, 3, 12}, 0.3f, {0, -1, 0}, h, 5);
+  };
+  for (int i = 0; i < 300; ++i) frame(i);  // settle and let every buffer grow
+  const long n = count.Measure([&] {
+    for (int i = 300; i < 400; ++i) frame(i);
+  });
+  EXPECT_EQ(n, 0);
+  EXPECT_GT(tally->contacts, 100);
+  EXPECT_GT(zone->triggers, 100);
+}
+
+TEST(SteadyState, CrowdUpdatesAllocateNothing) {
+  Counting count;
+  World w;
+  MakeBox(w, "Floor", {0, -0.5f, 0}, {40, 1, 40});
+  MakeBox(w, "Wall", {0, 1, 0}, {20, 2, 0.5f});
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 10; ++i) {
+    GameObject* o = w.CreateObject("A" + std::to_string(i));
+    o->transform().SetPosition({-9.0f + i * 2, 0, -10});
+    agents.push_back(o->AddComponent<NavMeshAgent>());
+  }
+  auto frame = [&](int i) {
+    // Back and forth across the wall; the same destination asked again
+    // keeps the path.
+    const float z = (i / 400) % 2 ? -10.0f : 10.0f;
+    for (size_t k = 0; k < agents.size(); ++k) agents[k]->SetDestination({-9.0f + k * 2.0f, 0, z});
+    w.Frame(1.0f / 60);
+    for (NavMeshAgent* a : agents) (void)a->remainingDistance();
+  };
+  for (int i = 0; i < 200; ++i) frame(i);
+  const long n = count.Measure([&] {
+    for (int i = 200; i < 300; ++i) frame(i);
+  });
+  EXPECT_EQ(n, 0);
+  EXPECT_GT(agents[0]->transform().position().z, -9.0f);
+}
+
+}  // namespace
