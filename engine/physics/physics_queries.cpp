@@ -228,37 +228,40 @@ btTransform CapsulePose(const Vector3& p1, const Vector3& p2, float& segment) {
 }
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                           bool hitTriggers, RaycastHit* hit) {
-  impl_->SyncIfPending();
+namespace {
+// One ray through the world: the nearest hit, or every hit into `all`.
+bool CastRay(PhysicsWorld* world, btDiscreteDynamicsWorld& dynamics, btDbvtBroadphase& broadphase,
+             const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool hitTriggers,
+             std::vector<RaycastHit>* all, RaycastHit* best) {
   Vector3 dir;
   if (!Direction(direction, dir) || !(maxDistance > 0)) return false;
   RayQuery q;
-  q.filter = {this, layerMask, hitTriggers};
-  q.length = UsefulLength(impl_->broadphase, origin, maxDistance);
+  q.filter = {world, layerMask, hitTriggers};
+  q.length = UsefulLength(broadphase, origin, maxDistance);
   q.from = ToBt(origin);
   q.to = ToBt(origin + dir * q.length);
   q.m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal;
-  impl_->dynamics.rayTest(q.from, q.to, q);
+  q.all = all;
+  dynamics.rayTest(q.from, q.to, q);
   if (!q.hasHit()) return false;
-  if (hit) *hit = q.best;
+  if (best) *best = q.best;
   return true;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                           bool hitTriggers, RaycastHit* hit) {
+  impl_->SyncIfPending();
+  return CastRay(this, impl_->dynamics, impl_->broadphase, origin, direction, maxDistance, layerMask, hitTriggers,
+                 nullptr, hit);
 }
 
 int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                              bool hitTriggers, std::vector<RaycastHit>& results) {
   impl_->SyncIfPending();
   results.clear();
-  Vector3 dir;
-  if (!Direction(direction, dir) || !(maxDistance > 0)) return 0;
-  RayQuery q;
-  q.filter = {this, layerMask, hitTriggers};
-  q.length = UsefulLength(impl_->broadphase, origin, maxDistance);
-  q.from = ToBt(origin);
-  q.to = ToBt(origin + dir * q.length);
-  q.m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal;
-  q.all = &results;
-  impl_->dynamics.rayTest(q.from, q.to, q);
+  CastRay(this, impl_->dynamics, impl_->broadphase, origin, direction, maxDistance, layerMask, hitTriggers, &results,
+          nullptr);
   return static_cast<int>(results.size());
 }
 
