@@ -40,7 +40,14 @@ int main(int argc, char** argv) {
     if (!o.headless) {
       const int rc = app::RunWindowed(o);
       if (rc >= 0) return rc;
-      engine::Log::Info("No display available: running headless");
+      // Without a display and without a limit, show the game working for a
+      // while rather than run unseen for ever (--headless runs unlimited).
+      if (!o.frames && !o.seconds && o.script.empty()) {
+        o.seconds = 10;
+        engine::Log::Info("No display available: running headless for 10 seconds");
+      } else {
+        engine::Log::Info("No display available: running headless");
+      }
     }
     return app::RunHeadless(o);
   } catch (const std::exception& e) {
