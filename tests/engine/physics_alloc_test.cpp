@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/core/reflect.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "physics_test_util.h"
 
@@ -149,3 +150,44 @@ TEST(SteadyState, CrowdUpdatesAllocateNothing) {
 }
 
 }  // namespace
+
+namespace {
+// Per-frame work of the kind every game component does: an Update, a routine
+// that waits game seconds and frames, a repeating scheduled call, messages.
+struct Busy : Component {
+  static constexpr const char* kTypeName = "SteadyStateBusy";
+  int updates = 0, beats = 0, hits = 0;
+  void Start() override {
+    StartRoutine("Patrol", Patrol());
+    InvokeRepeating("Beat", [this] { ++beats; }, 0, 0.1f);
+  }
+  void Update() override {
+    ++updates;
+    gameObject().SendMessage("Hit", 1);
+  }
+  void Hit(int n) { hits += n; }
+  Routine Patrol() {
+    for (;;) {
+      co_await Wait(0.05f);
+      co_await NextFrame();
+    }
+  }
+  static void Reflect(TypeBuilder<Busy>& t);
+};
+}  // namespace
+
+void Busy::Reflect(TypeBuilder<Busy>& t) { t.message("Hit", &Busy::Hit); }
+
+TEST(SteadyState, FramesOfComponentsRoutinesAndScheduledCallsAllocateNothing) {
+  World w;
+  std::vector<Busy*> busy;
+  for (int i = 0; i < 200; ++i) busy.push_back(w.CreateObject("Busy")->AddComponent<Busy>());
+  for (int i = 0; i < 30; ++i) w.Frame(1.0f / 60);  // warm-up: lists and pools reach their size
+  Counting c;
+  const long n = c.Measure([&] {
+    for (int i = 0; i < 120; ++i) w.Frame(1.0f / 60);
+  });
+  EXPECT_EQ(n, 0);
+  EXPECT_GT(busy.front()->beats, 10);
+  EXPECT_EQ(busy.front()->hits, busy.front()->updates);
+}
