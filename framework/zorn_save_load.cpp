@@ -60,7 +60,14 @@ void Zorn_SaveLoad::SaveProgress() {
     return;
   }
   SaveData& d = *SaveData::Instance;
-  d.hashOfSaveData = HashGenerator(SaveObjectJSON());
+  const std::string digest = HashGenerator(SaveObjectJSON());
+  if (digest.empty()) {
+    // A file without its digest would reset all progress at the next start:
+    // keep the last good file instead.
+    Log::Error("Save file \"" + GetSavePath() + "\" not written: the digest could not be computed");
+    return;
+  }
+  d.hashOfSaveData = digest;
   std::string why;
   if (!engine::WriteFileAtomic(SavePath(), WriteSaveJson(d), &why))
     Log::Error("Save file \"" + GetSavePath() + "\" not written: " + why);

@@ -40,8 +40,12 @@ bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    SetError(error, "cannot flush \"" + tmp.string() + "\": " + std::strerror(errno));
+  // Close whatever fsync said, so a failed write never leaks the descriptor.
+  const bool synced = ::fsync(fd) == 0;
+  const int syncErr = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!synced || !closed) {
+    SetError(error, "cannot flush \"" + tmp.string() + "\": " + std::strerror(synced ? errno : syncErr));
     ::unlink(tmp.c_str());
     return false;
   }
