@@ -198,7 +198,8 @@ void Zorn_GameController::SpawnPlayers() {
   const int P = static_cast<int>(Players.size());
   if (P == 0) return;
   const Level_Data& level = CurrentLevelData();
-  if (currentPlayer - 1 >= P || currentPlayer < 1) {
+  // Below 1 only matters when the chosen character is the one placed.
+  if (currentPlayer - 1 >= P || (currentPlayer < 1 && GameManager::Instance().SessionStatus == 1)) {
     Log::Error("Player->" + std::to_string(currentPlayer) + " has not been assigned in the inspector !");
     return;
   }

@@ -119,6 +119,7 @@ class Zorn_GameController : public engine::Component, public LevelController {
 
  private:
   void ShowSummaryAndPay();
+  bool rewardsPaid_ = false;  // coins of this level paid
   engine::Text* GrenadeLabel() const;
   int GrenadeAmmo() const;
 

@@ -140,7 +140,10 @@ void Zorn_GameController::ShowSummaryAndPay() {
   SetFill(Accuracy, static_cast<float>(rand) / 10);
   const int coins = gm.HeadshotCount * 80 + gm.EnemyCount * 50;
   if (engine::Text* total = TotalReward.get()) total->text = std::to_string(coins);
-  if (SaveData::Instance) {
+  // A further completion event starts a further end sequence; the level's
+  // coins are still paid only once.
+  if (SaveData::Instance && !rewardsPaid_) {
+    rewardsPaid_ = true;
     SaveData::Instance->Coins += coins;
     Zorn_SaveLoad::SaveProgress();
   }

@@ -52,14 +52,25 @@ void Zorn_OfferWall::RevivePlayer() {
     engine::Log::Warning("Zorn_OfferWall on \"" + gameObject().Path() + "\": `player` has no FPSPlayer to revive");
   } else {
     vitals->hitPoints = 200.0f;
-    // The mouse look sits on the camera object of the player's rig.
+    // The mouse look sits on the camera object of this player's rig: look in
+    // the player's tree, then in its ancestors' trees, but never in one that
+    // holds another character.
     std::vector<engine::Component*> all;
-    p->transform().root().gameObject().GetComponentsInChildren<engine::Component>(all, true);
-    for (engine::Component* c : all)
-      if (c->typeName() == kMouseLookType) {
-        c->SetEnabled(true);
-        break;
-      }
+    std::vector<FPSPlayer*> players;
+    bool found = false;
+    for (engine::Transform* t = &p->transform(); t && !found; t = t->parent()) {
+      players.clear();
+      t->gameObject().GetComponentsInChildren(players, true);
+      if (players.size() > 1) break;
+      all.clear();
+      t->gameObject().GetComponentsInChildren<engine::Component>(all, true);
+      for (engine::Component* c : all)
+        if (c->typeName() == kMouseLookType) {
+          c->SetEnabled(true);
+          found = true;
+          break;
+        }
+    }
   }
   engine::AudioListener::SetPause(false);
   Hide(screen);

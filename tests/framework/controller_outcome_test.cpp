@@ -248,6 +248,20 @@ TEST_F(Outcome, ALossAfterTheWinStartsASecondEndSequence) {
   EXPECT_TRUE(Active("Rig/Canvas/LevelComplete"));
 }
 
+TEST_F(Outcome, ARepeatedCompletionAfterTheWinPaysTheCoinsOnce) {
+  Start("ControllerLevels", 3);
+  game::SaveData::Instance->Level = 3;
+  GameManager::Instance().EnemyCount = 2;
+  Complete(3);
+  Run(1, kQuarter);
+  GameManager::Instance().TaskComplete();  // one event too many
+  Run(6, kQuarter);
+  EXPECT_TRUE(Active("Rig/Canvas/LevelComplete"));
+  EXPECT_EQ(SavedRecord().Coins, 100);
+  EXPECT_EQ(game::SaveData::Instance->Coins, 100);
+  EXPECT_EQ(SavedRecord().Level, 4);
+}
+
 TEST_F(Outcome, RewardBracketsAreLoggedAndPayNothing) {
   Start("ControllerLevels", 4);  // 1 min, bracket 50..100 of 300 coins
   EXPECT_EQ(TimerText().text, "00:59");

@@ -112,6 +112,28 @@ TEST_F(OfferWall, GameplayVariantRevivesThePlayer) {
   EXPECT_FALSE(GameManager::Instance().SessionAd);
 }
 
+TEST_F(OfferWall, GameplayVariantWakesThisCharactersMouseLookNotAnothers) {
+  // Two characters side by side under one parent; the second is revived.
+  GameObject* players = w.CreateObject("Players");
+  const engine::TypeInfo* look = engine::TypeRegistry::Instance().Find(Zorn_OfferWall::kMouseLookType);
+  engine::Component* looks[2] = {};
+  GameObject* rigs[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    rigs[i] = w.CreateObject("Player " + std::to_string(i + 1), &players->transform());
+    GameObject* body = w.CreateObject("Body", &rigs[i]->transform());
+    body->AddComponent<game::FPSPlayer>();
+    GameObject* camera = w.CreateObject("Camera", &rigs[i]->transform());
+    looks[i] = camera->AddComponent(look ? *look : engine::TypeOf<MouseLookStandIn>());
+    looks[i]->SetEnabled(false);
+  }
+  player = &rigs[1]->transform().Find("Body")->gameObject();
+  Zorn_OfferWall* o = Make(true, false);
+  SaveData::Instance = std::make_unique<SaveData>();
+  o->gameObject().SendMessage("RewardedVideoCompleted");
+  EXPECT_FALSE(looks[0]->enabled());
+  EXPECT_TRUE(looks[1]->enabled());
+}
+
 TEST_F(OfferWall, WeaponVariantAddsAHundredCoinsAndSaves) {
   Zorn_OfferWall* o = Make(false, true);
   SaveData::Instance = std::make_unique<SaveData>();
