@@ -51,14 +51,20 @@ void BuildScatter(World& w, std::mt19937& rng) {
   w.Frame(0.02f);
 }
 
+// 1,024 rays from 10 m up, spread over the scatter, mostly level.
+std::vector<std::pair<Vector3, Vector3>> RandomRays(std::mt19937& rng) {
+  std::uniform_real_distribution<float> xz(-100, 100), d(-1, 1);
+  std::vector<std::pair<Vector3, Vector3>> rays;
+  for (int i = 0; i < 1024; ++i) rays.push_back({{xz(rng), 10, xz(rng)}, {d(rng), d(rng) * 0.2f, d(rng)}});
+  return rays;
+}
+
 void BM_RaycastThrough1000Colliders(benchmark::State& state) {
   Log::SetEcho(false);
   World w;
   std::mt19937 rng(7);
   BuildScatter(w, rng);
-  std::uniform_real_distribution<float> xz(-100, 100), d(-1, 1);
-  std::vector<std::pair<Vector3, Vector3>> rays;
-  for (int i = 0; i < 1024; ++i) rays.push_back({{xz(rng), 10, xz(rng)}, {d(rng), d(rng) * 0.2f, d(rng)}});
+  const std::vector<std::pair<Vector3, Vector3>> rays = RandomRays(rng);
   size_t i = 0;
   int hits = 0;
   RaycastHit hit;
@@ -76,9 +82,7 @@ void BM_SphereCastThrough1000Colliders(benchmark::State& state) {
   World w;
   std::mt19937 rng(7);
   BuildScatter(w, rng);
-  std::uniform_real_distribution<float> xz(-100, 100), d(-1, 1);
-  std::vector<std::pair<Vector3, Vector3>> rays;
-  for (int i = 0; i < 1024; ++i) rays.push_back({{xz(rng), 10, xz(rng)}, {d(rng), d(rng) * 0.2f, d(rng)}});
+  const std::vector<std::pair<Vector3, Vector3>> rays = RandomRays(rng);
   size_t i = 0;
   RaycastHit hit;
   for (auto _ : state) {
