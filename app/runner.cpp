@@ -91,8 +91,12 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
     }
     case ActionKind::Send: {
       engine::GameObject* o = world_.FindByPath(a.name);
-      if (!o) Log::Warning(where + "no object at \"" + a.name + "\"");
-      else o->SendMessage(a.message, a.arg);
+      if (!o) {
+        Log::Warning(where + "no object at \"" + a.name + "\"");
+        ++unanswered_;
+      } else if (o->SendMessage(a.message, a.arg) == 0) {
+        ++unanswered_;
+      }
       break;
     }
     case ActionKind::Quit: quit_ = true; break;

@@ -31,12 +31,15 @@ class ScriptPlayer {
   void Dispatch(double unscaledTime);
   bool quitRequested() const { return quit_; }
   bool finished() const { return next_ >= script_.actions.size(); }
+  // Sends whose object was missing or where no component answered.
+  int unanswered() const { return unanswered_; }
 
  private:
   void Apply(const ScriptAction& a);
   engine::World& world_;
   Script script_;
   size_t next_ = 0;
+  int unanswered_ = 0;
   bool quit_ = false;
 };
 

@@ -86,7 +86,7 @@ TEST(Script, DispatchFeedsInputClicksButtonsAndSendsMessages) {
   std::string error;
   auto script = ParseScript(
       "at 0 press Fire\nat 0.05 release Fire\nat 0.12 click Canvas/Go\nat 0.12 send Canvas/Target Die\n"
-      "at 0.12 click Canvas/Nothing\nat 0.2 quit\n",
+      "at 0.12 click Canvas/Nothing\nat 0.12 send Canvas/Target Nobody\nat 0.2 quit\n",
       "s", error);
   ASSERT_TRUE(script);
   ScriptPlayer player(w, *script);
@@ -101,6 +101,7 @@ TEST(Script, DispatchFeedsInputClicksButtonsAndSendsMessages) {
   EXPECT_EQ(testsupport::Trace(), (std::vector<std::string>{"target.Hit(4)", "target.Die"}));
   EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Script line 5: no button at \"Canvas/Nothing\""));
   EXPECT_FALSE(player.quitRequested());
+  EXPECT_EQ(player.unanswered(), 1);  // "Nobody" has no receiver
   // A button that is not interactable takes no click.
   button->interactable = false;
   EXPECT_FALSE(button->Click());

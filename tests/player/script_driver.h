@@ -1,53 +1,31 @@
 #pragma once
-// Plays a run script's input and send actions into a world, from a frame
-// hook, the way the game's runner does: an action runs before the first
-// frame whose unscaled time reaches its time.
+// Plays a run script into a world through the game's own script player,
+// from a frame hook as the runner does, and checks at the end that every
+// `send` reached a receiver.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "app/runner.h"
 #include "app/script.h"
-#include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 
 namespace zorn_test {
 
 class ScriptDriver {
  public:
-  ScriptDriver(engine::World& w, const std::string& text) : world_(w) {
+  ScriptDriver(engine::World& w, const std::string& text) {
     std::string error;
     auto parsed = app::ParseScript(text, "test.script", error);
     EXPECT_TRUE(parsed) << error;
-    if (parsed) script_ = std::move(*parsed);
-    w.AddFrameHook([this] { Run(); });
+    player_ = std::make_unique<app::ScriptPlayer>(w, parsed ? std::move(*parsed) : app::Script{});
+    w.AddFrameHook([this, &w] { player_->Dispatch(w.time().unscaledTime); });
   }
+  ~ScriptDriver() { EXPECT_EQ(player_->unanswered(), 0) << "a send found no object or no receiver"; }
 
  private:
-  void Run() {
-    const double now = world_.time().unscaledTime + 1e-9;
-    while (next_ < script_.actions.size() && script_.actions[next_].time <= now) Apply(script_.actions[next_++]);
-  }
-  void Apply(const app::ScriptAction& a) {
-    using engine::Input;
-    switch (a.kind) {
-      case app::ActionKind::Press: Input::SetButton(a.name, true); break;
-      case app::ActionKind::Release: Input::SetButton(a.name, false); break;
-      case app::ActionKind::Axis: Input::SetAxis(a.name, a.value); break;
-      case app::ActionKind::Key: Input::SetKey(a.name, a.down); break;
-      case app::ActionKind::Send: {
-        engine::GameObject* o = world_.FindByPath(a.name);
-        ASSERT_NE(o, nullptr) << a.name;
-        EXPECT_GT(o->SendMessage(a.message, a.arg), 0) << a.message;
-        break;
-      }
-      case app::ActionKind::Quit: break;
-      default: ADD_FAILURE() << "not used here";
-    }
-  }
-  engine::World& world_;
-  app::Script script_;
-  size_t next_ = 0;
+  std::unique_ptr<app::ScriptPlayer> player_;
 };
 
 }  // namespace zorn_test
