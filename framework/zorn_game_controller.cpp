@@ -55,9 +55,7 @@ void Zorn_GameController::Reflect(engine::TypeBuilder<Zorn_GameController>& t) {
 }
 
 namespace {
-void SetActive(const engine::Ref<engine::GameObject>& o, bool active) {
-  if (engine::GameObject* g = o.get()) g->SetActive(active);
-}
+using engine::SetActive;
 
 void SetControls(const Player_Attributes& p, bool on) {
   if (engine::CanvasGroup* g = p.PlayerControls.get()) {

@@ -25,9 +25,7 @@ namespace game {
 using engine::Log;
 
 namespace {
-void SetActive(const engine::Ref<engine::GameObject>& o, bool active) {
-  if (engine::GameObject* g = o.get()) g->SetActive(active);
-}
+using engine::SetActive;
 void SetFill(const engine::Ref<engine::Image>& image, float amount) {
   if (engine::Image* i = image.get()) i->SetFillAmount(amount);
 }

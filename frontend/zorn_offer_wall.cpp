@@ -32,9 +32,7 @@ void Zorn_OfferWall::Reflect(engine::TypeBuilder<Zorn_OfferWall>& t) {
 }
 
 namespace {
-void Hide(const engine::Ref<engine::GameObject>& o) {
-  if (engine::GameObject* g = o.get()) g->SetActive(false);
-}
+void Hide(const engine::Ref<engine::GameObject>& o) { engine::SetActive(o, false); }
 }  // namespace
 
 void Zorn_OfferWall::Start() {

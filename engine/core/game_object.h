@@ -143,6 +143,11 @@ T* GameObject::GetComponentInParent() const {
   return nullptr;
 }
 
+// Shows or hides an object through a reference that may read as absent.
+inline void SetActive(const Ref<GameObject>& o, bool active) {
+  if (GameObject* g = o.get()) g->SetActive(active);
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();
