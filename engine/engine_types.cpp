@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_registry.h"
+#include "engine/effects/particle_system.h"
 #include "engine/scene/scene_link.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/screen_fader.h"
@@ -45,5 +46,6 @@ void RegisterEngineTypes() {
   TypeOf<MeshCollider>();
   TypeOf<TerrainCollider>();
   TypeOf<NavMeshAgent>();
+  TypeOf<ParticleSystem>();
 }
 }  // namespace engine
