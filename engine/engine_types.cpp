@@ -1,5 +1,6 @@
 #include "engine/engine_types.h"
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/type_registry.h"
 #include "engine/effects/particle_system.h"
@@ -47,5 +48,6 @@ void RegisterEngineTypes() {
   TypeOf<TerrainCollider>();
   TypeOf<NavMeshAgent>();
   TypeOf<ParticleSystem>();
+  TypeOf<Animator>();
 }
 }  // namespace engine

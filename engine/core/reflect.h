@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/field_access.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/math/types.h"
+#include "engine/scene/asset_cache.h"
 
 namespace engine {
 
@@ -58,7 +60,10 @@ class FieldBase {
   virtual ~FieldBase() = default;
   virtual void Read(void* obj, const Json& j, ReadCtx& ctx) const = 0;
   virtual Json Write(const void* obj, WriteCtx& ctx) const = 0;
+  // The member inside `obj` (typed access by name, field_access.h).
+  virtual void* Address(void* obj) const = 0;
   std::string name;
+  FieldKind kind = FieldKind::Other;
 };
 
 std::string JsonKind(const Json& j);
@@ -293,7 +298,7 @@ struct Codec<std::shared_ptr<const T>> {
     const std::string path = j.get<std::string>();
     if (path.empty()) return;
     std::string why;
-    v = AssetTraits<T>::Load(path, why);
+    v = AssetCache::Load<T>(path, why);
     if (!v) ctx.Fail("asset \"" + path + "\": " + why);
   }
   static Json Write(const std::shared_ptr<const T>& v, WriteCtx&) {
@@ -321,7 +326,8 @@ struct Codec<Event> {
 template <class C, class M>
 class FieldImpl : public FieldBase {
  public:
-  FieldImpl(std::string n, M C::*m) : FieldBase(std::move(n)), member_(m) {}
+  FieldImpl(std::string n, M C::*m) : FieldBase(std::move(n)), member_(m) { kind = FieldKindOf<M>(); }
+  void* Address(void* obj) const override { return &(Self(obj)->*member_); }
   void Read(void* obj, const Json& j, ReadCtx& ctx) const override {
     ctx.fieldPath.push_back(name);
     Codec<M>::Read(j, Self(obj)->*member_, ctx);
