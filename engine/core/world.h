@@ -10,7 +10,9 @@
 //   4. pending Start calls for components that appeared during the steps
 //   5. Update
 //   6. scheduled calls (Invoke), then routines
-//   7. LateUpdate, then the systems' LateFrame
+//   7. LateUpdate, then the systems' LateFrame (animators apply their clips
+//      and send their events, particle systems move: what they write is read
+//      by the next frame's Update and LateUpdate)
 //   8. OnGUI (only when a GUI pass is attached)
 //   9. delayed and deferred destroys (OnDisable, OnDestroy, then gone)
 //  10. a requested scene load replaces the scene
