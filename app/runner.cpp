@@ -94,7 +94,7 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
       if (!o) {
         Log::Warning(where + "no object at \"" + a.name + "\"");
         ++unanswered_;
-      } else if (o->SendMessage(a.message, a.arg) == 0) {
+      } else if (o->Call(a.message, a.arg) == 0) {
         ++unanswered_;
       }
       break;

@@ -5,6 +5,13 @@
 // Frame order:
 //   1. time advances; frame hooks run (the script runner, input edges)
 //   2. pending Start calls (creation order)
+//      Start order: pending Starts run in creation order, whatever the
+//      types' execution order, at the frame start and again after the
+//      physics steps. A component created (or first enabled) during Update,
+//      a routine, LateUpdate or the GUI pass starts at the next frame's
+//      start; one created during a physics step starts in the same frame,
+//      before Update. Awake and OnEnable run at once inside AddComponent,
+//      Instantiate and SetActive; a copy gets its position before its Awake.
 //   3. physics steps, as many as the accumulated scaled time allows:
 //      FixedUpdate on every component, then each system's FixedStep
 //   4. pending Start calls for components that appeared during the steps
@@ -79,7 +86,13 @@ class World {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+  // Every parentless object in the world: active or not, kept across loads
+  // or not, in the order they became roots (a detached child joins the end).
   const std::vector<GameObject*>& roots() const { return roots_; }
+  // The parentless objects a scene-wide search sees: active ones only, by
+  // default, and those kept across loads (the fader, the ad service) among
+  // them: callers that must leave those alone filter by layer or name.
+  void GetRootObjects(std::vector<GameObject*>& out, bool includeInactive = false) const;
 
   // ---- frame ----
   void Frame(float unscaledDelta);
