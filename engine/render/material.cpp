@@ -5,7 +5,8 @@
 namespace engine {
 
 void Material::Reflect(StructBuilder<Material>& s) {
-  s.field("color", &Material::color).field("tintColor", &Material::tintColor).field("mainTexture", &Material::mainTexture);
+  s.field("color", &Material::color).field("tintColor", &Material::tintColor).field("mainTexture", &Material::mainTexture)
+      .field("textureScale", &Material::textureScale);
 }
 
 bool Material::HasProperty(std::string_view name) const {

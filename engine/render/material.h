@@ -5,6 +5,9 @@
 // shader property names "_Color" (the colour) and "_TintColor" (the tint);
 // "_MainTex" names the texture. The drawn colour is texture x colour x tint
 // x the mesh's vertex colour.
+//
+// Scene JSON: {"color": [r, g, b, a], "tintColor": [...], "mainTexture": "textures/Crate",
+//              "textureScale": [u, v]}
 #include <memory>
 #include <string_view>
 
@@ -20,6 +23,7 @@ struct Material {
   Color color = Color::White();
   Color tintColor = Color::White();
   std::shared_ptr<const Texture> mainTexture;
+  Vector2 textureScale{1, 1};  // repeats of the texture across the mesh's texture coordinates
 
   static void Reflect(StructBuilder<Material>& s);
 
