@@ -22,6 +22,8 @@ struct RunOptions {
   int level = 0;             // 0: leave as is
   int player = 0;
   double profileMs = -1;     // print per-frame calls slower than this
+  int screenWidth = 1280;    // the screen size headless runs report
+  int screenHeight = 720;
   bool checkScenes = false;
 };
 

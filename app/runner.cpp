@@ -9,11 +9,13 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
+#include "engine/input/cursor.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
+#include "engine/services/screen.h"
 #include "engine/widgets/button.h"
 #include "framework/game_types.h"
 #include "framework/launch_options.h"
@@ -56,6 +58,9 @@ bool ConfigureProcess(const RunOptions& o) {
   engine::Application::SetAssetsPath(o.assetsDir);
   if (!o.dataDir.empty()) engine::Application::SetDataPath(o.dataDir);
   engine::Application::SetPlatform(o.platform);
+  engine::Screen::SetSize(o.screenWidth, o.screenHeight);
+  // Phones have no pointer to lock.
+  engine::Cursor::SetLockingAllowed(!engine::Application::IsAndroid());
   engine::Prefs::Reload();
   engine::Random::Seed(o.seed);
   engine::RegisterEngineTypes();

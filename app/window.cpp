@@ -16,10 +16,12 @@
 #include "app/window_view.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/cursor.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
+#include "engine/services/screen.h"
 
 namespace app {
 
@@ -28,6 +30,25 @@ bool HaveDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wl && *wl);
+}
+
+// What the game asked of the cursor and the screen saver, applied when it changes.
+struct AppliedCursor {
+  bool locked = false, visible = true, awake = false;
+  bool first = true;
+};
+
+void ApplyCursorAndSleep(AppliedCursor& a) {
+  const bool locked = engine::Cursor::lockState() != engine::CursorLockMode::None;
+  const bool visible = engine::Cursor::visible();
+  const bool awake = engine::Screen::neverSleep();
+  if (a.first || locked != a.locked) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+  if (a.first || visible != a.visible) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (a.first || awake != a.awake) {
+    if (awake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
+  a = {locked, visible, awake, false};
 }
 
 }  // namespace
@@ -85,6 +106,7 @@ int RunWindowed(const RunOptions& o) {
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         long frames = 0;
         int appliedVsync = 1;
+        AppliedCursor cursor;
         bool running = true;
         while (running) {
           SDL_Event ev;
@@ -116,7 +138,11 @@ int RunWindowed(const RunOptions& o) {
           ImGui_ImplOpenGL3_NewFrame();
           ImGui_ImplSDL2_NewFrame();
           ImGui::NewFrame();
+          int drawW = 0, drawH = 0;
+          SDL_GL_GetDrawableSize(window, &drawW, &drawH);
+          engine::Screen::SetSize(drawW, drawH);
           world.Frame(dt);
+          ApplyCursorAndSleep(cursor);
           view.Draw(world);
           ImGui::Render();
           int w = 0, h = 0;

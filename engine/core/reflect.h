@@ -40,6 +40,8 @@ class ReadCtx {
   std::string component;
   std::vector<std::string> fieldPath;
   std::vector<RefFixup> fixups;
+  // Copying a live object: the assets its fields held, by index.
+  const std::vector<std::shared_ptr<const void>>* assets = nullptr;
   bool failed = false;
   std::string error;
 
@@ -52,6 +54,9 @@ class WriteCtx {
  public:
   // Maps an object to the text that reads back as the same reference.
   std::function<std::string(GameObject*)> refText;
+  // Copying a live object: assets are handed over as they are (made in
+  // code or loaded), not by path.
+  std::vector<std::shared_ptr<const void>>* assets = nullptr;
 };
 
 class FieldBase {
@@ -294,6 +299,13 @@ struct Codec<std::shared_ptr<const T>> {
   static void Read(const Json& j, std::shared_ptr<const T>& v, ReadCtx& ctx) {
     v.reset();
     if (j.is_null()) return;
+    if (j.is_object() && ctx.assets) {
+      const auto it = j.find("copyOf");
+      if (it != j.end() && it->is_number_unsigned() && it->template get<size_t>() < ctx.assets->size()) {
+        v = std::static_pointer_cast<const T>((*ctx.assets)[it->template get<size_t>()]);
+        return;
+      }
+    }
     if (!j.is_string()) return ctx.Fail("expected an asset path, got " + JsonKind(j));
     const std::string path = j.get<std::string>();
     if (path.empty()) return;
@@ -301,8 +313,12 @@ struct Codec<std::shared_ptr<const T>> {
     v = AssetCache::Load<T>(path, why);
     if (!v) ctx.Fail("asset \"" + path + "\": " + why);
   }
-  static Json Write(const std::shared_ptr<const T>& v, WriteCtx&) {
+  static Json Write(const std::shared_ptr<const T>& v, WriteCtx& ctx) {
     if (!v) return nullptr;
+    if (ctx.assets) {
+      ctx.assets->push_back(v);
+      return Json{{"copyOf", ctx.assets->size() - 1}};
+    }
     return AssetTraits<T>::PathOf(*v);
   }
 };
