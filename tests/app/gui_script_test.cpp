@@ -49,7 +49,9 @@ TEST(GuiScript, ClicksTheMenuButtonByItsLabelInTheFrameItRuns) {
   EXPECT_TRUE(Logged(LogLevel::Info, "[frame 60, t=1.00] menu: Resume clicked"));
   // The menu closed itself: the second click finds no such button.
   EXPECT_TRUE(Logged(LogLevel::Warning, "Script line 3: no immediate-mode button \"Resume\" on screen"));
-  EXPECT_EQ(Log::Count("menu: Resume clicked"), 1u);
+  int resumes = 0;
+  for (const auto& l : Log::Lines()) resumes += l.text.ends_with("menu: Resume clicked");
+  EXPECT_EQ(resumes, 1);
 }
 
 }  // namespace
