@@ -22,6 +22,7 @@ struct AppState {
   bool windowed = false;
   int screenWidth = 1280, screenHeight = 720;
   bool quit = false;
+  int sleepTimeout = Application::kSystemSleep;
 };
 AppState& State() {
   static AppState s;
@@ -59,6 +60,8 @@ void Application::SetScreenSize(int width, int height) {
   State().screenWidth = std::max(1, width);
   State().screenHeight = std::max(1, height);
 }
+int Application::sleepTimeout() { return State().sleepTimeout; }
+void Application::SetSleepTimeout(int seconds) { State().sleepTimeout = seconds; }
 void Application::Quit() {
   Log::Info("Application quit");
   State().quit = true;
