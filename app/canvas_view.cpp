@@ -67,12 +67,16 @@ void DrawText(ImDrawList* dl, const ImFont* font, float pixels, const Rect& r, e
   ForEachLine(font, pixels, wrapWidth, text, [&](const char*, const char*) { ++lines; });
   const float lineHeight = pixels * 1.15f;
   float y = r.y + (r.height - lines * lineHeight) * engine::VerticalFraction(align) + (lineHeight - pixels) * 0.5f;
+  // Light text gets the shadow; dark text sits on a light surface already.
+  const float red = (colour >> IM_COL32_R_SHIFT) & 0xFF, green = (colour >> IM_COL32_G_SHIFT) & 0xFF,
+              blue = (colour >> IM_COL32_B_SHIFT) & 0xFF;
+  const bool light = 0.3f * red + 0.59f * green + 0.11f * blue > 128;
   const float shadow = std::max(1.0f, pixels / 18);
   const ImU32 shadowColour = IM_COL32(0, 0, 0, ((colour >> IM_COL32_A_SHIFT) & 0xFF) * 0.45f);
   ForEachLine(font, pixels, wrapWidth, text, [&](const char* b, const char* e) {
     const float w = font->CalcTextSizeA(pixels, FLT_MAX, 0, b, e).x;
     const float x = r.x + (r.width - w) * engine::HorizontalFraction(align);
-    dl->AddText(font, pixels, ImVec2(x + shadow, y + shadow), shadowColour, b, e);
+    if (light) dl->AddText(font, pixels, ImVec2(x + shadow, y + shadow), shadowColour, b, e);
     dl->AddText(font, pixels, ImVec2(x, y), colour, b, e);
     y += lineHeight;
   });
@@ -163,22 +167,26 @@ void CanvasView::DrawObject(const engine::GameObject& obj, const Rect& parent, f
                                      : button->normalColor;
   }
 
-  bool drewTarget = false;
   for (const auto& comp : obj.components()) {
     engine::Component* c = comp.get();
     if (!c->enabled()) continue;
     if (auto* im = dynamic_cast<engine::Image*>(c)) {
-      drewTarget = true;
       const ImU32 col = Col(Mul(im->color, stateTint), alpha);
       const float fill = im->fillAmount();
       const UiTexture* tex = im->sprite ? &textures_.Get(*im->sprite) : nullptr;
       const bool textured = tex && tex->id;
+      Rect area = r;
+      if (textured && im->preserveAspect && tex->width > 0 && tex->height > 0 && r.width > 0 && r.height > 0) {
+        const float k = std::min(r.width / tex->width, r.height / tex->height);
+        area = {r.x + (r.width - tex->width * k) * 0.5f, r.y + (r.height - tex->height * k) * 0.5f, tex->width * k,
+                tex->height * k};
+      }
       if (textured) dl_->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex->id)));
       if (fill <= 0) {
       } else if (im->fillMethod == engine::FillMethod::Radial360 && fill < 1) {
-        RadialFill(dl_, r, fill, col, textured);
+        RadialFill(dl_, area, fill, col, textured);
       } else {
-        Rect part = r;
+        Rect part = area;
         ImVec2 uv0(0, 0), uv1(1, 1);
         if (fill < 1 && im->fillMethod == engine::FillMethod::Horizontal) {
           part.width *= fill;
@@ -232,7 +240,6 @@ void CanvasView::DrawObject(const engine::GameObject& obj, const Rect& parent, f
       }
     }
   }
-  (void)drewTarget;
   if (button && button->enabled() && blocks) hits_.push_back({r, HitKind::Button, engine::Ref<engine::Component>(const_cast<engine::Button*>(button))});
 
   for (const engine::Transform* child : obj.transform().children()) {

@@ -13,6 +13,7 @@ void Image::Reflect(TypeBuilder<Image>& t) {
       .field("fillAmount", &Image::fillAmount_)
       .field("fillMethod", &Image::fillMethod)
       .field("cornerRadius", &Image::cornerRadius)
+      .field("preserveAspect", &Image::preserveAspect)
       .field("raycastTarget", &Image::raycastTarget);
 }
 

@@ -31,6 +31,7 @@ class Image : public Component {
   Color color = Color::White();
   FillMethod fillMethod = FillMethod::Horizontal;
   float cornerRadius = 0;  // canvas units; plain rectangles only
+  bool preserveAspect = false;  // a sprite keeps its proportions, centred in the rectangle
   bool raycastTarget = true;
 
   float fillAmount() const;
