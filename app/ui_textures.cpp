@@ -1,9 +1,9 @@
 #include "app/ui_textures.h"
 
 #include <SDL_opengl.h>
-#include <stb/stb_image.h>
 
 #include "engine/core/log.h"
+#include "engine/render/texture.h"
 #include "engine/services/resources.h"
 
 namespace app {
@@ -22,10 +22,9 @@ const UiTexture& UiTextures::Get(const engine::Sprite& sprite) {
     engine::Log::Error("Image \"" + sprite.path + "\": " + why);
     return t;
   }
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load(file->c_str(), &w, &h, &channels, 4);
-  if (!pixels) {
-    engine::Log::Error("Image \"" + file->string() + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable"));
+  const auto image = engine::Texture::ReadImage(file->string());
+  if (!image || !image->error.empty()) {
+    engine::Log::Error("Image \"" + file->string() + "\": " + (image ? image->error : std::string("unreadable")));
     return t;
   }
   GLuint id = 0;
@@ -36,9 +35,8 @@ const UiTexture& UiTextures::Get(const engine::Sprite& sprite) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  stbi_image_free(pixels);
-  t = {id, w, h};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->rgba.data());
+  t = {id, image->width, image->height};
   return t;
 }
 
