@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Range(1, 16384));
   cli.add_option("--profile-ms", o.profileMs, "Print every per-frame call slower than this many ms, and per-frame totals");
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE (see --at), then quit");
+  cli.add_option("--at", o.screenshotAt, "Seconds of unscaled time at which --screenshot is taken")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
   auto* check = cli.add_subcommand("check-scenes", "Validate every scene and template, exit non-zero on errors");
   check->add_option("--assets", o.assetsDir, "Assets folder");
 

@@ -25,6 +25,8 @@ struct RunOptions {
   int screenWidth = 1280;    // the screen size headless runs report
   int screenHeight = 720;
   bool checkScenes = false;
+  std::string screenshot;    // windowed: write a PNG of the window at `screenshotAt` seconds, then quit
+  double screenshotAt = 1;
 };
 
 }  // namespace app

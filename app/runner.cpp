@@ -9,13 +9,13 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
+#include "engine/gui/gui_pass.h"
 #include "engine/input/cursor.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
-#include "engine/services/screen.h"
 #include "engine/widgets/button.h"
 #include "framework/game_types.h"
 #include "framework/launch_options.h"
@@ -58,7 +58,7 @@ bool ConfigureProcess(const RunOptions& o) {
   engine::Application::SetAssetsPath(o.assetsDir);
   if (!o.dataDir.empty()) engine::Application::SetDataPath(o.dataDir);
   engine::Application::SetPlatform(o.platform);
-  engine::Screen::SetSize(o.screenWidth, o.screenHeight);
+  engine::Application::SetScreenSize(o.screenWidth, o.screenHeight);
   // Phones have no pointer to lock.
   engine::Cursor::SetLockingAllowed(!engine::Application::IsAndroid());
   engine::Prefs::Reload();
@@ -94,6 +94,7 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
       else if (!b->Click()) Log::Info(where + "button \"" + a.name + "\" is not clickable now");
       break;
     }
+    case ActionKind::Gui: engine::GuiPass::ClickByLabel(a.name, where); break;
     case ActionKind::Send: {
       engine::GameObject* o = world_.FindByPath(a.name);
       if (!o) {
@@ -149,6 +150,8 @@ int RunHeadless(const RunOptions& o) {
   engine::World world;
   ScriptPlayer player(world, std::move(*script));
   world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
+  // Immediate-mode controls are laid out and answer scripted clicks; nothing is drawn.
+  world.SetGuiPass([] { engine::GuiPass::Begin(); }, [] { engine::GuiPass::End(); });
   world.SetProfileThreshold(o.profileMs);
   if (!LoadStartScene(world, o)) return kExitBadInput;
 

@@ -5,7 +5,6 @@
 #include "app/runner.h"
 #include "engine/input/cursor.h"
 #include "engine/services/application.h"
-#include "engine/services/screen.h"
 #include "support/trace.h"
 
 TEST(RunnerSettings, ScreenSizeAndCursorLockingFollowTheOptions) {
@@ -23,11 +22,11 @@ TEST(RunnerSettings, ScreenSizeAndCursorLockingFollowTheOptions) {
     o.screenWidth = c.width;
     o.screenHeight = c.height;
     ASSERT_TRUE(app::ConfigureProcess(o));
-    EXPECT_EQ(engine::Screen::width(), c.width);
-    EXPECT_EQ(engine::Screen::height(), c.height);
+    EXPECT_EQ(engine::Application::screenWidth(), c.width);
+    EXPECT_EQ(engine::Application::screenHeight(), c.height);
     EXPECT_EQ(engine::Cursor::lockingAllowed(), c.lockingAllowed) << c.platform;
   }
-  engine::Screen::Reset();
+  engine::Application::SetScreenSize(1280, 720);
   engine::Cursor::Reset();
   engine::Application::SetPlatform("Linux");
   engine::Application::SetAssetsPath("assets");

@@ -1,38 +1,15 @@
-// Screen size and sleep setting; cursor lock and visibility under the
-// kit's "cursor locking allowed" setting.
+// Cursor lock and visibility under the kit's "cursor locking allowed" setting.
 #include <gtest/gtest.h>
 
 #include "engine/input/cursor.h"
-#include "engine/services/screen.h"
 
 using namespace engine;
 
 namespace {
 struct ResetAfter {
-  ~ResetAfter() {
-    Screen::Reset();
-    Cursor::Reset();
-  }
+  ~ResetAfter() { Cursor::Reset(); }
 };
 }  // namespace
-
-TEST(Screen, HeadlessDefaultIsAnHdScreenAndSizesStayPositive) {
-  ResetAfter reset;
-  Screen::Reset();
-  EXPECT_EQ(Screen::width(), 1280);
-  EXPECT_EQ(Screen::height(), 720);
-  Screen::SetSize(1920, 1080);
-  EXPECT_EQ(Screen::width(), 1920);
-  EXPECT_EQ(Screen::height(), 1080);
-  Screen::SetSize(0, -5);  // a minimised window
-  EXPECT_EQ(Screen::width(), 1);
-  EXPECT_EQ(Screen::height(), 1);
-
-  EXPECT_FALSE(Screen::neverSleep());
-  Screen::SetSleepTimeout(Screen::kNeverSleep);
-  EXPECT_EQ(Screen::sleepTimeout(), -1);
-  EXPECT_TRUE(Screen::neverSleep());
-}
 
 TEST(Cursor, LockRequestsAreTakenOnlyWhileLockingIsAllowed) {
   ResetAfter reset;
