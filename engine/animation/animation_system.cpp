@@ -8,13 +8,7 @@ namespace engine {
 
 AnimationSystem::AnimationSystem(World& world) : world_(world) { animators_.reserve(128); }
 
-AnimationSystem& AnimationSystem::Of(World& world) {
-  if (AnimationSystem* s = world.GetSystem<AnimationSystem>()) return *s;
-  auto owned = std::make_unique<AnimationSystem>(world);
-  AnimationSystem* raw = owned.get();
-  world.AddSystem(std::move(owned));
-  return *raw;
-}
+AnimationSystem& AnimationSystem::Of(World& world) { return world.GetOrAddSystem<AnimationSystem>(); }
 
 void AnimationSystem::Add(Animator* a) {
   if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);

@@ -105,6 +105,9 @@ class World {
   const std::vector<std::unique_ptr<WorldSystem>>& systems() const { return systems_; }
   template <class T>
   T* GetSystem() const;
+  // The world's system of type T, made from the world on first use.
+  template <class T>
+  T& GetOrAddSystem();
   // Called each frame right after time advances (script actions, input edges).
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
   void SetGuiPass(std::function<void()> begin, std::function<void()> end) {
@@ -206,6 +209,15 @@ T* World::GetSystem() const {
   for (const auto& s : systems_)
     if (T* t = dynamic_cast<T*>(s.get())) return t;
   return nullptr;
+}
+
+template <class T>
+T& World::GetOrAddSystem() {
+  if (T* s = GetSystem<T>()) return *s;
+  auto owned = std::make_unique<T>(*this);
+  T* raw = owned.get();
+  AddSystem(std::move(owned));
+  return *raw;
 }
 
 template <class T>

@@ -8,13 +8,7 @@ namespace engine {
 
 EffectsSystem::EffectsSystem(World& world) : world_(world) { systems_.reserve(64); }
 
-EffectsSystem& EffectsSystem::Of(World& world) {
-  if (EffectsSystem* s = world.GetSystem<EffectsSystem>()) return *s;
-  auto owned = std::make_unique<EffectsSystem>(world);
-  EffectsSystem* raw = owned.get();
-  world.AddSystem(std::move(owned));
-  return *raw;
-}
+EffectsSystem& EffectsSystem::Of(World& world) { return world.GetOrAddSystem<EffectsSystem>(); }
 
 void EffectsSystem::Add(ParticleSystem* p) {
   if (std::find(systems_.begin(), systems_.end(), p) == systems_.end()) systems_.push_back(p);
