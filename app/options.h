@@ -23,6 +23,9 @@ struct RunOptions {
   int player = 0;
   double profileMs = -1;     // print per-frame calls slower than this
   bool checkScenes = false;
+  std::string screenshot;    // windowed: write a PNG of the window at `screenshotAt` seconds, then quit
+  double screenshotAt = 1;
+  bool debugView = false;    // windowed: start with the debug view shown (F1 toggles it)
 };
 
 }  // namespace app

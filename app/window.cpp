@@ -1,6 +1,7 @@
-// The windowed game: an SDL2 window with OpenGL, the frame loop on real time,
-// and the screen drawn with Dear ImGui: the scene's buttons as touchable
-// buttons, a top-down sketch of the scene's objects, and the log.
+// The windowed game: an SDL2 window with OpenGL 3.3, the frame loop on real
+// time (fixed steps when taking a screenshot), each frame the 3D view and
+// then the 2D overlay drawn with Dear ImGui over it. F1 (or --debug-view)
+// shows the debug view: the scene's buttons, a top-down sketch, the log.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <imgui.h>
@@ -12,11 +13,14 @@
 #include <string>
 
 #include "app/runner.h"
+#include "app/scene_renderer.h"
+#include "app/screenshot.h"
 #include "app/sdl_input.h"
 #include "app/window_view.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
@@ -81,6 +85,13 @@ int RunWindowed(const RunOptions& o) {
         rc = kExitBadInput;
       } else {
         WindowView view;
+        SceneRenderer renderer;
+        std::string why;
+        bool debugView = o.debugView;
+        if (!renderer.Init(why)) {
+          engine::Log::Warning("No 3D view: " + why + "; showing the debug view");
+          debugView = true;
+        }
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         long frames = 0;
@@ -91,6 +102,7 @@ int RunWindowed(const RunOptions& o) {
           while (SDL_PollEvent(&ev)) {
             ImGui_ImplSDL2_ProcessEvent(&ev);
             if (ev.type == SDL_QUIT) running = false;
+            if (ev.type == SDL_KEYDOWN && ev.key.keysym.scancode == SDL_SCANCODE_F1 && !ev.key.repeat) debugView = !debugView;
             // Keys and pointer go to the game unless the screen's widgets are using them.
             const ImGuiIO& io = ImGui::GetIO();
             const bool keyEvent = ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP;
@@ -110,21 +122,30 @@ int RunWindowed(const RunOptions& o) {
             if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000.0));
           }
           const Uint64 now = SDL_GetPerformanceCounter();
-          const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));
+          float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));
           last = now;
+          // A screenshot shows the same moment on a fast machine and a slow one.
+          if (!o.screenshot.empty()) dt = static_cast<float>(1.0 / o.fps);
 
           ImGui_ImplOpenGL3_NewFrame();
           ImGui_ImplSDL2_NewFrame();
           ImGui::NewFrame();
-          world.Frame(dt);
-          view.Draw(world);
-          ImGui::Render();
           int w = 0, h = 0;
           SDL_GL_GetDrawableSize(window, &w, &h);
+          engine::Camera::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+          world.Frame(dt);
+          // The 2D overlay is built now and drawn after the 3D pass.
+          if (debugView) view.Draw(world);
+          ImGui::Render();
+          renderer.Render(world, w, h);
           glViewport(0, 0, w, h);
-          glClearColor(0.09f, 0.10f, 0.12f, 1.0f);
-          glClear(GL_COLOR_BUFFER_BIT);
           ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+          if (!o.screenshot.empty() && world.time().unscaledTime >= o.screenshotAt) {
+            if (renderer.stats().glErrors > 0)
+              engine::Log::Error("The 3D view raised " + std::to_string(renderer.stats().glErrors) + " OpenGL errors");
+            if (!WriteScreenshot(o.screenshot, w, h)) rc = kExitBadInput;
+            running = false;
+          }
           SDL_GL_SwapWindow(window);
 
           ++frames;
@@ -132,7 +153,8 @@ int RunWindowed(const RunOptions& o) {
           if (o.frames && frames >= *o.frames) running = false;
           if (o.seconds && world.time().unscaledTime >= *o.seconds) running = false;
         }
-        rc = world.faultCount() > 0 ? kExitFault : kExitOk;
+        if (rc == kExitOk && world.faultCount() > 0) rc = kExitFault;
+        renderer.Shutdown();
       }
     }
   }
