@@ -14,6 +14,7 @@
 
 #include "app/runner.h"
 #include "app/scene_renderer.h"
+#include "app/sound_output.h"
 #include "app/screenshot.h"
 #include "app/sdl_input.h"
 #include "app/window_view.h"
@@ -37,10 +38,10 @@ bool HaveDisplay() {
 }  // namespace
 
 int RunWindowed(const RunOptions& o) {
-  if (!HaveDisplay()) return -1;
+  if (!HaveDisplay()) return kNoWindow;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
-    engine::Log::Warning(std::string("Cannot open a window: ") + SDL_GetError());
-    return -1;
+    engine::Log::Warning(std::string("Cannot open a window (") + SDL_GetError() + "): running headless");
+    return kNoWindowSaid;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -50,10 +51,10 @@ int RunWindowed(const RunOptions& o) {
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!gl) {
-    engine::Log::Warning(std::string("Cannot open a window: ") + SDL_GetError());
+    engine::Log::Warning(std::string("Cannot open an OpenGL 3.3 window (") + SDL_GetError() + "): running headless");
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
-    return -1;
+    return kNoWindowSaid;
   }
   SDL_GL_MakeCurrent(window, gl);
   SDL_GL_SetSwapInterval(1);
@@ -92,6 +93,8 @@ int RunWindowed(const RunOptions& o) {
           engine::Log::Warning("No 3D view: " + why + "; showing the debug view");
           debugView = true;
         }
+        SoundOutput sound;
+        sound.Open();
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         long frames = 0;
@@ -134,6 +137,7 @@ int RunWindowed(const RunOptions& o) {
           SDL_GL_GetDrawableSize(window, &w, &h);
           engine::Camera::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
           world.Frame(dt);
+          sound.Sync(world);
           // The 2D overlay is built now and drawn after the 3D pass.
           if (debugView) view.Draw(world);
           ImGui::Render();
@@ -155,6 +159,7 @@ int RunWindowed(const RunOptions& o) {
         }
         if (rc == kExitOk && world.faultCount() > 0) rc = kExitFault;
         renderer.Shutdown();
+        sound.Close();
       }
     }
   }
