@@ -1,7 +1,8 @@
 // The windowed game: an SDL2 window with OpenGL 3.3, the frame loop on real
-// time (fixed steps when taking a screenshot), each frame the 3D view and
-// then the 2D overlay drawn with Dear ImGui over it. F1 (or --debug-view)
-// shows the debug view: the scene's buttons, a top-down sketch, the log.
+// time (fixed steps when taking a screenshot), the sound output, and each
+// frame the 3D view, then the phone screen's canvases and immediate-mode GUI
+// drawn over it, the mouse as a touch. F1 (or --debug-view) shows the debug
+// view (a top-down sketch and the log).
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <imgui.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/canvas_view.h"
 #include "app/runner.h"
 #include "app/scene_renderer.h"
 #include "app/sound_output.h"
@@ -20,8 +22,8 @@
 #include "app/window_view.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/gui/gui_pass.h"
 #include "engine/input/input.h"
-#include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
@@ -86,9 +88,12 @@ int RunWindowed(const RunOptions& o) {
         rc = kExitBadInput;
       } else {
         WindowView view;
+        CanvasView screen;
+        screen.Init();
+        bool debugView = o.debugView;
+        world.SetGuiPass([&] { engine::GuiPass::Begin(screen.TakeGuiPointer()); }, [] { engine::GuiPass::End(); });
         SceneRenderer renderer;
         std::string why;
-        bool debugView = o.debugView;
         if (!renderer.Init(why)) {
           engine::Log::Warning("No 3D view: " + why + "; showing the debug view");
           debugView = true;
@@ -106,6 +111,15 @@ int RunWindowed(const RunOptions& o) {
             ImGui_ImplSDL2_ProcessEvent(&ev);
             if (ev.type == SDL_QUIT) running = false;
             if (ev.type == SDL_KEYDOWN && ev.key.keysym.scancode == SDL_SCANCODE_F1 && !ev.key.repeat) debugView = !debugView;
+            // A press, drag or release on the screen's widgets is a touch there, not game input.
+            bool touched = false;
+            if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT)
+              touched = screen.PointerDown({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)});
+            else if (ev.type == SDL_MOUSEBUTTONUP && ev.button.button == SDL_BUTTON_LEFT)
+              touched = screen.PointerUp({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)});
+            else if (ev.type == SDL_MOUSEMOTION)
+              touched = screen.PointerMove({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)});
+            if (touched) continue;
             // Keys and pointer go to the game unless the screen's widgets are using them.
             const ImGuiIO& io = ImGui::GetIO();
             const bool keyEvent = ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP;
@@ -130,17 +144,25 @@ int RunWindowed(const RunOptions& o) {
           // A screenshot shows the same moment on a fast machine and a slow one.
           if (!o.screenshot.empty()) dt = static_cast<float>(1.0 / o.fps);
 
+          if (screen.fonts().LoadRequested()) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+          }
+          int winW = 0, winH = 0;
+          SDL_GetWindowSize(window, &winW, &winH);
+          engine::Application::SetScreenSize(winW, winH);
           ImGui_ImplOpenGL3_NewFrame();
           ImGui_ImplSDL2_NewFrame();
           ImGui::NewFrame();
-          int w = 0, h = 0;
-          SDL_GL_GetDrawableSize(window, &w, &h);
-          engine::Camera::SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
           world.Frame(dt);
           sound.Sync(world);
           // The 2D overlay is built now and drawn after the 3D pass.
+          screen.Draw(world, {static_cast<float>(engine::Application::screenWidth()),
+                              static_cast<float>(engine::Application::screenHeight())});
           if (debugView) view.Draw(world);
           ImGui::Render();
+          int w = 0, h = 0;
+          SDL_GL_GetDrawableSize(window, &w, &h);
           renderer.Render(world, w, h);
           glViewport(0, 0, w, h);
           ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
