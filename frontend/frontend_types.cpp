@@ -1,5 +1,6 @@
+#include "frontend/frontend_types.h"
+
 #include "engine/core/type_registry.h"
-#include "framework/game_types.h"
 #include "frontend/zorn_offer_wall.h"
 
 namespace game {
