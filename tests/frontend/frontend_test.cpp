@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/registration.h"
 #include "engine/core/log.h"
 #include "engine/engine_types.h"
@@ -24,6 +27,20 @@ void FrontendTest::SetUp() {
 void FrontendTest::TearDown() {
   std::error_code ec;
   fs::remove_all(dataDir, ec);
+}
+
+game::SaveData FrontendTest::Saved() const {
+  game::SaveData record;
+  std::string why;
+  EXPECT_TRUE(game::ReadSaveJson(ReadText(SavePath()), record, why)) << why;
+  return record;
+}
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace frontendtest
