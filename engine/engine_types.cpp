@@ -4,6 +4,7 @@
 #include "engine/core/process_state.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/gui/gui_pass.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/scene_manager.h"
@@ -46,9 +47,11 @@ void RegisterEngineTypes() {
   // Every world starts with the input kit and the scene manager.
   World::AddStandardSystem(&Make<InputSystem>);
   World::AddStandardSystem(&Make<SceneManager>);
-  // Process-wide stores of the engine: the input kit, the preferences read.
+  // Process-wide stores of the engine: the input kit, the preferences read,
+  // the immediate-mode GUI.
   AddProcessReset(&Input::Reset);
   AddProcessReset(&Prefs::Reload);
+  AddProcessReset(&GuiPass::Reset);
   // Each engine module adds its component types here.
   TypeOf<Button>();
   TypeOf<SceneLink>();
