@@ -125,8 +125,8 @@ void SceneRenderer::Render(engine::World& world, int width, int height) {
   glViewport(0, 0, width, height);
   engine::RenderWorld& rw = engine::RenderWorld::Of(world);
   // A new scene: let go of what the old one alone used.
-  if (world.scenes().activeSceneName() != m.sceneName) {
-    m.sceneName = world.scenes().activeSceneName();
+  if (engine::SceneManager::Of(world).activeSceneName() != m.sceneName) {
+    m.sceneName = engine::SceneManager::Of(world).activeSceneName();
     m.cache.DropUnused();
   }
   // The first active, enabled directional light.

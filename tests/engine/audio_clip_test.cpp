@@ -14,7 +14,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/engine_types.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "support/temp_assets.h"
@@ -55,10 +54,6 @@ std::string Wav(int rate, int channels, int frames) {
 
 class SoundFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterEngineTypes();
-    Log::Clear();
-  }
   testsupport::TempAssets assets;
 };
 
@@ -98,7 +93,7 @@ TEST_F(SoundFiles, ADamagedFileIsASilentClipReportedOnceNamingFileAndObject) {
   assets.Write("scenes/S.json", R"({"objects": [{"name": "Radio", "children": [{"name": "Speaker",
       "components": [{"type": "AudioSource", "clip": "audio/Broken", "playOnAwake": true}]}]}]})");
   World w;
-  ASSERT_TRUE(w.scenes().LoadBuildOrder() && w.scenes().LoadSceneNow("S"));
+  ASSERT_TRUE(SceneManager::Of(w).LoadBuildOrder() && SceneManager::Of(w).LoadSceneNow("S"));
   auto* s = w.Find("Radio/Speaker")->GetComponent<AudioSource>();
   ASSERT_TRUE(s->clip);
   EXPECT_NE(s->clip->error, "");

@@ -15,10 +15,8 @@ namespace {
 
 class Cameras : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterEngineTypes();
-    Application::SetScreenSize(1280, 720);
-  }
+  void SetUp() override { Application::SetScreenSize(1280, 720); }
+  // The screen size is a process setting the process reset leaves alone.
   void TearDown() override { Application::SetScreenSize(1280, 720); }
   Camera* Make(const char* name, const char* tag, bool active = true, bool enabled = true) {
     GameObject* o = w.CreateObject(name);

@@ -3,7 +3,7 @@
 // and its picture shows the sky at the top and the ground at the bottom.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
+#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
