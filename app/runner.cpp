@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/demo_components.h"
+#include "app/registration.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -17,7 +18,6 @@
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
 #include "engine/widgets/button.h"
-#include "framework/game_types.h"
 #include "framework/launch_options.h"
 
 namespace app {
@@ -63,8 +63,7 @@ bool ConfigureProcess(const RunOptions& o) {
   engine::Cursor::SetLockingAllowed(!engine::Application::IsAndroid());
   engine::Prefs::Reload();
   engine::Random::Seed(o.seed);
-  engine::RegisterEngineTypes();
-  game::RegisterGameTypes();
+  app::RegisterTypes();
   RegisterDemoTypes();
   for (const auto& kv : o.setPrefs)
     if (!ApplyPref(kv)) return false;
@@ -110,7 +109,7 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
 }
 
 bool LoadStartScene(engine::World& world, const RunOptions& o) {
-  auto& scenes = world.scenes();
+  auto& scenes = engine::SceneManager::Of(world);
   if (!scenes.LoadBuildOrder()) return false;
   std::string name = o.scene;
   if (name.empty()) {
@@ -162,7 +161,7 @@ int RunHeadless(const RunOptions& o) {
     if (player.quitRequested() || engine::Application::quitRequested()) break;
   }
   Log::Info("Run ended after " + std::to_string(world.time().frameCount) + " frames in scene \"" +
-            world.scenes().activeSceneName() + "\"");
+            engine::SceneManager::Of(world).activeSceneName() + "\"");
   return world.faultCount() > 0 ? kExitFault : kExitOk;
 }
 
@@ -171,7 +170,7 @@ int CheckScenes(const RunOptions& o) {
   if (!ConfigureProcess(o)) return kExitBadInput;
   engine::World world;
   int bad = 0;
-  auto& scenes = world.scenes();
+  auto& scenes = engine::SceneManager::Of(world);
   if (!scenes.LoadBuildOrder()) return kExitBadInput;
   for (const auto& name : scenes.buildOrder()) {
     const std::string err = scenes.Validate(engine::SceneManager::ScenePath(name), false);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/asset_json.h"
-#include "engine/scene/asset_cache.h"
+#include "engine/core/asset_cache.h"
 #include "engine/scene/scene_builder.h"
 
 namespace engine {

@@ -17,7 +17,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/math/types.h"
-#include "engine/scene/asset_cache.h"
+#include "engine/core/asset_cache.h"
 
 namespace engine {
 
@@ -463,5 +463,3 @@ void ReadComponentFields(Component& c, const Json& entry, ReadCtx& ctx);
 Json WriteComponent(const Component& c, WriteCtx& ctx);
 
 }  // namespace engine
-
-#include "engine/scene/asset_codecs.h"

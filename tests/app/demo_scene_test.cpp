@@ -8,21 +8,18 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/effects/particle_system.h"
-#include "engine/engine_types.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 
 using namespace engine;
 
 TEST(DemoScene, BeaconAnimatesItsLampAndSparks) {
-  RegisterEngineTypes();
-  app::RegisterDemoTypes();
+  app::RegisterDemoTypes();  // the runner adds them for the demo scene
   Application::SetAssetsPath(std::string(ZORN_SOURCE_DIR) + "/assets");
-  Log::Clear();
   {
     World w;
-    ASSERT_TRUE(w.scenes().LoadBuildOrder());
-    ASSERT_TRUE(w.scenes().LoadSceneNow("Demo"));
+    ASSERT_TRUE(SceneManager::Of(w).LoadBuildOrder());
+    ASSERT_TRUE(SceneManager::Of(w).LoadSceneNow("Demo")) << Log::Lines().back().text;
     GameObject* beacon = w.Find("Beacon");
     ASSERT_NE(beacon, nullptr);
     auto* anim = beacon->GetComponent<Animator>();

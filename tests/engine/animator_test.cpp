@@ -75,7 +75,6 @@ class Animators : public ::testing::Test {
  protected:
   void SetUp() override {
     TypeOf<Bob>();
-    Log::Clear();
     assets.Write("animators/Test.json", kController);
     assets.Write("animations/Idle.json", R"({"length": 1,
       "curves": [{"component": "AnimTestBob", "property": "camPosAnim.y", "keys": [[0, 0], [1, 1]]}],

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
-#include "engine/scene/asset_cache.h"
+#include "engine/core/asset_cache.h"
 #include "engine/scene/clone.h"
 #include "support/temp_assets.h"
 
@@ -64,7 +64,7 @@ TEST(AssetCache, ScenesAndCopiesShareOneLoadPerPath) {
   GameObject* b = InstantiatePrefab(w, Prefab{"templates/Pair.json"});
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->GetComponent<Fields>()->clip, f->clip);
-  GameObject* c = w.Instantiate(*a);
+  GameObject* c = Instantiate(*a);
   EXPECT_EQ(c->GetComponent<Fields>()->clip, f->clip);
   EXPECT_EQ(c->GetComponent<Fields>()->clips, f->clips);
 }
@@ -91,12 +91,12 @@ TEST(AssetCache, CopiesKeepAssetsMadeInCode) {
   auto* src = o->AddComponent<AudioSource>();
   src->playOnAwake = false;
   src->clip = f->clip;
-  GameObject* copy = w.Instantiate(*o);
+  GameObject* copy = Instantiate(*o);
   auto* cf = copy->GetComponent<Fields>();
   EXPECT_EQ(cf->clip, f->clip);
   EXPECT_EQ(cf->clips, f->clips);
   EXPECT_EQ(copy->GetComponent<AudioSource>()->clip, f->clip);
-  GameObject* copyOfCopy = w.Instantiate(*copy);
+  GameObject* copyOfCopy = Instantiate(*copy);
   EXPECT_EQ(copyOfCopy->GetComponent<Fields>()->clip, f->clip);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
+#include "engine/scene/clone.h"
 #include "engine/scene/scene_manager.h"
 #include "support/temp_assets.h"
 
@@ -163,7 +164,9 @@ TEST(Audio, ClipFilesLoadOrSayWhatIsWrong) {
                        Bad{"audio/Text.json", R"({"length": "long"})", "must be a number"},
                        Bad{"audio/Extra.json", R"({"length": 1, "lenght": 2})", "unknown key \"lenght\""},
                        Bad{"audio/Broken.json", R"({"length": )", "expected a JSON object"},
-                       Bad{"audio/Raw.wav", "RIFF", "expected a .json clip descriptor"}}) {
+                       // Sound files are clips now (a damaged one is a silent clip, see
+                       // audio_clip_test); other kinds of file are still refused.
+                       Bad{"audio/Notes.txt", "la la", "expected a .wav or .ogg sound file or a .json clip descriptor"}}) {
     assets.Write(b.file, b.content);
     why.clear();
     EXPECT_FALSE(AudioClip::Load(b.file, why)) << b.file;
@@ -189,8 +192,8 @@ TEST(Audio, SceneSourcesReadTheirClipAndSettings) {
       "rolloffMode": "Linear"}]}]})");
   RegisterEngineTypes();
   World w;
-  EXPECT_FALSE(w.scenes().LoadSceneNow("AudioFields"));  // the missing clip fails the load
-  ASSERT_TRUE(w.scenes().LoadSceneNow("AudioFieldsGood"));
+  EXPECT_FALSE(engine::SceneManager::Of(w).LoadSceneNow("AudioFields"));  // the missing clip fails the load
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("AudioFieldsGood"));
   auto* s = w.FindByPath("Siren")->GetComponent<AudioSource>();
   ASSERT_TRUE(s->clip);
   EXPECT_EQ(s->clip->name, "Alarm");
@@ -201,7 +204,7 @@ TEST(Audio, SceneSourcesReadTheirClipAndSettings) {
   EXPECT_EQ(s->rolloffMode, AudioRolloff::Linear);
   EXPECT_TRUE(s->isPlaying());  // played on awake
   // A copy keeps the clip.
-  GameObject* copy = w.Instantiate(s->gameObject());
+  GameObject* copy = engine::Instantiate(s->gameObject());
   EXPECT_EQ(copy->GetComponent<AudioSource>()->clip->name, "Alarm");
 }
 

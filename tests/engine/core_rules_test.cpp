@@ -3,7 +3,6 @@
 // scene-wide search sees.
 #include <gtest/gtest.h>
 
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/widgets/activator.h"
 #include "support/trace.h"
@@ -17,11 +16,6 @@ using Strings = std::vector<std::string>;
 namespace {
 class CoreRules : public ::testing::Test {
  protected:
-  void SetUp() override {
-    testsupport::RegisterTestTypes();
-    Trace().clear();
-    Log::Clear();
-  }
   Tracer* Add(GameObject* o, const std::string& label) {
     auto* t = o->AddComponent<Tracer>();
     t->label = label;

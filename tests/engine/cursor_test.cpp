@@ -5,15 +5,7 @@
 
 using namespace engine;
 
-namespace {
-struct ResetAfter {
-  ~ResetAfter() { Cursor::Reset(); }
-};
-}  // namespace
-
 TEST(Cursor, LockRequestsAreTakenOnlyWhileLockingIsAllowed) {
-  ResetAfter reset;
-  Cursor::Reset();
   struct Case {
     bool allowed;
     CursorLockMode asked, got;
@@ -26,13 +18,14 @@ TEST(Cursor, LockRequestsAreTakenOnlyWhileLockingIsAllowed) {
       {false, CursorLockMode::Confined, CursorLockMode::None},
   };
   for (const Case& c : cases) {
-    Cursor::Reset();
+    Cursor::SetLockingAllowed(true);
+    Cursor::SetLockState(CursorLockMode::None);
     Cursor::SetLockingAllowed(c.allowed);
     Cursor::SetLockState(c.asked);
     EXPECT_EQ(Cursor::lockState(), c.got) << c.allowed << " " << static_cast<int>(c.asked);
   }
   // Turning locking off frees a locked cursor; visibility is always taken.
-  Cursor::Reset();
+  Cursor::SetLockingAllowed(true);
   Cursor::SetLockState(CursorLockMode::Locked);
   Cursor::SetVisible(false);
   Cursor::SetLockingAllowed(false);

@@ -1,7 +1,7 @@
 // Meshes (built-in and glTF), textures and materials, alone and in scenes.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
+#include <stb/stb_image_write.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/clone.h"
 #include "engine/scene/scene_manager.h"
 #include "support/temp_assets.h"
 #include "support/trace.h"
@@ -77,15 +78,11 @@ std::string Png(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 
 class RenderAssets : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterEngineTypes();
-    Log::Clear();
-  }
   // A scene "S" with `objects` (JSON text of the objects list).
   bool LoadScene(const std::string& objects) {
     assets.Write("scenes/build_order.json", R"({"scenes": ["S"]})");
     assets.Write("scenes/S.json", R"({"objects": )" + objects + "}");
-    return w.scenes().LoadBuildOrder() && w.scenes().LoadSceneNow("S");
+    return engine::SceneManager::Of(w).LoadBuildOrder() && engine::SceneManager::Of(w).LoadSceneNow("S");
   }
   testsupport::TempAssets assets;
   World w;
@@ -206,7 +203,7 @@ TEST_F(RenderAssets, MaterialColoursArePerRendererAndCopiesKeepThem) {
   EXPECT_FALSE(a->material.SetColor("_Glow", Color::Red()));
   EXPECT_FALSE(a->material.HasProperty("_Glow"));
 
-  GameObject* copy = w.Instantiate(a->gameObject());
+  GameObject* copy = engine::Instantiate(a->gameObject());
   auto* b = copy->GetComponent<MeshRenderer>();
   EXPECT_EQ(b->material.GetColor("_Color"), a->material.GetColor("_Color"));
   EXPECT_EQ(b->mesh, a->mesh) << "built-in meshes are shared";

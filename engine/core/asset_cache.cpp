@@ -1,8 +1,7 @@
-#include "engine/scene/asset_cache.h"
+#include "engine/core/asset_cache.h"
 
 #include <map>
 
-#include "engine/services/application.h"
 
 namespace engine {
 namespace {
@@ -10,9 +9,7 @@ std::map<std::string, std::shared_ptr<const void>, std::less<>>& Kept() {
   static std::map<std::string, std::shared_ptr<const void>, std::less<>> kept;
   return kept;
 }
-std::string Key(const char* kind, const std::string& path) {
-  return std::string(kind) + "\n" + Application::assetsPath().string() + "\n" + path;
-}
+std::string Key(const char* kind, const std::string& path) { return std::string(kind) + "\n" + path; }
 }  // namespace
 
 std::shared_ptr<const void> AssetCache::Find(const char* kind, const std::string& path) {

@@ -1,8 +1,9 @@
 #pragma once
-// Loaded assets, kept by kind and path (and the assets folder, which tests
-// and tools switch): every field, copy and controller naming the same file
-// shares one loaded asset, and the file is read once per process. Failed
-// loads are not kept, so a fixed file loads on the next try.
+// Loaded assets, kept by kind and path: every field, copy and controller
+// naming the same file shares one loaded asset, and the file is read once.
+// Failed loads are not kept, so a fixed file loads on the next try. The
+// cache empties when the assets folder changes (Application::SetAssetsPath)
+// and at the process reset.
 //
 // Any asset kind with an AssetTraits<T>::Load(path, why) goes through here
 // (scene fields do, through their codec).
