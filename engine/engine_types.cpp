@@ -10,6 +10,8 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/ragdoll.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/terrain_collider.h"
@@ -39,6 +41,9 @@ void RegisterEngineTypes() {
   TypeOf<TouchButton>();
   TypeOf<TouchJoystick>();
   TypeOf<Rigidbody>();
+  TypeOf<CharacterJoint>();
+  TypeOf<FixedJoint>();
+  TypeOf<Ragdoll>();
   TypeOf<BoxCollider>();
   TypeOf<SphereCollider>();
   TypeOf<CapsuleCollider>();

@@ -40,7 +40,11 @@ PhysicsWorld::Impl::Impl(World& w)
 
 PhysicsWorld::Impl::~Impl() {
   // The components outlive the simulation when a world is torn down: let
-  // go of every Bullet object they have in it.
+  // go of every Bullet object they have in it, joints first.
+  for (Joint* j : joints) {
+    UnlinkJoint(*j);
+    A::Link(*j).world = nullptr;
+  }
   for (Rigidbody* b : bodies) {
     auto& L = A::Link(*b);
     if (L.body && L.body->isInWorld()) dynamics.removeRigidBody(L.body);
@@ -131,6 +135,7 @@ void PhysicsWorld::FixedStep(float dt) {
   m.dynamics.stepSimulation(dt, 0, dt);
   ++m.steps;
   m.WriteBack();
+  m.CheckBreaks();
   m.contacts.Deliver(m.world);
 }
 
@@ -245,6 +250,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
   Impl& m = *impl_;
   auto& L = A::Link(b);
   if (L.world != this) return;
+  m.DropJointsOf(b);
   m.scratchColliders = L.colliders;
   for (Collider* c : m.scratchColliders) m.Detach(*c);
   m.bodyOf.erase(&b.gameObject());
