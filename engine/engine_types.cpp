@@ -6,6 +6,10 @@
 #include "engine/services/ad_service.h"
 #include "engine/services/screen_fader.h"
 #include "engine/widgets/activator.h"
+#include "engine/kits/camera_follow.h"
+#include "engine/kits/minimap.h"
+#include "engine/kits/waypoint_mover.h"
+#include "engine/kits/waypoint_path.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -50,5 +54,11 @@ void RegisterEngineTypes() {
   TypeOf<MeshCollider>();
   TypeOf<TerrainCollider>();
   TypeOf<NavMeshAgent>();
+  TypeOf<WaypointPath>();
+  TypeOf<WaypointMover>();
+  TypeOf<CameraFollow>();
+  TypeOf<MinimapMarker>();
+  TypeOf<MinimapIcon>();
+  TypeOf<Minimap>();
 }
 }  // namespace engine
