@@ -11,7 +11,10 @@
 namespace engine {
 
 void MinimapMarker::Reflect(TypeBuilder<MinimapMarker>& t) {
-  t.field("icon", &MinimapMarker::icon).field("color", &MinimapMarker::color);
+  t.field("icon", &MinimapMarker::icon)
+      .field("color", &MinimapMarker::color)
+      .message("RemoveMinimapMarker", &MinimapMarker::Remove)
+      .message("RemoveMinimapIcon", &MinimapMarker::RemoveIcon);
 }
 
 void MinimapIcon::Reflect(TypeBuilder<MinimapIcon>& t) { t.field("marker", &MinimapIcon::marker); }

@@ -5,6 +5,8 @@
 // icon); the icon hides while the marker's object is inactive and goes with
 // the marker (and so with its object) when that is destroyed.
 //
+// Scene calls: "RemoveMinimapMarker" and "RemoveMinimapIcon".
+//
 // The map shows the markers within `range` of the player, the player at
 // the centre and, with rotateWithPlayer, the player's view direction up.
 // The window draws it in a corner of the screen.

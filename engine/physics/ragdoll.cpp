@@ -11,7 +11,11 @@
 
 namespace engine {
 
-void Ragdoll::Reflect(TypeBuilder<Ragdoll>&) {}
+void Ragdoll::Reflect(TypeBuilder<Ragdoll>& t) {
+  t.message("GoLimp", &Ragdoll::Collapse).message("Revive", &Ragdoll::Revive);
+}
+
+void Ragdoll::Collapse() { GoLimp(Vector3(0), transform().position()); }
 
 void Ragdoll::Awake() {
   Collect();

@@ -6,7 +6,8 @@
 // moves it); the ragdoll keeps track of how fast each bone moves. GoLimp()
 // hands every bone to the simulation at once, each keeping the velocity it
 // had, and pushes the bone nearest to a point (or a given bone) with an
-// impulse at that point. Revive() makes the bones kinematic again.
+// impulse at that point. Revive() makes the bones kinematic again. Scene
+// calls: "GoLimp" (no push) and "Revive".
 #include <vector>
 
 #include "engine/core/component.h"
@@ -25,6 +26,8 @@ class Ragdoll : public Component {
   const std::vector<Ref<Rigidbody>>& bones() const { return bones_; }
 
   void GoLimp(const Vector3& impulse, const Vector3& point, Rigidbody* hitBone = nullptr);
+  // Limp with no push (the scene message "GoLimp").
+  void Collapse();
   void Revive();
   // The bone whose centre of mass lies nearest to a point (null: no bones).
   Rigidbody* NearestBone(const Vector3& point) const;
