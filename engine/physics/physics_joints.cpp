@@ -11,6 +11,7 @@ namespace engine {
 
 namespace {
 using A = PhysicsAccess;
+constexpr int kJointSolverIterations = 40;
 }  // namespace
 
 void PhysicsWorld::Register(Joint& j) {
@@ -88,6 +89,9 @@ bool PhysicsWorld::Impl::LinkJoint(Joint& j) {
   btRigidBody& ra = A::Bullet(*a);
   btRigidBody& rb = b ? A::Bullet(*b) : btTypedConstraint::getFixedBody();
   L.constraint = A::Build(j, ra, rb, frameA, frameB);
+  // Chains of joints (ragdolls) lying on the ground need more solver
+  // passes than contacts do, or their limbs keep trembling.
+  L.constraint->setOverrideNumSolverIterations(kJointSolverIterations);
   dynamics.addConstraint(L.constraint, !j.enableCollision);
   ra.activate(true);
   if (b) rb.activate(true);
