@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/minimap_view.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
@@ -23,7 +22,6 @@ void WindowView::Draw(engine::World& world) {
   DrawControls(world);
   DrawMap(world);
   DrawLog();
-  DrawMinimap(world);
 }
 
 namespace {

@@ -119,6 +119,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   // Steps and sync (physics_world.cpp).
   void PreTick(float dt);
   void PostTick(float dt);
+  void SweepContinuous(Rigidbody& b);  // physics_sweep.cpp
   void Sync();
   void SyncIfPending() {
     if (syncPending) Sync();

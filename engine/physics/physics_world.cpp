@@ -170,6 +170,7 @@ void PhysicsWorld::Impl::PreTick(float dt) {
     auto& L = A::Link(*b);
     btRigidBody* rb = L.body;
     if (L.appliedKinematic || !rb->isActive()) continue;
+    if (b->continuousCollision) L.sweepFrom = FromBt(rb->getCenterOfMassPosition());
     if (b->drag > 0) rb->setLinearVelocity(rb->getLinearVelocity() * (1 / (1 + dt * b->drag)));
     if (b->angularDrag > 0) rb->setAngularVelocity(rb->getAngularVelocity() * (1 / (1 + dt * b->angularDrag)));
     const btScalar w = rb->getAngularVelocity().length();
@@ -184,6 +185,7 @@ void PhysicsWorld::Impl::PostTick(float) {
     const btScalar w = rb->getAngularVelocity().length();
     if (w > b->maxAngularVelocity && w > 0)
       rb->setAngularVelocity(rb->getAngularVelocity() * (std::max(0.0f, b->maxAngularVelocity) / w));
+    if (b->continuousCollision && !A::Link(*b).appliedKinematic && rb->isActive()) SweepContinuous(*b);
   }
   contacts.Gather(dispatcher, *this);
 }

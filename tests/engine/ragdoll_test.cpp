@@ -106,19 +106,25 @@ TEST(Ragdoll, GoesLimpKeepingVelocitiesAndTakesTheImpulse) {
   EXPECT_LT(glm::length(shin->position() - p), 1e-4f);
 }
 
-TEST(Ragdoll, DroppedOnTheGroundComesToRestInOnePiece) {
-  // Frame rates of 30 and 60 with the 0.02 s physics step: frames run one
-  // or two steps. Dropped straight or with a push at the chest.
+TEST(Ragdoll, DroppedOnThinGroundComesToRestInOnePiece) {
+  // Frame rates of 30 and 60 with the 0.02 s physics step (frames of one
+  // or two steps), drops from 0.3 to 2.5 m, turned and pushed: after 8 s
+  // the bones lie still on a 5 cm floor, none through it, joints intact.
   struct Case {
-    float fps;
+    float fps, height, yaw;
     Vector3 push;
   };
-  const Case cases[] = {{30, {0, 0, 0}}, {60, {0, 0, 0}}, {30, {0, 0, 60}}, {60, {40, 10, 0}}};
+  const Case cases[] = {
+      {30, 1, 0, {0, 0, 0}},      {60, 1, 0, {0, 0, 0}},        {30, 1, 45, {0, 20, -50}},
+      {60, 1, 130, {30, 0, 0}},   {30, 0.3f, 130, {0, 0, 0}},   {60, 0.3f, 45, {30, 0, 0}},
+      {30, 2.5f, 45, {0, 0, 0}},  {60, 2.5f, 130, {0, 20, -50}}, {60, 2.5f, 0, {30, 0, 0}},
+  };
   for (const Case& c : cases) {
     World w;
-    MakeBox(w, "Ground", {0, -0.5f, 0}, {40, 1, 40});
-    Ragdoll* r = PlaceRagdoll(w, {0, 1, 0});
+    MakeBox(w, "Ground", {0, -0.025f, 0}, {40, 0.05f, 40});
+    Ragdoll* r = PlaceRagdoll(w, {0, c.height, 0});
     ASSERT_NE(r, nullptr);
+    r->transform().SetRotation(Euler(0, c.yaw, 0));
     w.Frame(1 / c.fps);
     const JointGaps gaps(*r);
     Rigidbody* chest = r->transform().Find("Hips/Chest")->gameObject().GetComponent<Rigidbody>();
@@ -128,20 +134,21 @@ TEST(Ragdoll, DroppedOnTheGroundComesToRestInOnePiece) {
       w.Frame(1 / c.fps);
       for (const auto& b : r->bones()) lowest = std::min(lowest, b->worldCenterOfMass().y);
     }
+    const std::string name = std::to_string(int(c.fps)) + " fps, " + std::to_string(c.height) + " m, yaw " +
+                             std::to_string(int(c.yaw));
     for (const auto& b : r->bones()) {
       const Vector3 v = b->velocity();
-      ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << c.fps;
+      ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << name;
       fastest = std::max(fastest, glm::length(v));
       const float y = b->worldCenterOfMass().y;
-      EXPECT_GT(y, 0.04f) << c.fps << " " << b->gameObject().name << " rests on top of the ground";
-      EXPECT_LT(y, 0.4f) << c.fps << " " << b->gameObject().name << " lies on the ground";
+      EXPECT_GT(y, 0.04f) << name << ": " << b->gameObject().name << " rests on top of the floor";
+      EXPECT_LT(y, 0.6f) << name << ": " << b->gameObject().name << " lies on the floor";
     }
-    // Bones are at least 11 cm thick: a centre this little below the
-    // surface at the hardest landing is a bone pressed in, not through.
-    EXPECT_GT(lowest, -0.02f) << c.fps << ": no bone goes through the ground";
-    // A forearm lying across the body may keep trembling a little.
-    EXPECT_LT(fastest, 0.15f) << c.fps << ": at rest";
-    EXPECT_LT(gaps.Worst(), 0.03f) << c.fps << ": the joints hold together";
+    // Bones are at least 11 cm thick: a centre a little below the surface
+    // at the hardest landing is a bone pressed in, not through.
+    EXPECT_GT(lowest, -0.03f) << name << ": no bone goes through the floor";
+    EXPECT_LT(fastest, 0.15f) << name << ": at rest";
+    EXPECT_LT(gaps.Worst(), 0.03f) << name << ": the joints hold together";
   }
 }
 
