@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
-#include "engine/scene/asset_codecs.h"
+#include "engine/services/sprite_asset.h"
 #include "engine/services/resources.h"
 
 namespace engine {

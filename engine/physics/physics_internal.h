@@ -63,6 +63,16 @@ struct PhysicsAccess {
   static void MarkBroken(Joint& j) { j.broken_ = true; }
 };
 
+// Takes an element out of a registration list (colliders, bodies, joints) in
+// constant time: the last element fills its slot and learns its new index.
+template <class T>
+void SwapRemove(std::vector<T*>& list, size_t index) {
+  T* last = list.back();
+  list[index] = last;
+  PhysicsAccess::Link(*last).index = index;
+  list.pop_back();
+}
+
 inline uint64_t HandleId(const Object& o) { return (uint64_t(o.handleGen()) << 32) | o.handleIndex(); }
 
 // The collider a Bullet object (and compound child index) stands for.

@@ -27,11 +27,7 @@ void PhysicsWorld::Unregister(Joint& j) {
   auto& L = A::Link(j);
   if (L.world != this) return;
   impl_->UnlinkJoint(j);
-  auto& list = impl_->joints;
-  Joint* last = list.back();
-  list[L.index] = last;
-  A::Link(*last).index = L.index;
-  list.pop_back();
+  SwapRemove(impl_->joints, L.index);
   L.world = nullptr;
 }
 

@@ -211,11 +211,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   auto& L = A::Link(c);
   if (L.world != this) return;
   impl_->Detach(c);
-  auto& list = impl_->colliders;
-  Collider* last = list.back();
-  list[L.index] = last;
-  A::Link(*last).index = L.index;
-  list.pop_back();
+  SwapRemove(impl_->colliders, L.index);
   L.world = nullptr;
   impl_->FinishBodies();
 }
@@ -256,10 +252,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
   m.scratchColliders = L.colliders;
   for (Collider* c : m.scratchColliders) m.Detach(*c);
   m.bodyOf.erase(&b.gameObject());
-  Rigidbody* last = m.bodies.back();
-  m.bodies[L.index] = last;
-  A::Link(*last).index = L.index;
-  m.bodies.pop_back();
+  SwapRemove(m.bodies, L.index);
   m.WakeAround(L.body);
   m.dynamics.removeRigidBody(L.body);
   L.world = nullptr;

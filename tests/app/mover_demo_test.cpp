@@ -6,7 +6,6 @@
 #include "app/demo_components.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/engine_types.h"
 #include "engine/kits/minimap.h"
 #include "engine/kits/waypoint_mover.h"
 #include "engine/physics/ragdoll.h"
@@ -25,13 +24,11 @@ size_t Pings() {
 }
 
 TEST(MoverDemo, PatrolCallsRagdollMinimapAndCameraWorkTogether) {
-  RegisterEngineTypes();
   app::RegisterDemoTypes();
   Application::SetAssetsPath(std::string(ZORN_SOURCE_DIR) + "/assets");
-  Log::Clear();
   World w;
-  ASSERT_TRUE(w.scenes().LoadBuildOrder());
-  ASSERT_TRUE(w.scenes().LoadSceneNow("MoverDemo"));
+  ASSERT_TRUE(SceneManager::Of(w).LoadBuildOrder());
+  ASSERT_TRUE(SceneManager::Of(w).LoadSceneNow("MoverDemo"));
   auto* map = w.Find("Map")->GetComponent<Minimap>();
   auto* ragdoll = w.Find("Dummy")->GetComponent<Ragdoll>();
   GameObject* player = w.Find("Player");

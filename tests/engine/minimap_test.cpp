@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/kits/minimap.h"
+#include "engine/scene/clone.h"
 
 using namespace engine;
 
@@ -100,7 +101,7 @@ TEST(Minimap, MarkersFollowTheirObjects) {
   // A copy of a marked object carries its own marker and icon.
   MinimapMarker* crate = r.Mark("Crate", {0, 0, 5});
   r.w.Frame(0.02f);
-  GameObject* copy = r.w.Instantiate(crate->gameObject());
+  GameObject* copy = Instantiate(crate->gameObject());
   r.w.Frame(0.02f);
   MinimapMarker* copied = copy->GetComponent<MinimapMarker>();
   ASSERT_TRUE(copied->HasIcon());

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/engine_types.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/ragdoll.h"
 #include "engine/scene/clone.h"
@@ -18,7 +17,6 @@ using namespace physics_test;
 namespace {
 
 Ragdoll* PlaceRagdoll(World& w, const Vector3& at) {
-  RegisterEngineTypes();
   Application::SetAssetsPath(std::string(ZORN_SOURCE_DIR) + "/assets");
   GameObject* o = InstantiatePrefab(w, Prefab{"templates/Ragdoll.json"}, nullptr, &at);
   EXPECT_NE(o, nullptr) << (Log::Lines().empty() ? "" : Log::Lines().back().text);
