@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -240,9 +241,11 @@ TEST_F(LevelSelection, ALevelButtonShowsTheLoadingPanelAndTheBarFollowsTheLoad) 
   auto* watcher = w.CreateObject("Watcher")->AddComponent<BarWatcher>();
   watcher->bar = Get<engine::Slider>("Canvas/Loading/Bar");
   watcher->seen = &seen;
+  ASSERT_FALSE(Get<engine::AudioSource>("Sounds/Click")->isPlaying());
   ASSERT_TRUE(Click("Canvas/Levels/1"));
   EXPECT_TRUE(Active("Canvas/Loading"));
   EXPECT_EQ(GameManager::Instance().CurrentLevel, 1);
+  EXPECT_TRUE(Get<engine::AudioSource>("Sounds/Click")->isPlaying());
   Run(2.9);
   EXPECT_EQ(Scene(), "LevelSelection");
   EXPECT_EQ(seen, std::vector<float>{0.0f});

@@ -155,6 +155,22 @@ INSTANTIATE_TEST_SUITE_P(Frontend, MainMenuWayOn,
                          ::testing::Values(WayOnCase{"Canvas/Play", "LevelSelection", false},
                                            WayOnCase{"Canvas/Weapons", "PlayerSelection", true}));
 
+TEST_F(MainMenu, ItsOfferWallEndsAdsForTheRestOfTheRun) {
+  engine::AdService& ads = Ads();
+  Open("MainMenu");
+  ASSERT_EQ(ads.bannersShowing(), 1u);
+  EXPECT_FALSE(Active("Canvas/Offer Wall"));
+  ASSERT_TRUE(Click("Canvas/No Ads Offer"));
+  ASSERT_TRUE(Click("Canvas/Offer Wall/Watch"));
+  EXPECT_TRUE(GameManager::Instance().SessionAd);
+  EXPECT_EQ(ads.bannersShowing(), 0u);
+  EXPECT_FALSE(Active("Canvas/Offer Wall"));
+  EXPECT_FALSE(Saved().RemoveAds);  // for this run only
+  Log::Clear();
+  Open("LevelSelection");
+  EXPECT_FALSE(Log::Contains("Show Ad Called"));
+}
+
 TEST_F(MainMenu, RemoveAdsIsSavedAtOnce) {
   Open("MainMenu");
   ASSERT_TRUE(Click("Canvas/Remove Ads"));
