@@ -20,6 +20,8 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
+#include "engine/widgets/canvas_scaler.h"
+#include "engine/widgets/rect_transform.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/slider.h"
 #include "engine/widgets/text.h"
@@ -33,6 +35,8 @@ void RegisterEngineTypes() {
   TypeOf<SceneLink>();
   TypeOf<Canvas>();
   TypeOf<CanvasGroup>();
+  TypeOf<CanvasScaler>();
+  TypeOf<RectTransform>();
   TypeOf<Text>();
   TypeOf<Image>();
   TypeOf<Slider>();
