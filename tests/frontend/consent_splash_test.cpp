@@ -40,8 +40,6 @@ TEST_P(Consent, AnswerDecidesWhetherTheDialogShowsAtTheNextLaunch) {
   // The next launch reads the preference store afresh from the same folder.
   Prefs::Reload();
   EXPECT_EQ(Prefs::GetInt("IsFirsttime", 0), c.storedAfter);
-  GameManager::ResetForTests();
-  game::SaveData::ResetForTests();
   Open("Consent");
   if (c.dialogOnSecondLaunch) {
     EXPECT_EQ(Scene(), "Consent");

@@ -3,11 +3,8 @@
 #include <memory>
 
 #include "engine/core/log.h"
-#include "engine/core/time.h"
-#include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
-#include "engine/services/prefs.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
@@ -19,21 +16,17 @@ void ScreenTest::SetUp() {
   FrontendTest::SetUp();
   engine::Application::SetAssetsPath(std::string(ZORN_SOURCE_DIR) + "/assets");
   engine::Application::SetPlatform("Linux");
-  engine::Prefs::Reload();
-  engine::Input::Reset();
-  engine::Time::SetTimeScale(1);
-  ASSERT_TRUE(w.scenes().LoadBuildOrder());
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
 }
 
 void ScreenTest::TearDown() {
   engine::Application::SetPlatform("Linux");
   engine::Application::SetAssetsPath("assets");
-  engine::Input::Reset();
   FrontendTest::TearDown();
 }
 
 void ScreenTest::Open(const std::string& scene) {
-  ASSERT_TRUE(w.scenes().LoadSceneNow(scene)) << (engine::Log::Lines().empty() ? "" : engine::Log::Lines().back().text);
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow(scene)) << (engine::Log::Lines().empty() ? "" : engine::Log::Lines().back().text);
   w.Frame(1.0f / 60);
 }
 
@@ -48,7 +41,7 @@ bool ScreenTest::RunUntilScene(const std::string& scene, double seconds) {
   return Scene() == scene;
 }
 
-const std::string& ScreenTest::Scene() { return w.scenes().activeSceneName(); }
+const std::string& ScreenTest::Scene() { return engine::SceneManager::Of(w).activeSceneName(); }
 
 engine::GameObject* ScreenTest::At(const std::string& path) const { return w.FindByPath(path); }
 
