@@ -44,7 +44,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace {
 
-TEST(RenderSteadyState, AFrameOfTheGamePlayViewAllocatesNothing) {
+TEST(RenderSteadyState, AFrameOfTheViewAllocatesNothing) {
   app::OffscreenGl gl;
   std::string why;
   ASSERT_TRUE(gl.Open(640, 360, why)) << why << " (run it under xvfb-run)";
