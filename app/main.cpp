@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
   cli.add_option("--level", o.level, "Start a gameplay scene at this level (from 1)")->check(CLI::PositiveNumber);
   cli.add_option("--player", o.player, "Start with this player character (from 1)")->check(CLI::PositiveNumber);
   cli.add_option("--profile-ms", o.profileMs, "Print every per-frame call slower than this many ms, and per-frame totals");
+  auto* trace = cli.add_option("--trace", o.trace, "Write the run trace to FILE, one JSON object a line (- for standard output)");
+  cli.add_flag("--trace-input", o.traceInput, "Trace the input edges of named buttons and keys")->needs(trace);
+  cli.add_option("--stop-on", o.stopOn, "End the run after the frame in which this trace kind is first written");
   auto* check = cli.add_subcommand("check-scenes", "Validate every scene and template, exit non-zero on errors");
   check->add_option("--assets", o.assetsDir, "Assets folder");
 

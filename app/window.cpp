@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/run_trace.h"
 #include "app/runner.h"
 #include "app/sdl_input.h"
 #include "app/window_view.h"
@@ -61,7 +62,7 @@ int RunWindowed(const RunOptions& o) {
   ImGui_ImplOpenGL3_Init("#version 330");
 
   int rc = kExitOk;
-  {
+  rc = GuardedRun(o, [&] {
     std::optional<Script> script = Script{};
     if (!o.script.empty()) {
       std::string why;
@@ -128,14 +129,15 @@ int RunWindowed(const RunOptions& o) {
           SDL_GL_SwapWindow(window);
 
           ++frames;
-          if (player.quitRequested() || engine::Application::quitRequested()) running = false;
+          if (player.quitRequested() || engine::Application::quitRequested() || RunShouldStop()) running = false;
           if (o.frames && frames >= *o.frames) running = false;
           if (o.seconds && world.time().unscaledTime >= *o.seconds) running = false;
         }
         rc = world.faultCount() > 0 ? kExitFault : kExitOk;
       }
     }
-  }
+    return rc;
+  });
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/input/input.h"
 #include "engine/scene/clone.h"
 #include "engine/scene/scene_manager.h"
@@ -405,6 +406,7 @@ void World::Frame(float unscaledDelta) {
   t.smoothDeltaTime = t.smoothUnscaled * t.timeScale;
   if (t.audioRunning) t.audioTime += unscaledDelta;
   routines_.SetClock(t.time, t.frameCount);
+  trace::BeginFrame(t.frameCount, t.unscaledTime);
 
   for (auto& hook : frameHooks_) hook();
   Input::BeginFrame(unscaledDelta);
@@ -442,6 +444,7 @@ void World::Frame(float unscaledDelta) {
   }
   ProcessDestroys();
   scenes_->EndOfFrame();
+  trace::EndFrame();
   if (profileMs_ >= 0) {
     std::fprintf(stderr, "[profile] frame %llu: %d calls, %.3f ms in components\n",
                  static_cast<unsigned long long>(t.frameCount), profileCalls_, profileFrameMs_);
