@@ -74,6 +74,19 @@ TEST_F(RunTrace, ATracePathThatCannotBeWrittenStopsTheRunBeforeItStarts) {
   }
 }
 
+TEST_F(RunTrace, ADiskThatFillsUpMidRunLogsOneErrorAndTheRunGoesOn) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  o.trace = "/dev/full";
+  o.frames = 30;
+  EXPECT_EQ(app::RunHeadless(o), app::kExitOk);
+  int errors = 0;
+  for (const auto& l : Log::Lines()) errors += l.level == LogLevel::Error;
+  EXPECT_EQ(errors, 1);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                            "Trace file \"/dev/full\" not written: No space left on device; the trace stops here"));
+  EXPECT_TRUE(Log::Contains("Run ended after 30 frames in scene \"Demo\""));
+}
+
 TEST_F(RunTrace, AStopKindThatNothingWritesIsRefused) {
   o.stopOn = "level-end";
   o.frames = 5;
