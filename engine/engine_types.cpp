@@ -13,6 +13,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/terrain_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/terrain.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
@@ -45,5 +49,9 @@ void RegisterEngineTypes() {
   TypeOf<MeshCollider>();
   TypeOf<TerrainCollider>();
   TypeOf<NavMeshAgent>();
+  TypeOf<Camera>();
+  TypeOf<MeshRenderer>();
+  TypeOf<Light>();
+  TypeOf<Terrain>();
 }
 }  // namespace engine

@@ -19,6 +19,7 @@ struct AppState {
   std::string platform = "Linux";
   bool windowed = false;
   bool quit = false;
+  int sleepTimeout = Application::kSystemSleep;
 };
 AppState& State() {
   static AppState s;
@@ -49,6 +50,8 @@ const std::string& Application::platform() { return State().platform; }
 void Application::SetPlatform(std::string name) { State().platform = std::move(name); }
 bool Application::windowed() { return State().windowed; }
 void Application::SetWindowed(bool w) { State().windowed = w; }
+int Application::sleepTimeout() { return State().sleepTimeout; }
+void Application::SetSleepTimeout(int seconds) { State().sleepTimeout = seconds; }
 void Application::Quit() {
   Log::Info("Application quit");
   State().quit = true;

@@ -25,6 +25,13 @@ class Application {
   static bool windowed();
   static void SetWindowed(bool w);
 
+  // How long the screen stays lit without a touch, in seconds: kNeverSleep
+  // keeps it on, kSystemSleep (the default) follows the device's setting.
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kSystemSleep = -2;
+  static int sleepTimeout();
+  static void SetSleepTimeout(int seconds);
+
   static void Quit();
   static bool quitRequested();
   static void ClearQuit();
