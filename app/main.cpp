@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
   cli.add_option("--level", o.level, "Start a gameplay scene at this level (from 1)")->check(CLI::PositiveNumber);
   cli.add_option("--player", o.player, "Start with this player character (from 1)")->check(CLI::PositiveNumber);
   cli.add_option("--profile-ms", o.profileMs, "Print every per-frame call slower than this many ms, and per-frame totals");
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE (see --at), then quit");
+  cli.add_option("--at", o.screenshotAt, "Seconds of unscaled time at which --screenshot is taken")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
   auto* trace = cli.add_option("--trace", o.trace, "Write the run trace to FILE, one JSON object a line (- for standard output)");
   cli.add_flag("--trace-input", o.traceInput, "Trace the input edges of named buttons and keys")->needs(trace);
   cli.add_option("--stop-on", o.stopOn, "End the run after the frame in which this trace kind is first written");

@@ -26,6 +26,8 @@ struct RunOptions {
   bool traceInput = false;   // the trace records input edges of named buttons
   std::string stopOn;        // end the run after the frame that first traces this kind
   bool checkScenes = false;
+  std::string screenshot;    // windowed: write a PNG of the window at `screenshotAt` seconds, then quit
+  double screenshotAt = 1;
 };
 
 }  // namespace app

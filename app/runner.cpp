@@ -5,18 +5,19 @@
 #include <filesystem>
 
 #include "app/demo_components.h"
+#include "app/registration.h"
 #include "app/run_trace.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
+#include "engine/gui/gui_pass.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
 #include "engine/widgets/button.h"
-#include "framework/game_types.h"
 #include "framework/launch_options.h"
 
 namespace app {
@@ -59,8 +60,7 @@ bool ConfigureProcess(const RunOptions& o) {
   engine::Application::SetPlatform(o.platform);
   engine::Prefs::Reload();
   engine::Random::Seed(o.seed);
-  engine::RegisterEngineTypes();
-  game::RegisterGameTypes();
+  app::RegisterTypes();
   RegisterDemoTypes();
   for (const auto& kv : o.setPrefs)
     if (!ApplyPref(kv)) return false;
@@ -120,6 +120,7 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
       else if (!b->Click()) Log::Info(where + "button \"" + a.name + "\" is not clickable now");
       break;
     }
+    case ActionKind::Gui: engine::GuiPass::ClickByLabel(a.name, where); break;
     case ActionKind::Send: {
       engine::GameObject* o = world_.FindByPath(a.name);
       if (!o) {
@@ -135,7 +136,7 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
 }
 
 bool LoadStartScene(engine::World& world, const RunOptions& o) {
-  auto& scenes = world.scenes();
+  auto& scenes = engine::SceneManager::Of(world);
   if (!scenes.LoadBuildOrder()) return false;
   std::string name = o.scene;
   if (name.empty()) {
@@ -176,6 +177,8 @@ int RunHeadlessBody(const RunOptions& o) {
   engine::World world;
   ScriptPlayer player(world, std::move(*script));
   world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
+  // Immediate-mode controls are laid out and answer scripted clicks; nothing is drawn.
+  world.SetGuiPass([] { engine::GuiPass::Begin(); }, [] { engine::GuiPass::End(); });
   world.SetProfileThreshold(o.profileMs);
   if (!LoadStartScene(world, o)) return kExitBadInput;
 
@@ -186,7 +189,7 @@ int RunHeadlessBody(const RunOptions& o) {
     if (player.quitRequested() || engine::Application::quitRequested() || RunShouldStop()) break;
   }
   Log::Info("Run ended after " + std::to_string(world.time().frameCount) + " frames in scene \"" +
-            world.scenes().activeSceneName() + "\"");
+            engine::SceneManager::Of(world).activeSceneName() + "\"");
   return world.faultCount() > 0 ? kExitFault : kExitOk;
 }
 }  // namespace
@@ -201,7 +204,7 @@ int CheckScenes(const RunOptions& o) {
   if (!ConfigureProcess(o)) return kExitBadInput;
   engine::World world;
   int bad = 0;
-  auto& scenes = world.scenes();
+  auto& scenes = engine::SceneManager::Of(world);
   if (!scenes.LoadBuildOrder()) return kExitBadInput;
   for (const auto& name : scenes.buildOrder()) {
     const std::string err = scenes.Validate(engine::SceneManager::ScenePath(name), false);

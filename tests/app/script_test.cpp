@@ -62,6 +62,7 @@ TEST(Script, MalformedLinesAreReportedWithTheirLineNumber) {
       {"at 1 send Obj\n", "s.txt:1: send needs an object path, a message and at most one argument"},
       {"at 1 send \"Obj Die\n", "s.txt:1: unclosed quote"},
       {"at 1 quit now\n", "s.txt:1: quit takes nothing more"},
+      {"at 1 gui\n", "s.txt:1: gui needs the label of an immediate-mode button"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -71,10 +72,6 @@ TEST(Script, MalformedLinesAreReportedWithTheirLineNumber) {
 }
 
 TEST(Script, DispatchFeedsInputClicksButtonsAndSendsMessages) {
-  testsupport::RegisterTestTypes();
-  engine::Log::Clear();
-  engine::Input::Reset();
-  testsupport::Trace().clear();
   engine::World w;
   engine::GameObject* canvas = w.CreateObject("Canvas");
   engine::GameObject* target = w.CreateObject("Target", &canvas->transform());

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "app/runner.h"
-#include "engine/core/log.h"
-#include "framework/game_manager.h"
-#include "framework/save_data.h"
+#include "engine/core/process_state.h"
 #include "framework_test.h"
 
 namespace frameworktest {
@@ -25,9 +23,7 @@ class GameplayRun : public FrameworkTest {
     return o;
   }
   int Run(const app::RunOptions& o) {
-    game::GameManager::ResetForTests();
-    game::SaveData::ResetForTests();
-    engine::Log::Clear();
+    engine::ResetProcessState();
     return app::RunHeadless(o);
   }
   int Run(int level, const std::string& script) { return Run(Options(level, script)); }

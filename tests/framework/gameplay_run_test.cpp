@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/services/application.h"
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
