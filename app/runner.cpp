@@ -83,6 +83,7 @@ const char* ActionWord(ActionKind k) {
     case ActionKind::Axis: return "axis";
     case ActionKind::Key: return "key";
     case ActionKind::Click: return "click";
+    case ActionKind::Gui: return "gui";
     case ActionKind::Send: return "send";
     case ActionKind::Quit: return "quit";
   }
