@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   cli.add_option("--at", o.screenshotAt, "Seconds of unscaled time at which --screenshot is taken")
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);
+  cli.add_flag("--debug-view", o.debugView, "Start the window with the debug view shown (F1 toggles it)");
   auto* trace = cli.add_option("--trace", o.trace, "Write the run trace to FILE, one JSON object a line (- for standard output)");
   cli.add_flag("--trace-input", o.traceInput, "Trace the input edges of named buttons and keys")->needs(trace);
   cli.add_option("--stop-on", o.stopOn, "End the run after the frame in which this trace kind is first written");
@@ -51,8 +52,8 @@ int main(int argc, char** argv) {
       // while rather than run unseen for ever (--headless runs unlimited).
       if (!o.frames && !o.seconds && o.script.empty()) {
         o.seconds = 10;
-        engine::Log::Info("No display available: running headless for 10 seconds");
-      } else {
+        if (rc == app::kNoWindow) engine::Log::Info("No display available: running headless for 10 seconds");
+      } else if (rc == app::kNoWindow) {
         engine::Log::Info("No display available: running headless");
       }
     }
