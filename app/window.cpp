@@ -15,6 +15,7 @@
 
 #include "app/canvas_view.h"
 #include "app/minimap_view.h"
+#include "app/run_trace.h"
 #include "app/runner.h"
 #include "app/scene_renderer.h"
 #include "app/sound_output.h"
@@ -90,7 +91,7 @@ int RunWindowed(const RunOptions& o) {
   ImGui_ImplOpenGL3_Init("#version 330");
 
   int rc = kExitOk;
-  {
+  rc = GuardedRun(o, [&] {
     std::optional<Script> script = Script{};
     if (!o.script.empty()) {
       std::string why;
@@ -200,7 +201,7 @@ int RunWindowed(const RunOptions& o) {
           SDL_GL_SwapWindow(window);
 
           ++frames;
-          if (player.quitRequested() || engine::Application::quitRequested()) running = false;
+          if (player.quitRequested() || engine::Application::quitRequested() || RunShouldStop()) running = false;
           if (o.frames && frames >= *o.frames) running = false;
           if (o.seconds && world.time().unscaledTime >= *o.seconds) running = false;
         }
@@ -209,7 +210,8 @@ int RunWindowed(const RunOptions& o) {
         sound.Close();
       }
     }
-  }
+    return rc;
+  });
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
