@@ -4,11 +4,13 @@
 #include "engine/core/type_registry.h"
 #include "frontend/build_settings.h"
 #include "frontend/consent_script.h"
+#include "frontend/zorn_cross_promotion.h"
 #include "frontend/selection_screens.h"
 #include "frontend/zorn_level_selection.h"
 #include "frontend/zorn_main_menu.h"
 #include "frontend/zorn_offer_wall.h"
 #include "frontend/zorn_splash_screen.h"
+#include "frontend/zorn_store_manager.h"
 
 namespace game {
 // Component types of frontend/.
@@ -20,6 +22,9 @@ void RegisterFrontendTypes() {
   engine::TypeOf<Zorn_PlayerSelection>();
   engine::TypeOf<Zorn_PlayerSelection1>();
   engine::TypeOf<Zorn_OfferWall>();
+  engine::TypeOf<Zorn_StoreManager>();
+  engine::TypeOf<Zorn_CrossPromotion>();
+  engine::AddProcessReset(&Zorn_CrossPromotion::ResetProcess);
   engine::AddProcessReset(&BuildSettings::Reload);
 }
 }  // namespace game
