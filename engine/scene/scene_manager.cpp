@@ -1,5 +1,7 @@
 #include "engine/scene/scene_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_builder.h"
@@ -22,7 +24,7 @@ struct SceneManager::AsyncJob {
   Prepared prepared;
 };
 
-SceneManager::SceneManager(World& world) : world_(world) {}
+SceneManager::SceneManager(World& world) : world_(world), settings_(std::make_unique<Json>(Json::object())) {}
 
 SceneManager& SceneManager::Of(World& world) {
   if (auto* s = world.GetSystem<SceneManager>()) return *s;
@@ -130,7 +132,7 @@ void SceneManager::Discard(Prepared& p) {
 void SceneManager::Swap(Prepared& p) {
   world_.DestroySceneObjects();
   activeName_ = p.name;
-  settings_ = p.settings;
+  *settings_ = p.settings;
   world_.time().timeSinceLevelLoad = 0;
   for (size_t i = 0; i < world_.systems().size(); ++i) world_.systems()[i]->OnSceneReplaced();
   std::vector<GameObject*> roots;
