@@ -34,7 +34,11 @@ engine::Routine LoadBehindPanel(std::string scene, bool loadingSequence, std::sh
   co_await engine::Wait(kLoadingWait);
   *load = scenes.LoadSceneAsync(scene);
   std::shared_ptr<const engine::AsyncLoad> running = *load;  // kept even if the screen starts another load
-  co_await engine::WaitUntil([running] { return running->isDone; });
+  // The wait holds no owner of its own: a routine stopped during this wait
+  // (its screen destroyed by the very swap it waited for) lets go of the load
+  // once, through `running`.
+  const engine::AsyncLoad* watched = running.get();
+  co_await engine::WaitUntil([watched] { return watched->isDone; });
 }
 
 void ShowLoadProgress(const engine::AsyncLoad* load, engine::Slider* bar) {
