@@ -16,7 +16,7 @@
 // (named by EnumNames<E>, else numbers), Vector2/3/4, Quaternion (Euler
 // degrees), Color, Ref<T> (object, transform or component references),
 // std::shared_ptr<const T> assets (AssetTraits<T>, included where the field
-// is declared), MessageArg, Event, records with a StructBuilder Reflect, and
+// is declared; loads go through the AssetCache), MessageArg, Event, records with a StructBuilder Reflect, and
 // std::vector of any of these.
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/event.h"
+#include "engine/core/field_access.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/math/types.h"
@@ -81,10 +83,13 @@ struct ValueType {
   bool (*resolve)(void* field, GameObject* target, std::string& why) = nullptr;
   GameObject* (*refObject)(const void* field) = nullptr;
   void (*clear)(void* field) = nullptr;  // Ref and Asset
-  // Asset: loads `path` into the field; the path of what the field holds
-  // (false when it holds nothing).
+  // Asset: loads `path` into the field (through the AssetCache); what the
+  // field holds, type-erased, and puts such a one back (copies of live
+  // objects); the path of what it holds (not empty).
   bool (*loadAsset)(void* field, const std::string& path, std::string& why) = nullptr;
-  bool (*assetPath)(const void* field, std::string& path) = nullptr;
+  std::shared_ptr<const void> (*getAsset)(const void* field) = nullptr;
+  void (*setAsset)(void* field, std::shared_ptr<const void> asset) = nullptr;
+  std::string (*assetPath)(const void* field) = nullptr;
   // Record: its fields.
   const StructInfo& (*record)() = nullptr;
   // List: element type; size; clear then resize; element address.
@@ -106,16 +111,20 @@ class FieldBase {
  public:
   FieldBase(std::string n, const ValueType& t) : name(std::move(n)), type(&t) {}
   virtual ~FieldBase() = default;
+  // The member inside `obj` (typed access by name, field_access.h).
   virtual void* Address(void* obj) const = 0;
   const void* Address(const void* obj) const { return Address(const_cast<void*>(obj)); }
   std::string name;
   const ValueType* type;
+  FieldKind kind = FieldKind::Other;
 };
 
 template <class C, class M>
 class FieldImpl final : public FieldBase {
  public:
-  FieldImpl(std::string n, M C::*m) : FieldBase(std::move(n), ValueTypeOf<M>()), member_(m) {}
+  FieldImpl(std::string n, M C::*m) : FieldBase(std::move(n), ValueTypeOf<M>()), member_(m) {
+    kind = FieldKindOf<M>();
+  }
   void* Address(void* obj) const override {
     C* self;
     if constexpr (std::is_base_of_v<Component, C>) self = static_cast<C*>(static_cast<Component*>(obj));
@@ -229,16 +238,23 @@ void Clear(void* field) {
 template <class T>
 bool LoadAsset(void* field, const std::string& path, std::string& why) {
   auto& v = *static_cast<std::shared_ptr<const T>*>(field);
-  v = AssetTraits<T>::Load(path, why);
+  v = AssetCache::Load<T>(path, why);
   return v != nullptr;
 }
 
 template <class T>
-bool AssetPath(const void* field, std::string& path) {
-  const auto& v = *static_cast<const std::shared_ptr<const T>*>(field);
-  if (!v) return false;
-  path = AssetTraits<T>::PathOf(*v);
-  return true;
+std::shared_ptr<const void> GetAsset(const void* field) {
+  return *static_cast<const std::shared_ptr<const T>*>(field);
+}
+
+template <class T>
+void SetAsset(void* field, std::shared_ptr<const void> asset) {
+  *static_cast<std::shared_ptr<const T>*>(field) = std::static_pointer_cast<const T>(std::move(asset));
+}
+
+template <class T>
+std::string AssetPath(const void* field) {
+  return AssetTraits<T>::PathOf(**static_cast<const std::shared_ptr<const T>*>(field));
 }
 
 template <class L>
@@ -304,6 +320,8 @@ ValueType MakeValueType() {
     using T = typename IsAsset<M>::Asset;
     t.kind = ValueKind::Asset;
     t.loadAsset = &LoadAsset<T>;
+    t.getAsset = &GetAsset<T>;
+    t.setAsset = &SetAsset<T>;
     t.assetPath = &AssetPath<T>;
     t.clear = &Clear<M>;
   } else if constexpr (std::is_same_v<M, std::vector<bool>>) {
