@@ -9,7 +9,8 @@ inline constexpr trace::Kind Scene{"scene"};          // a scene was loaded: nam
 inline constexpr trace::Kind TimeScale{"time_scale"}; // the time scale changed: old, new
 inline constexpr trace::Kind Ad{"ad"};                // an ad service operation or completion
 inline constexpr trace::Kind Input{"input"};          // a named button or key went down or up (--trace-input)
+inline constexpr trace::Kind Sound{"sound"};          // a source started a clip: clip, object, how
 
-inline constexpr trace::Kind kAll[] = {Log, Scene, TimeScale, Ad, Input};
+inline constexpr trace::Kind kAll[] = {Log, Scene, TimeScale, Ad, Input, Sound};
 
 }  // namespace engine::kinds
