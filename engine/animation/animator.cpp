@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "engine/core/trace_kinds.h"
 #include "engine/math/mathf.h"
 
 namespace engine {
@@ -164,6 +165,10 @@ bool Animator::Play(std::string_view name) {
 }
 
 void Animator::Enter(int state) {
+  if (trace::On())
+    trace::Emit(kinds::AnimState, {{"object", gameObject().Path()},
+                                   {"state", bound_->states[state].name},
+                                   {"from", state_ >= 0 ? bound_->states[state_].name : std::string()}});
   state_ = state;
   time_ = 0;
   entered_ = true;
@@ -212,6 +217,9 @@ void Animator::SendEvents(const AnimatorState& s, double from, double to) {
       const double at = n * len + e.time;
       if (at > to || (!s.loop && n > 0)) break;
       if (at <= from) continue;
+      if (trace::On())
+        trace::Emit(kinds::AnimEvent,
+                    {{"object", gameObject().Path()}, {"function", e.function}, {"clip", s.clip->path}});
       gameObject().SendMessage(e.function, e.arg);
       if (!self || state_ < 0 || &bound_->states[state_] != &s) return;  // a handler changed the state
     }

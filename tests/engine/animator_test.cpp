@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/core/trace.h"
 #include "support/temp_assets.h"
+#include "support/trace.h"
+#include "support/trace_reader.h"
 
 using namespace engine;
 
@@ -319,6 +323,28 @@ TEST_F(Animators, MissingParametersAndTargetsWarnOnceAndDoNothing) {
   ASSERT_TRUE(a->Play("Fields"));
   Frames(32);
   EXPECT_FLOAT_EQ(lone->GetComponent<Bob>()->weight, 5);  // the rest still plays
+}
+
+TEST_F(Animators, StateChangesAndEventsAreTraced) {
+  const std::string path = testsupport::UniqueTempPath("zorn-anim-trace.jsonl");
+  ASSERT_TRUE(trace::Open(path, nullptr));
+  anim->SetTrigger("Fire");
+  Frames(33);  // into Shoot, its events, and back to Idle on the exit time
+  trace::Close();
+  const auto lines = testsupport::ReadTrace(path);
+  std::filesystem::remove(path);
+  const auto states = testsupport::OfKind(lines, "anim_state");
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_EQ(states[0]["object"], "Rig");
+  EXPECT_EQ(states[0]["state"], "Shoot");
+  EXPECT_EQ(states[0]["from"], "Idle");
+  EXPECT_EQ(states[1]["state"], "Idle");
+  EXPECT_EQ(states[1]["frame"].get<int>() - states[0]["frame"].get<int>(), 32);
+  const auto events = testsupport::OfKind(lines, "anim_event");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["function"], "FootstepSfx");
+  EXPECT_EQ(events[1]["function"], "Root");
+  EXPECT_EQ(events[1]["clip"], "animations/Shoot.json");
 }
 
 TEST_F(Animators, AnimatorsLeaveTheSystemWhenDisabledOrDestroyed) {
