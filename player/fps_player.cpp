@@ -8,4 +8,11 @@ void FPSPlayer::Reflect(engine::TypeBuilder<FPSPlayer>& t) {
   t.field("hitPoints", &FPSPlayer::hitPoints).field("maximumHitPoints", &FPSPlayer::maximumHitPoints);
 }
 
+void FPSPlayer::ApplyDamage(float damage) {
+  if (!(damage > 0)) return;
+  const float before = hitPoints;
+  hitPoints = hitPoints - damage < 0 ? 0 : hitPoints - damage;
+  damageTaken += before - hitPoints;
+}
+
 }  // namespace game
