@@ -2,10 +2,14 @@
 
 #include "engine/core/process_state.h"
 #include "engine/core/type_registry.h"
+#include "frontend/auto_type.h"
 #include "frontend/build_settings.h"
 #include "frontend/consent_script.h"
-#include "frontend/zorn_cross_promotion.h"
+#include "frontend/game_tutorial.h"
+#include "frontend/object_rotator.h"
 #include "frontend/selection_screens.h"
+#include "frontend/ui_adjuster.h"
+#include "frontend/zorn_cross_promotion.h"
 #include "frontend/zorn_level_selection.h"
 #include "frontend/zorn_main_menu.h"
 #include "frontend/zorn_offer_wall.h"
@@ -25,6 +29,10 @@ void RegisterFrontendTypes() {
   engine::TypeOf<Zorn_StoreManager>();
   engine::TypeOf<Zorn_CrossPromotion>();
   engine::AddProcessReset(&Zorn_CrossPromotion::ResetProcess);
+  engine::TypeOf<GameTutorial>();
+  engine::TypeOf<AutoType>();
+  engine::TypeOf<UIAdjuster>();
+  engine::TypeOf<ObjectRotator>();
   engine::AddProcessReset(&BuildSettings::Reload);
 }
 }  // namespace game
