@@ -5,6 +5,8 @@
 
 #include "app/canvas_view.h"
 #include "engine/core/world.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/gui_pass.h"
 #include "engine/input/input.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
@@ -23,6 +25,7 @@ class CanvasTouch : public ::testing::Test {
  protected:
   void SetUp() override {
     Input::Reset();
+    GuiPass::Reset();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -32,7 +35,10 @@ class CanvasTouch : public ::testing::Test {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     canvas = MakeCanvas("Canvas", 0);
   }
-  void TearDown() override { ImGui::DestroyContext(); }
+  void TearDown() override {
+    ImGui::DestroyContext();
+    GuiPass::Reset();
+  }
 
   GameObject* MakeCanvas(const char* name, int order) {
     GameObject* c = w.CreateObject(name);
@@ -173,6 +179,38 @@ TEST_F(CanvasTouch, AWidgetDestroyedWhileHeldIsLetGo) {
   w.DestroyImmediate(&b->gameObject());
   EXPECT_TRUE(view.PointerUp({640, 360}));
   EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CanvasTouch, ImmediateModeButtonsTakeTheMouseBeforeTheCanvases) {
+  int canvasClicks = 0;
+  AddButton(canvas, "Under", {0.5f, 0.5f}, {0.5f, 0.5f}, {1920, 1080}, &canvasClicks);
+  const Rect resume(500, 300, 280, 60);  // GUI pixels from the top-left
+  int guiClicks = 0;
+  auto pass = [&] {
+    GuiPass::Begin(view.TakeGuiPointer());
+    guiClicks += GUI::Button(resume, "Resume");
+    GuiPass::End();
+  };
+  Draw(k720p);
+  view.PointerMove({600, 320});
+  pass();  // the pointer is over the button now
+  EXPECT_TRUE(view.PointerDown({600, 320}));
+  pass();
+  EXPECT_TRUE(view.PointerUp({610, 330}));
+  pass();
+  EXPECT_EQ(guiClicks, 1);
+  EXPECT_EQ(canvasClicks, 0);
+  pass();
+  EXPECT_EQ(guiClicks, 1);  // a release counts in one pass only
+  // Away from the GUI button the canvas button underneath takes the tap.
+  view.PointerMove({100, 600});
+  pass();
+  EXPECT_TRUE(Tap({100, 600}));
+  EXPECT_EQ(canvasClicks, 1);
 }
 
 }  // namespace
