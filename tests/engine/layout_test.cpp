@@ -283,3 +283,18 @@ TEST(Layout, AMarkerSitsWhereTheCameraSeesItsWorldPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Layout, CopiesKeepValuesThatCodeSetEvenWhereAFileWouldBeRefused) {
+  RegisterEngineTypes();
+  World w;
+  GameObject* o = w.CreateObject("Marker");
+  RectTransform* r = AddRect(o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  r->anchorMax = {1.5f, 1};  // out of the file range, set by code
+  GameObject* copy = w.Instantiate(*o);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<RectTransform>()->anchorMax, Vector2(1.5f, 1));
+}
+
+}  // namespace
