@@ -24,8 +24,6 @@ namespace {
 class CanvasTouch : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
-    GuiPass::Reset();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -35,10 +33,7 @@ class CanvasTouch : public ::testing::Test {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     canvas = MakeCanvas("Canvas", 0);
   }
-  void TearDown() override {
-    ImGui::DestroyContext();
-    GuiPass::Reset();
-  }
+  void TearDown() override { ImGui::DestroyContext(); }
 
   GameObject* MakeCanvas(const char* name, int order) {
     GameObject* c = w.CreateObject(name);

@@ -72,10 +72,6 @@ TEST(Script, MalformedLinesAreReportedWithTheirLineNumber) {
 }
 
 TEST(Script, DispatchFeedsInputClicksButtonsAndSendsMessages) {
-  testsupport::RegisterTestTypes();
-  engine::Log::Clear();
-  engine::Input::Reset();
-  testsupport::Trace().clear();
   engine::World w;
   engine::GameObject* canvas = w.CreateObject("Canvas");
   engine::GameObject* target = w.CreateObject("Target", &canvas->transform());

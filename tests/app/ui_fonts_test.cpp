@@ -11,7 +11,6 @@ TEST(UiFonts, InstalledFacesAreFoundByNameAndMissingOnesFallBack) {
   EXPECT_EQ(app::FindFontFile("NoSuchFace"), "");
 
   ImGui::CreateContext();
-  engine::Log::Clear();
   app::UiFonts fonts;
   fonts.Init();
   ImFont* regular = fonts.Regular(20);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "engine/engine_types.h"
 #include "engine/render/camera.h"
+#include "engine/scene/clone.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "engine/widgets/canvas.h"
@@ -196,7 +196,6 @@ std::string SceneWith(const std::string& scaler, const std::string& widget) {
 }
 
 TEST(Layout, SceneFilesCarryRectanglesAndScalers) {
-  RegisterEngineTypes();
   testsupport::TempAssets assets;
   assets.Write("scenes/build_order.json", R"({"scenes": ["Hud"]})");
   assets.Write("scenes/Hud.json",
@@ -204,8 +203,8 @@ TEST(Layout, SceneFilesCarryRectanglesAndScalers) {
                          R"({"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                              "anchoredPosition": [0, -10], "sizeDelta": [-20, 60]})"));
   World w;
-  ASSERT_TRUE(w.scenes().LoadBuildOrder());
-  ASSERT_TRUE(w.scenes().LoadSceneNow("Hud"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("Hud"));
   GameObject* bar = w.Find("Canvas/Bar");
   ASSERT_NE(bar, nullptr);
   ExpectRect(ScreenRectOf(*bar, {960, 540}), {5, 505, 950, 30}, "a top bar at half scale");
@@ -221,13 +220,12 @@ class BadRects : public ::testing::TestWithParam<BadRectCase> {};
 
 TEST_P(BadRects, FailTheLoadNamingWhereAndWhat) {
   const BadRectCase& c = GetParam();
-  RegisterEngineTypes();
   testsupport::TempAssets assets;
   assets.Write("scenes/build_order.json", R"({"scenes": ["Hud"]})");
   assets.Write("scenes/Hud.json", SceneWith(c.scaler, c.widget));
   World w;
-  ASSERT_TRUE(w.scenes().LoadBuildOrder());
-  EXPECT_EQ(w.scenes().Validate("scenes/Hud.json", false), c.error);
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
+  EXPECT_EQ(engine::SceneManager::Of(w).Validate("scenes/Hud.json", false), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -287,12 +285,11 @@ TEST(Layout, AMarkerSitsWhereTheCameraSeesItsWorldPoint) {
 namespace {
 
 TEST(Layout, CopiesKeepValuesThatCodeSetEvenWhereAFileWouldBeRefused) {
-  RegisterEngineTypes();
   World w;
   GameObject* o = w.CreateObject("Marker");
   RectTransform* r = AddRect(o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   r->anchorMax = {1.5f, 1};  // out of the file range, set by code
-  GameObject* copy = w.Instantiate(*o);
+  GameObject* copy = Instantiate(*o);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->GetComponent<RectTransform>()->anchorMax, Vector2(1.5f, 1));
 }
