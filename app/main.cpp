@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   cli.add_option("--at", o.screenshotAt, "Seconds of unscaled time at which --screenshot is taken")
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);
+  cli.add_flag("--debug-view", o.debugView, "Start the window with the debug view shown (F1 toggles it)");
   auto* check = cli.add_subcommand("check-scenes", "Validate every scene and template, exit non-zero on errors");
   check->add_option("--assets", o.assetsDir, "Assets folder");
 
@@ -48,8 +49,8 @@ int main(int argc, char** argv) {
       // while rather than run unseen for ever (--headless runs unlimited).
       if (!o.frames && !o.seconds && o.script.empty()) {
         o.seconds = 10;
-        engine::Log::Info("No display available: running headless for 10 seconds");
-      } else {
+        if (rc == app::kNoWindow) engine::Log::Info("No display available: running headless for 10 seconds");
+      } else if (rc == app::kNoWindow) {
         engine::Log::Info("No display available: running headless");
       }
     }

@@ -12,9 +12,6 @@
 
 namespace engine {
 
-namespace {
-}
-
 void Camera::Reflect(TypeBuilder<Camera>& t) {
   t.field("fieldOfView", &Camera::fieldOfView)
       .field("nearClipPlane", &Camera::nearClipPlane)
@@ -39,13 +36,8 @@ Camera* Camera::Main(const World& world) {
   return nullptr;
 }
 
-// One screen size for the whole game: the application's (the canvases lay out on it too).
 Vector2 Camera::screenSize() {
   return {static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
-}
-void Camera::SetScreenSize(Vector2 pixels) {
-  if (pixels.x >= 1 && pixels.y >= 1)
-    Application::SetScreenSize(static_cast<int>(std::lround(pixels.x)), static_cast<int>(std::lround(pixels.y)));
 }
 
 float Camera::aspect() const {
@@ -76,12 +68,12 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
-  const Vector2 s = screenSize();
-  return {v.x * s.x, v.y * s.y, v.z};
+  const Vector2 screen = screenSize();
+  return {v.x * screen.x, v.y * screen.y, v.z};
 }
-Vector3 Camera::ScreenToViewportPoint(const Vector3& p) const {
-  const Vector2 s = screenSize();
-  return {p.x / s.x, p.y / s.y, p.z};
+Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
+  const Vector2 screen = screenSize();
+  return {s.x / screen.x, s.y / screen.y, s.z};
 }
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
   return ViewportToScreenPoint(WorldToViewportPoint(world));
