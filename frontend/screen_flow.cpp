@@ -33,8 +33,12 @@ engine::Routine LoadBehindPanel(std::string scene, bool loadingSequence, std::sh
   }
   co_await engine::Wait(kLoadingWait);
   *load = scenes.LoadSceneAsync(scene);
-  std::shared_ptr<const engine::AsyncLoad> running = *load;  // kept even if the screen starts another load
-  co_await engine::WaitUntil([running] { return running->isDone; });
+  // Kept even if the screen starts another load. The wait holds a plain
+  // pointer: the compiler may destroy a co_await's temporaries twice when the
+  // routine is stopped at that wait, so they must have nothing to release.
+  const std::shared_ptr<const engine::AsyncLoad> running = *load;
+  const engine::AsyncLoad* watched = running.get();
+  co_await engine::WaitUntil([watched] { return watched->isDone; });
 }
 
 void ShowLoadProgress(const engine::AsyncLoad* load, engine::Slider* bar) {
