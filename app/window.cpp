@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/canvas_view.h"
+#include "app/minimap_view.h"
 #include "app/runner.h"
 #include "app/scene_renderer.h"
 #include "app/sound_output.h"
@@ -49,6 +50,7 @@ int RunWindowed(const RunOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* window = SDL_CreateWindow("zorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
@@ -159,6 +161,7 @@ int RunWindowed(const RunOptions& o) {
           // The 2D overlay is built now and drawn after the 3D pass.
           screen.Draw(world, {static_cast<float>(engine::Application::screenWidth()),
                               static_cast<float>(engine::Application::screenHeight())});
+          DrawMinimap(world);
           if (debugView) view.Draw(world);
           ImGui::Render();
           int w = 0, h = 0;
