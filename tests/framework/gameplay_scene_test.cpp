@@ -120,6 +120,8 @@ TEST_F(GameplayScene, EndScreenButtonsRetryMoveOnOrLeave) {
   EXPECT_FALSE(Active("Canvas/LevelFailed"));
   EXPECT_FALSE(Active("Canvas/HUD/UnlockAllGuns"));  // hidden from this start on
 
+  // Level 1's three objectives: the briefing and two checkpoints.
+  Click("Canvas/HUD/Debug/Objective Done");
   Click("Canvas/HUD/Debug/Objective Done");
   Click("Canvas/HUD/Debug/Objective Done");
   Run(6);

@@ -33,7 +33,7 @@ TEST_F(MenuRun, FromAFreshDataFolderThroughEveryScreenIntoLevelOneAndWinIt) {
   ASSERT_EQ(Run("menus_to_level1_win.txt"), app::kExitOk);
   for (const auto& l : Log::Lines()) EXPECT_EQ(l.level, engine::LogLevel::Info) << l.text;
   EXPECT_TRUE(Log::Contains("New Game Creation Successful --> " + SavePath().string()));
-  EXPECT_TRUE(Log::Contains("Run ended after 1440 frames in scene \"GamePlay\""));
+  EXPECT_TRUE(Log::Contains("Run ended after 1560 frames in scene \"GamePlay\""));
 
   // The ad service of the splash screen served every screen after it.
   for (const auto& l : Log::Lines()) EXPECT_EQ(l.text.find("not initialised"), std::string::npos) << l.text;

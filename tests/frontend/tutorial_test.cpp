@@ -176,7 +176,7 @@ TEST_F(Tutorial, ObjectRotatorTurnsAQuarterASecondOnItsAxisOnly) {
     r->RotarSpeed = c.speed;
     const double t0 = engine::Time::time();
     Run(1.0);
-    const float elapsed = static_cast<float>(engine::Time::time() - t0) - 0.1f;  // the first frame only stored the angles
+    const float elapsed = static_cast<float>(engine::Time::time() - t0);
     EXPECT_NEAR(r->rotateDegree, c.speed * elapsed, 1e-3);
     EXPECT_NEAR(std::abs(r->rotateDegree), 90 * elapsed, 1e-3);
     EXPECT_NEAR(r->OriginalRotate.x, start.x, 1e-3);
