@@ -10,11 +10,14 @@ inline constexpr trace::Kind TimeScale{"time_scale"}; // the time scale changed:
 inline constexpr trace::Kind Ad{"ad"};                // an ad service operation or completion
 inline constexpr trace::Kind Input{"input"};          // a named button or key went down or up (--trace-input)
 
+inline constexpr trace::Kind AnimState{"anim_state"};  // an animator entered a state: object, state, from
+inline constexpr trace::Kind AnimEvent{"anim_event"};  // an animation event was sent: object, function, clip
 inline constexpr trace::Kind Waypoint{"waypoint"};      // a waypoint mover arrived: object, path, index
 inline constexpr trace::Kind Ragdoll{"ragdoll"};        // a ragdoll went limp: object, bone, impulse
 inline constexpr trace::Kind JointBreak{"joint_break"}; // a joint broke: object, force
 inline constexpr trace::Kind Minimap{"minimap"};        // a marker or its icon was removed: object, op, had_icon
 
-inline constexpr trace::Kind kAll[] = {Log, Scene, TimeScale, Ad, Input, Waypoint, Ragdoll, JointBreak, Minimap};
+inline constexpr trace::Kind kAll[] = {Log,       Scene,    TimeScale, Ad,         Input,  AnimState,
+                                       AnimEvent, Waypoint, Ragdoll,   JointBreak, Minimap};
 
 }  // namespace engine::kinds
