@@ -9,6 +9,7 @@ inline constexpr trace::Kind Scene{"scene"};          // a scene was loaded: nam
 inline constexpr trace::Kind TimeScale{"time_scale"}; // the time scale changed: old, new
 inline constexpr trace::Kind Ad{"ad"};                // an ad service operation or completion
 inline constexpr trace::Kind Input{"input"};          // a named button or key went down or up (--trace-input)
+inline constexpr trace::Kind Sound{"sound"};          // a source started a clip: clip, object, how
 
 inline constexpr trace::Kind AnimState{"anim_state"};  // an animator entered a state: object, state, from
 inline constexpr trace::Kind AnimEvent{"anim_event"};  // an animation event was sent: object, function, clip
@@ -17,7 +18,7 @@ inline constexpr trace::Kind Ragdoll{"ragdoll"};        // a ragdoll went limp: 
 inline constexpr trace::Kind JointBreak{"joint_break"}; // a joint broke: object, force
 inline constexpr trace::Kind Minimap{"minimap"};        // a marker or its icon was removed: object, op, had_icon
 
-inline constexpr trace::Kind kAll[] = {Log,       Scene,    TimeScale, Ad,         Input,  AnimState,
-                                       AnimEvent, Waypoint, Ragdoll,   JointBreak, Minimap};
+inline constexpr trace::Kind kAll[] = {Log,       Scene,     TimeScale, Ad,      Input,      Sound,
+                                       AnimState, AnimEvent, Waypoint,  Ragdoll, JointBreak, Minimap};
 
 }  // namespace engine::kinds
