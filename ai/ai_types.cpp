@@ -2,6 +2,7 @@
 
 #include "ai/ai.h"
 #include "ai/npc_registry.h"
+#include "ai/waypoint_group.h"
 #include "engine/core/type_registry.h"
 
 namespace game {
@@ -9,5 +10,6 @@ namespace game {
 void RegisterAiTypes() {
   engine::TypeOf<NPCRegistry>();
   engine::TypeOf<AI>();
+  engine::TypeOf<WaypointGroup>();
 }
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/capsule_collider.h"
+#include "player/fps_rigid_body_walker.h"
 
 namespace game {
 
@@ -45,10 +46,15 @@ void NPCRegistry::FindPlayer() {
   if (playerObj) return;
   playerObj = world().FindWithTag("Player");
   playerTransform = playerObj ? &playerObj->transform() : nullptr;
+  FPSWalker = playerObj ? playerObj->GetComponent<FPSRigidBodyWalker>() : nullptr;
 }
 
 PlayerPosture NPCRegistry::playerPosture() const {
   PlayerPosture p;
+  if (const FPSRigidBodyWalker* walker = FPSWalker.get()) {
+    p.crouched = walker->crouched;
+    p.prone = walker->prone;
+  }
   if (engine::GameObject* player = playerObj.get())
     if (auto* capsule = player->GetComponent<engine::CapsuleCollider>()) p.capsuleHeight = capsule->height;
   return p;

@@ -21,6 +21,7 @@ class World;
 namespace game {
 
 class AI;
+class FPSRigidBodyWalker;
 
 // How the player stands, as far as being noticed goes.
 struct PlayerPosture {
@@ -56,10 +57,11 @@ class NPCRegistry : public engine::Component {
   // clip answers by voice.
   void MoveFolowingNpcs(const engine::Vector3& position);
 
-  // The player's posture right now (standing until a movement controller
-  // says otherwise).
+  // The player's posture right now, from its movement controller (standing
+  // without one).
   PlayerPosture playerPosture() const;
 
+  engine::Ref<FPSRigidBodyWalker> FPSWalker;
   std::vector<engine::Ref<AI>> Npcs;
   engine::Ref<engine::GameObject> playerObj;
   engine::Ref<engine::Transform> playerTransform;

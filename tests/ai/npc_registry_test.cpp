@@ -13,6 +13,7 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/physics/capsule_collider.h"
+#include "player/fps_rigid_body_walker.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -102,6 +103,32 @@ TEST_F(RegistryScene, WhoGetsThePlayerDependsOnFactionAndDistance) {
       EXPECT_FLOAT_EQ(npc->targetEyeHeight, 0.25f * 1.8f) << c.what;
       EXPECT_FALSE(npc->TargetAIComponent) << c.what;
     }
+    registry->UnregisterNPC(npc);
+  }
+}
+
+TEST_F(RegistryScene, ASneakingPlayerIsNoticedCloserUntilHeard) {
+  auto* walker = player->AddComponent<game::FPSRigidBodyWalker>();
+  struct Case {
+    const char* what;
+    bool crouched, prone, heard;
+    float at;
+    bool noticed;
+  } cases[] = {
+      {"crouched at 10 (range 12)", true, false, false, 10, true},
+      {"crouched at 13", true, false, false, 13, false},
+      {"prone at 10 (range 9)", false, true, false, 10, false},
+      {"prone at 8", false, true, false, 8, true},
+      {"prone at 10 once heard", false, true, true, 10, true},
+      {"crouched at 29 once heard", true, false, true, 29, true},
+  };
+  for (const Case& c : cases) {
+    walker->crouched = c.crouched;
+    walker->prone = c.prone;
+    AI* npc = Npc(c.what, c.at, 2);
+    npc->heardPlayer = c.heard;
+    Ask(npc, 30);
+    EXPECT_EQ(TargetsPlayer(npc), c.noticed) << c.what;
     registry->UnregisterNPC(npc);
   }
 }
