@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/runner.h"
 #include "engine/core/log.h"
@@ -55,6 +56,22 @@ TEST_F(MenuRun, FromAFreshDataFolderThroughEveryScreenIntoLevelOneAndWinIt) {
   const game::SaveData saved = Saved();
   EXPECT_EQ(saved.Level, 2);
   EXPECT_EQ(saved.Coins, 0);  // the first level pays no coins
+}
+
+TEST_F(MenuRun, WeaponsFromTheMainMenuBoughtWithRewardedVideosAndSavedAtOnce) {
+  ASSERT_EQ(Run("menus_buy_a_weapon.txt"), app::kExitOk);
+  for (const auto& l : Log::Lines()) EXPECT_EQ(l.level, engine::LogLevel::Info) << l.text;
+  EXPECT_TRUE(Log::Contains("Run ended after 1830 frames in scene \"GamePlay\""));
+  EXPECT_EQ(Log::Count("Ad service: rewarded video completed for placement 4"), 3u);
+  engine::Prefs::Reload();
+  EXPECT_FALSE(engine::Prefs::HasKey("IsFirsttime"));  // refused: asked again next time
+  // 3 x 200 coins, 500 of them for the SMG; the character screen decided the player.
+  const game::SaveData saved = Saved();
+  EXPECT_EQ(saved.Coins, 100);
+  EXPECT_EQ(saved.Guns, (std::vector<bool>{true, true, false, false, false}));
+  EXPECT_EQ(saved.Characters, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(GameManager::Instance().CurrentPlayer, 1);
+  EXPECT_FALSE(GameManager::Instance().selection);
 }
 
 }  // namespace
