@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/canvas_view.h"
+#include "app/minimap_view.h"
 #include "app/runner.h"
 #include "app/scene_renderer.h"
 #include "app/sound_output.h"
@@ -159,6 +160,7 @@ int RunWindowed(const RunOptions& o) {
           // The 2D overlay is built now and drawn after the 3D pass.
           screen.Draw(world, {static_cast<float>(engine::Application::screenWidth()),
                               static_cast<float>(engine::Application::screenHeight())});
+          DrawMinimap(world);
           if (debugView) view.Draw(world);
           ImGui::Render();
           int w = 0, h = 0;
