@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);
   cli.add_flag("--debug-view", o.debugView, "Start the window with the debug view shown (F1 toggles it)");
+  auto* trace = cli.add_option("--trace", o.trace, "Write the run trace to FILE, one JSON object a line (- for standard output)");
+  cli.add_flag("--trace-input", o.traceInput, "Trace the input edges of named buttons and keys")->needs(trace);
+  cli.add_option("--stop-on", o.stopOn, "End the run after the frame in which this trace kind is first written");
   auto* check = cli.add_subcommand("check-scenes", "Validate every scene and template, exit non-zero on errors");
   check->add_option("--assets", o.assetsDir, "Assets folder");
 

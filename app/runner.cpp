@@ -6,6 +6,7 @@
 
 #include "app/demo_components.h"
 #include "app/registration.h"
+#include "app/run_trace.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -74,8 +75,39 @@ void ScriptPlayer::Dispatch(double unscaledTime) {
   }
 }
 
+namespace {
+const char* ActionWord(ActionKind k) {
+  switch (k) {
+    case ActionKind::Press: return "press";
+    case ActionKind::Release: return "release";
+    case ActionKind::Axis: return "axis";
+    case ActionKind::Key: return "key";
+    case ActionKind::Click: return "click";
+    case ActionKind::Gui: return "gui";
+    case ActionKind::Send: return "send";
+    case ActionKind::Quit: return "quit";
+  }
+  return "";
+}
+
+void TraceAction(const ScriptAction& a) {
+  using engine::trace::Emit;
+  const char* verb = ActionWord(a.kind);
+  switch (a.kind) {
+    case ActionKind::Axis: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"value", a.value}}); break;
+    case ActionKind::Key:
+      Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"edge", a.down ? "down" : "up"}});
+      break;
+    case ActionKind::Send: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"message", a.message}}); break;
+    case ActionKind::Quit: Emit(kinds::Script, {{"line", a.line}, {"action", verb}}); break;
+    default: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}}); break;
+  }
+}
+}  // namespace
+
 void ScriptPlayer::Apply(const ScriptAction& a) {
   using engine::Input;
+  TraceAction(a);
   const std::string where = "Script line " + std::to_string(a.line) + ": ";
   switch (a.kind) {
     case ActionKind::Press: Input::SetButton(a.name, true); break;
@@ -138,7 +170,8 @@ bool LoadInputBindings() {
   return engine::Input::LoadDefaultBindings();
 }
 
-int RunHeadless(const RunOptions& o) {
+namespace {
+int RunHeadlessBody(const RunOptions& o) {
   auto script = LoadScript(o);
   if (!script) return kExitBadInput;
   if (!ConfigureProcess(o) || !LoadInputBindings()) return kExitBadInput;
@@ -154,12 +187,18 @@ int RunHeadless(const RunOptions& o) {
   const long maxFrames = o.frames ? *o.frames : o.seconds ? static_cast<long>(std::ceil(*o.seconds * o.fps - 1e-9)) : -1;
   for (long f = 0; maxFrames < 0 || f < maxFrames; ++f) {
     world.Frame(dt);
-    if (player.quitRequested() || engine::Application::quitRequested()) break;
+    if (player.quitRequested() || engine::Application::quitRequested() || RunShouldStop()) break;
   }
   Log::Info("Run ended after " + std::to_string(world.time().frameCount) + " frames in scene \"" +
             engine::SceneManager::Of(world).activeSceneName() + "\"");
   return world.faultCount() > 0 ? kExitFault : kExitOk;
 }
+}  // namespace
+
+int RunHeadless(const RunOptions& o) {
+  return GuardedRun(o, [&] { return RunHeadlessBody(o); });
+}
+
 
 int CheckScenes(const RunOptions& o) {
   namespace fs = std::filesystem;

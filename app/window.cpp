@@ -15,6 +15,7 @@
 
 #include "app/canvas_view.h"
 #include "app/minimap_view.h"
+#include "app/run_trace.h"
 #include "app/runner.h"
 #include "app/scene_renderer.h"
 #include "app/sound_output.h"
@@ -50,6 +51,7 @@ int RunWindowed(const RunOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* window = SDL_CreateWindow("zorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
@@ -69,7 +71,7 @@ int RunWindowed(const RunOptions& o) {
   ImGui_ImplOpenGL3_Init("#version 330");
 
   int rc = kExitOk;
-  {
+  rc = GuardedRun(o, [&] {
     std::optional<Script> script = Script{};
     if (!o.script.empty()) {
       std::string why;
@@ -177,7 +179,7 @@ int RunWindowed(const RunOptions& o) {
           SDL_GL_SwapWindow(window);
 
           ++frames;
-          if (player.quitRequested() || engine::Application::quitRequested()) running = false;
+          if (player.quitRequested() || engine::Application::quitRequested() || RunShouldStop()) running = false;
           if (o.frames && frames >= *o.frames) running = false;
           if (o.seconds && world.time().unscaledTime >= *o.seconds) running = false;
         }
@@ -186,7 +188,8 @@ int RunWindowed(const RunOptions& o) {
         sound.Close();
       }
     }
-  }
+    return rc;
+  });
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();

@@ -3,11 +3,18 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "framework/trace_kinds.h"
+
 namespace game {
 
 using OrderedJson = nlohmann::ordered_json;
 
 std::unique_ptr<SaveData> SaveData::Instance;
+
+void SaveData::SetCoins(int value, std::string_view cause) {
+  engine::trace::Emit(kinds::Coins, {{"old", Coins}, {"new", value}, {"cause", cause}});
+  Coins = value;
+}
 
 SaveData::SaveData() : Guns(kNewGameGuns, false), Characters(kNewGameCharacters, false) {
   Guns[0] = true;

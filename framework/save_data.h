@@ -42,6 +42,10 @@ struct SaveData {
   SaveData(bool ads, int levels, int coins, std::vector<bool> guns, bool alllevels, bool allguns, bool unlockall,
            bool unlockallchar);
 
+  // Every change of the coins goes through here, saying why ("level_reward",
+  // "rewarded_video", ...), so the run trace shows it. The caller saves.
+  void SetCoins(int value, std::string_view cause);
+
   bool operator==(const SaveData&) const = default;
 };
 

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "engine/core/reflect.h"
+#include "engine/core/trace.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "physics_test_util.h"
 
@@ -190,4 +191,36 @@ TEST(SteadyState, FramesOfComponentsRoutinesAndScheduledCallsAllocateNothing) {
   EXPECT_EQ(n, 0);
   EXPECT_GT(busy.front()->beats, 10);
   EXPECT_EQ(busy.front()->hits, busy.front()->updates);
+}
+
+namespace {
+// Reports a moment to the trace every frame, the way game code does.
+struct Reporter : Component {
+  static constexpr const char* kTypeName = "SteadyStateReporter";
+  std::string weapon = "a weapon name longer than any small-string buffer";
+  int shots = 0;
+  void Update() override {
+    ++shots;
+    trace::Emit(trace::Kind{"shot"}, {{"weapon", weapon}, {"ammo", 30 - shots % 30}, {"spread", 0.25f}, {"head", shots % 2 == 0}});
+    Time::SetTimeScale(shots % 2 ? 1.0f : 0.5f);  // a time_scale line each frame
+  }
+};
+}  // namespace
+
+TEST(SteadyState, TracedMomentsAllocateNothingWithTheTraceOffOrOn) {
+  World w;
+  for (int i = 0; i < 20; ++i) w.CreateObject("Reporter")->AddComponent<Reporter>();
+  Counting c;
+  for (int i = 0; i < 30; ++i) w.Frame(1.0f / 60);
+  ASSERT_FALSE(trace::On());
+  EXPECT_EQ(c.Measure([&] {
+    for (int i = 0; i < 120; ++i) w.Frame(1.0f / 60);
+  }), 0);
+
+  ASSERT_TRUE(trace::Open("/dev/null", nullptr));
+  for (int i = 0; i < 30; ++i) w.Frame(1.0f / 60);
+  EXPECT_EQ(c.Measure([&] {
+    for (int i = 0; i < 120; ++i) w.Frame(1.0f / 60);
+  }), 0);
+  trace::Close();
 }
