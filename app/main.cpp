@@ -24,6 +24,12 @@ int main(int argc, char** argv) {
   cli.add_option("--set-pref", o.setPrefs, "Set a preference before the start, KEY=VALUE (repeatable)");
   cli.add_option("--level", o.level, "Start a gameplay scene at this level (from 1)")->check(CLI::PositiveNumber);
   cli.add_option("--player", o.player, "Start with this player character (from 1)")->check(CLI::PositiveNumber);
+  cli.add_option("--screen-width", o.screenWidth, "Screen width headless runs report, pixels")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 16384));
+  cli.add_option("--screen-height", o.screenHeight, "Screen height headless runs report, pixels")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 16384));
   cli.add_option("--profile-ms", o.profileMs, "Print every per-frame call slower than this many ms, and per-frame totals");
   cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE (see --at), then quit");
   cli.add_option("--at", o.screenshotAt, "Seconds of unscaled time at which --screenshot is taken")

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
 #include "engine/gui/gui_pass.h"
+#include "engine/input/cursor.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
@@ -58,6 +59,9 @@ bool ConfigureProcess(const RunOptions& o) {
   engine::Application::SetAssetsPath(o.assetsDir);
   if (!o.dataDir.empty()) engine::Application::SetDataPath(o.dataDir);
   engine::Application::SetPlatform(o.platform);
+  engine::Application::SetScreenSize(o.screenWidth, o.screenHeight);
+  // Phones have no pointer to lock.
+  engine::Cursor::SetLockingAllowed(!engine::Application::IsAndroid());
   engine::Prefs::Reload();
   engine::Random::Seed(o.seed);
   app::RegisterTypes();
@@ -127,7 +131,7 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
       if (!o) {
         Log::Warning(where + "no object at \"" + a.name + "\"");
         ++unanswered_;
-      } else if (o->SendMessage(a.message, a.arg) == 0) {
+      } else if (o->Call(a.message, a.arg) == 0) {
         ++unanswered_;
       }
       break;

@@ -25,6 +25,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/gui/gui_pass.h"
+#include "engine/input/cursor.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
@@ -37,6 +38,25 @@ bool HaveDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wl && *wl);
+}
+
+// What the game asked of the cursor and the screen saver, applied when it changes.
+struct AppliedCursor {
+  bool locked = false, visible = true, awake = false;
+  bool first = true;
+};
+
+void ApplyCursorAndSleep(AppliedCursor& a) {
+  const bool locked = engine::Cursor::lockState() != engine::CursorLockMode::None;
+  const bool visible = engine::Cursor::visible();
+  const bool awake = engine::Application::sleepTimeout() == engine::Application::kNeverSleep;
+  if (a.first || locked != a.locked) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+  if (a.first || visible != a.visible) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (a.first || awake != a.awake) {
+    if (awake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
+  a = {locked, visible, awake, false};
 }
 
 }  // namespace
@@ -107,6 +127,7 @@ int RunWindowed(const RunOptions& o) {
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         long frames = 0;
         int appliedVsync = 1;
+        AppliedCursor cursor;
         bool running = true;
         while (running) {
           SDL_Event ev;
@@ -158,6 +179,7 @@ int RunWindowed(const RunOptions& o) {
           ImGui_ImplSDL2_NewFrame();
           ImGui::NewFrame();
           world.Frame(dt);
+          ApplyCursorAndSleep(cursor);
           sound.Sync(world);
           // The 2D overlay is built now and drawn after the 3D pass.
           screen.Draw(world, {static_cast<float>(engine::Application::screenWidth()),

@@ -10,6 +10,9 @@ inline constexpr trace::Kind TimeScale{"time_scale"}; // the time scale changed:
 inline constexpr trace::Kind Ad{"ad"};                // an ad service operation or completion
 inline constexpr trace::Kind Input{"input"};          // a named button or key went down or up (--trace-input)
 
-inline constexpr trace::Kind kAll[] = {Log, Scene, TimeScale, Ad, Input};
+inline constexpr trace::Kind AnimState{"anim_state"};  // an animator entered a state: object, state, from
+inline constexpr trace::Kind AnimEvent{"anim_event"};  // an animation event was sent: object, function, clip
+
+inline constexpr trace::Kind kAll[] = {Log, Scene, TimeScale, Ad, Input, AnimState, AnimEvent};
 
 }  // namespace engine::kinds

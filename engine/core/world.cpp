@@ -181,6 +181,11 @@ GameObject* World::FindByPath(std::string_view path) const {
   return nullptr;
 }
 
+void World::GetRootObjects(std::vector<GameObject*>& out, bool includeInactive) const {
+  for (GameObject* r : roots_)
+    if (!r->dead_ && (includeInactive || r->activeInHierarchy())) out.push_back(r);
+}
+
 void World::FindObjectsInLayer(int layer, std::vector<GameObject*>& out) const {
   auto pred = [&](const GameObject& o) { return o.layer() == layer; };
   for (GameObject* r : roots_) FindAll(r, pred, true, out);

@@ -31,6 +31,7 @@ class Builder {
   Builder(World& w, const BuildOptions& o, int depth, std::vector<GameObject*>* created)
       : world_(w), opts_(o), depth_(depth), created_(created) {
     ctx_.file = o.file;
+    ctx_.assets = o.assets;
   }
 
   bool BuildList(const Json& objects, Transform* parent, std::vector<GameObject*>& roots) {
