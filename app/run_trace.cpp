@@ -9,6 +9,7 @@
 #include "engine/core/trace_kinds.h"
 #include "framework/trace_kinds.h"
 #include "frontend/trace_kinds.h"
+#include "player/trace_kinds.h"
 
 namespace app {
 
@@ -50,6 +51,8 @@ bool AnyKind(F&& f) {
   for (const auto& k : engine::kinds::kAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kAll)
+    if (f(k)) return true;
+  for (const auto& k : game::kinds::kPlayerAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kFrontend)
     if (f(k)) return true;
