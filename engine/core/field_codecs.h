@@ -8,6 +8,7 @@
 // reference takes the first component of the field's type on that object.
 // Assets are paths under assets/. null or "" is no reference.
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class ReadCtx {
   std::string component;
   std::vector<std::string> fieldPath;
   std::vector<RefFixup> fixups;
+  // Copying a live object: the assets its fields held, by index.
+  const std::vector<std::shared_ptr<const void>>* assets = nullptr;
   bool failed = false;
   std::string error;
 
@@ -47,6 +50,9 @@ class WriteCtx {
  public:
   // Maps an object to the text that reads back as the same reference.
   std::function<std::string(GameObject*)> refText;
+  // Copying a live object: assets are handed over as they are (made in
+  // code or loaded), not by path.
+  std::vector<std::shared_ptr<const void>>* assets = nullptr;
 };
 
 std::string JsonKind(const Json& j);

@@ -229,6 +229,11 @@ void ReadValue(const ValueType& t, void* p, const Json& j, ReadCtx& ctx) {
     case ValueKind::Asset: {
       t.clear(p);
       if (j.is_null()) return;
+      if (j.is_object() && ctx.assets) {
+        const auto it = j.find("copyOf");
+        if (it != j.end() && it->is_number_unsigned() && it->get<size_t>() < ctx.assets->size())
+          return t.setAsset(p, (*ctx.assets)[it->get<size_t>()]);
+      }
       if (!j.is_string()) return ctx.Fail("expected an asset path, got " + JsonKind(j));
       const std::string path = j.get<std::string>();
       if (path.empty()) return;
@@ -294,9 +299,13 @@ Json WriteValue(const ValueType& t, const void* p, WriteCtx& ctx) {
       return ctx.refText(o);
     }
     case ValueKind::Asset: {
-      std::string path;
-      if (!t.assetPath(p, path)) return nullptr;
-      return path;
+      std::shared_ptr<const void> held = t.getAsset(p);
+      if (!held) return nullptr;
+      if (ctx.assets) {
+        ctx.assets->push_back(std::move(held));
+        return Json{{"copyOf", ctx.assets->size() - 1}};
+      }
+      return t.assetPath(p);
     }
     case ValueKind::MessageArg: return WriteMessageArg(*static_cast<const MessageArg*>(p), ctx);
     case ValueKind::Event: return WriteEvent(*static_cast<const Event*>(p), ctx);
