@@ -7,6 +7,7 @@
 #include "frontend/consent_script.h"
 #include "frontend/game_tutorial.h"
 #include "frontend/object_rotator.h"
+#include "frontend/screen_trace.h"
 #include "frontend/selection_screens.h"
 #include "frontend/ui_adjuster.h"
 #include "frontend/zorn_cross_promotion.h"
@@ -33,6 +34,7 @@ void RegisterFrontendTypes() {
   engine::TypeOf<AutoType>();
   engine::TypeOf<UIAdjuster>();
   engine::TypeOf<ObjectRotator>();
+  engine::TypeOf<ScreenPanels>();
   engine::AddProcessReset(&BuildSettings::Reload);
 }
 }  // namespace game

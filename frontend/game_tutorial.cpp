@@ -6,6 +6,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "framework/game_manager.h"
+#include "frontend/screen_trace.h"
 #include "frontend/trace_kinds.h"
 
 namespace game {
@@ -41,10 +42,7 @@ void GameTutorial::ShowInstruction(int count) {
   if (count >= 1 && static_cast<size_t>(count) <= Instruction.size())
     engine::SetActive(Instruction[static_cast<size_t>(count - 1)], false);
   nextMsg = false;
-  engine::trace::Emit(kinds::Screen, {{"screen", "tutorial"},
-                                      {"what", "acknowledged"},
-                                      {"step", count},
-                                      {"steps", Instruction.size()}});
+  engine::trace::Emit(kinds::ScreenTutorial, {{"screen", ScreenName(*this)}, {"step", count}, {"steps", Instruction.size()}});
   StartRoutine("NextMessage", NextMessage(count));
 }
 

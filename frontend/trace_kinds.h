@@ -5,11 +5,16 @@
 
 namespace game::kinds {
 
-// A front-end screen did something worth following: `screen` names the
-// screen ("store", "promotion", "tutorial"), `what` the act; other fields
-// depend on the act.
-inline constexpr engine::trace::Kind Screen{"screen"};
+inline constexpr engine::trace::Kind Screen{"screen"};                   // a screen opened
+inline constexpr engine::trace::Kind ScreenPanel{"screen_panel"};        // a panel of a screen showed or went
+inline constexpr engine::trace::Kind ScreenButton{"screen_button"};      // a button of a screen was pressed
+inline constexpr engine::trace::Kind ScreenPurchase{"screen_purchase"};  // an entry was bought with coins
+inline constexpr engine::trace::Kind ScreenUnlock{"screen_unlock"};      // levels, weapons or characters unlocked
+inline constexpr engine::trace::Kind ScreenGift{"screen_gift"};          // the reward box drew its gift
+inline constexpr engine::trace::Kind ScreenPromotion{"screen_promotion"};  // a promoted game shown or pressed
+inline constexpr engine::trace::Kind ScreenTutorial{"screen_tutorial"};    // a tutorial message acknowledged
 
-inline constexpr engine::trace::Kind kFrontendAll[] = {Screen};
+inline constexpr engine::trace::Kind kFrontend[] = {Screen,       ScreenPanel, ScreenButton,    ScreenPurchase,
+                                                    ScreenUnlock, ScreenGift,  ScreenPromotion, ScreenTutorial};
 
 }  // namespace game::kinds

@@ -6,6 +6,7 @@
 #include "engine/render/texture.h"
 #include "engine/services/application.h"
 #include "engine/services/xml.h"
+#include "frontend/screen_trace.h"
 #include "frontend/trace_kinds.h"
 
 namespace game {
@@ -151,19 +152,19 @@ void Zorn_CrossPromotion::RepeatPromo() {
   if (!frame)
     if (engine::Text* label = Name_banner.get()) label->text = g.Name;
   promoLink = std::string(kStorePage) + g.BundleID;
-  engine::trace::Emit(kinds::Screen, {{"screen", "promotion"},
-                                      {"what", "shown"},
-                                      {"game", index},
-                                      {"name", g.Name},
-                                      {"style", frame ? "Frame" : "Banner"}});
+  engine::trace::Emit(kinds::ScreenPromotion, {{"screen", ScreenName(*this)},
+                                               {"what", "shown"},
+                                               {"game", index},
+                                               {"name", g.Name},
+                                               {"style", frame ? "Frame" : "Banner"}});
   index = static_cast<size_t>(index) + 1 >= PromoGames.size() ? 0 : index + 1;
 }
 
 void Zorn_CrossPromotion::OpenPromoGame() {
-  engine::trace::Emit(kinds::Screen, {{"screen", "promotion"},
-                                      {"what", "pressed"},
-                                      {"link", promoLink},
-                                      {"name", promoName}});
+  engine::trace::Emit(kinds::ScreenPromotion, {{"screen", ScreenName(*this)},
+                                               {"what", "pressed"},
+                                               {"link", promoLink},
+                                               {"name", promoName}});
   if (promoLink.empty()) return;
   engine::Application::OpenURL(promoLink);
 }

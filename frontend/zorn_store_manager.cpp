@@ -14,6 +14,7 @@
 #include "framework/game_startup.h"
 #include "framework/save_data.h"
 #include "framework/zorn_save_load.h"
+#include "frontend/screen_trace.h"
 #include "frontend/trace_kinds.h"
 
 namespace game {
@@ -91,12 +92,11 @@ void Zorn_StoreManager::PurchaseVirtualItem(int id) {
   SaveData::Instance->SetCoins(SaveData::Instance->Coins - item.Price, "store_purchase");
   Zorn_SaveLoad::SaveProgress();
   if (item.ItemKey == "Bullets") GameManager::Instance().UpdateInventory();
-  engine::trace::Emit(kinds::Screen, {{"screen", "store"},
-                                      {"what", "purchase"},
-                                      {"item", id},
-                                      {"key", item.ItemKey},
-                                      {"price", item.Price},
-                                      {"coins", SaveData::Instance->Coins}});
+  engine::trace::Emit(kinds::ScreenPurchase, {{"screen", ScreenName(*this)},
+                                              {"entry", id},
+                                              {"name", item.Name},
+                                              {"price", item.Price},
+                                              {"balance", SaveData::Instance->Coins}});
 }
 
 void Zorn_StoreManager::UpdateCoins() {

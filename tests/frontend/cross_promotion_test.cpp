@@ -86,7 +86,7 @@ TEST_F(CrossPromotion, RotatesThroughTheListAtOneSecondAndThenEveryRepeatRate) {
   p->RepeatRate = 5;
   RunTo(17);
   engine::trace::Close();
-  const auto shown = testsupport::OfKind(testsupport::ReadTrace(path), "screen");
+  const auto shown = testsupport::OfKind(testsupport::ReadTrace(path), "screen_promotion");
   std::filesystem::remove(path);
   ASSERT_EQ(shown.size(), 4u);
   const int games[] = {0, 1, 2, 0};

@@ -188,13 +188,13 @@ TEST_F(Store, PurchaseIsTraced) {
   row->Click();  // refused: 10 left
   testsupport::Frames(w, 1);
   engine::trace::Close();
-  auto lines = testsupport::OfKind(testsupport::ReadTrace(path), "screen");
+  auto lines = testsupport::OfKind(testsupport::ReadTrace(path), "screen_purchase");
   std::filesystem::remove(path);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0]["screen"], "store");
-  EXPECT_EQ(lines[0]["what"], "purchase");
-  EXPECT_EQ(lines[0]["key"], "Bullets");
-  EXPECT_EQ(lines[0]["coins"], 10);
+  EXPECT_EQ(lines[0]["entry"], 0);
+  EXPECT_EQ(lines[0]["name"], "Ammo Crate");
+  EXPECT_EQ(lines[0]["price"], 30);
+  EXPECT_EQ(lines[0]["balance"], 10);
 }
 
 }  // namespace

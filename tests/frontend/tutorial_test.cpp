@@ -101,10 +101,9 @@ TEST_F(TutorialSteps, ThreeAcknowledgementsInOrderCountOneObjective) {
   engine::trace::Close();
   const auto lines = testsupport::ReadTrace(path);
   std::filesystem::remove(path);
-  const auto acks = testsupport::OfKind(lines, "screen");
+  const auto acks = testsupport::OfKind(lines, "screen_tutorial");
   ASSERT_EQ(acks.size(), 3u);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(acks[i]["screen"], "tutorial");
     EXPECT_EQ(acks[i]["step"], i + 1);
   }
   EXPECT_EQ(testsupport::OfKind(lines, "game_event").size(), 1u);  // one TaskComplete
