@@ -122,7 +122,7 @@ void Zorn_GameController::CalculateRewardAmount(int index) {
 }
 
 void Zorn_GameController::UpdateLevel() {
-  if (SaveData::Instance && currentLevel == SaveData::Instance->Level) {
+  if (SaveData::Instance && currentLevel == SaveData::Instance->Level && SaveData::Instance->Level < SaveData::kMaxLevel) {
     SaveData::Instance->Level += 1;
     Zorn_SaveLoad::SaveProgress();
   }
@@ -136,13 +136,13 @@ void Zorn_GameController::ShowSummaryAndPay() {
   if (FPSPlayer* vitals = player ? player->GetComponent<FPSPlayer>() : nullptr) SetFill(Health, vitals->hitPoints / 200);
   rand = engine::Random::Range(5, 9);
   SetFill(Accuracy, static_cast<float>(rand) / 10);
-  const int coins = gm.HeadshotCount * 80 + gm.EnemyCount * 50;
+  const long long coins = static_cast<long long>(gm.HeadshotCount) * 80 + static_cast<long long>(gm.EnemyCount) * 50;
   if (engine::Text* total = TotalReward.get()) total->text = std::to_string(coins);
   // A further completion event starts a further end sequence; the level's
   // coins are still paid only once.
   if (SaveData::Instance && !rewardsPaid_) {
     rewardsPaid_ = true;
-    SaveData::Instance->Coins += coins;
+    SaveData::Instance->AddCoins(coins);
     Zorn_SaveLoad::SaveProgress();
   }
 }

@@ -1,12 +1,14 @@
 #include "engine/core/reflect.h"
 
+#include "engine/core/json_text.h"
+
 namespace engine {
 
 std::string JsonKind(const Json& j) {
   switch (j.type()) {
     case Json::value_t::null: return "null";
     case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-    case Json::value_t::string: return "\"" + j.get<std::string>() + "\"";
+    case Json::value_t::string: return QuotedExcerpt(j.get_ref<const std::string&>());
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float: return j.dump();
@@ -43,7 +45,8 @@ void ReadFloats(const Json& j, float* out, int n, ReadCtx& ctx, const char* what
   if (!j.is_array() || static_cast<int>(j.size()) != n)
     return ctx.Fail(std::string("expected ") + what + ", got " + JsonKind(j));
   for (int i = 0; i < n; ++i) {
-    if (!j[i].is_number()) return ctx.Fail(std::string("expected ") + what + ", got " + j.dump());
+    if (!j[i].is_number() || !FitsFloat(j[i].get<double>()))
+      return ctx.Fail(std::string("expected ") + what + ", got " + JsonExcerpt(j));
     out[i] = j[i].get<float>();
   }
 }
@@ -99,8 +102,8 @@ Json WriteComponent(const Component& c, WriteCtx& ctx) {
 void Codec<MessageArg>::Read(const Json& j, MessageArg& v, ReadCtx& ctx) {
   if (j.is_null()) v = std::monostate{};
   else if (j.is_boolean()) v = j.get<bool>();
-  else if (j.is_number_integer()) v = j.get<int>();
-  else if (j.is_number_float()) v = j.get<float>();
+  else if (j.is_number_integer() && FitsInt(j.get<double>())) v = j.get<int>();
+  else if (j.is_number() && FitsFloat(j.get<double>())) v = j.get<float>();
   else if (j.is_string()) v = j.get<std::string>();
   else ctx.Fail("expected a number, string, true/false or null, got " + JsonKind(j));
 }

@@ -6,6 +6,8 @@
 // the path of an object within the file ("Canvas/Pause/Resume"); a component
 // reference takes the first component of the field's type on that object.
 // Assets are paths under assets/. null or "" is no reference.
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -91,18 +93,20 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const Json& j, T& v, ReadCtx& ctx) {
-    if (j.is_number_integer()) {
-      v = static_cast<T>(j.get<long long>());
-      return;
-    }
-    if (j.is_number_float()) {
-      const double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d))) {
+    // Checked as a double first: converting a number beyond the type's range is undefined.
+    const double d = j.is_number() ? j.get<double>() : 0.5;
+    if (j.is_number() && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+        d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0) {
+      if (j.is_number_integer()) {
+        v = j.is_number_unsigned() ? static_cast<T>(j.get<unsigned long long>()) : static_cast<T>(j.get<long long>());
+        return;
+      }
+      if (d == std::floor(d)) {
         v = static_cast<T>(d);
         return;
       }
     }
-    ctx.Fail("expected a whole number, got " + JsonKind(j));
+    ctx.Fail("expected a whole number in the range of the field, got " + JsonKind(j));
   }
   static Json Write(const T& v, WriteCtx&) { return v; }
 };
@@ -110,7 +114,8 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const Json& j, T& v, ReadCtx& ctx) {
-    if (!j.is_number()) return ctx.Fail("expected a number, got " + JsonKind(j));
+    if (!j.is_number() || (sizeof(T) < sizeof(double) && !(std::fabs(j.get<double>()) <= 3.4028234663852886e38)))
+      return ctx.Fail("expected a number in the range of the field, got " + JsonKind(j));
     v = j.get<T>();
   }
   static Json Write(const T& v, WriteCtx&) { return v; }

@@ -1,5 +1,6 @@
 #include "engine/scene/scene_manager.h"
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_builder.h"
@@ -37,7 +38,11 @@ bool SceneManager::LoadBuildOrder() {
     Log::Error("Build order file \"scenes/build_order.json\": " + why);
     return false;
   }
-  Json j = Json::parse(*text, nullptr, false);
+  Json j;
+  if (!ParseJsonText(*text, j, why)) {
+    Log::Error("Build order file \"scenes/build_order.json\": " + why);
+    return false;
+  }
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
     Log::Error("Build order file \"scenes/build_order.json\": expected {\"scenes\": [names]}");
     return false;
@@ -45,7 +50,7 @@ bool SceneManager::LoadBuildOrder() {
   std::vector<std::string> order;
   for (const Json& n : j["scenes"]) {
     if (!n.is_string() || !Resources::IsSafeRelativePath(n.get<std::string>())) {
-      Log::Error("Build order file \"scenes/build_order.json\": bad scene name " + n.dump());
+      Log::Error("Build order file \"scenes/build_order.json\": bad scene name " + JsonExcerpt(n));
       return false;
     }
     order.push_back(n.get<std::string>());
@@ -115,7 +120,7 @@ bool SceneManager::Prepare(const std::string& name, Prepared& out, std::string& 
 }
 
 void SceneManager::Discard(Prepared& p) {
-  for (GameObject* r : p.roots) world_.DiscardStaged(r);
+  world_.DiscardStaged(p.roots);
   p.roots.clear();
 }
 
@@ -158,7 +163,7 @@ std::string SceneManager::Validate(const std::string& assetPath, bool isTemplate
   opts.file = assetPath;
   std::vector<GameObject*> roots;
   if (!BuildStaged(world_, objects, opts, roots, error)) return error;
-  for (GameObject* r : roots) world_.DiscardStaged(r);
+  world_.DiscardStaged(roots);
   return "";
 }
 
