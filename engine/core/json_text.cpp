@@ -74,6 +74,8 @@ class LimitedReader {
   bool parse_error(std::size_t pos, const std::string& lastToken, const nlohmann::detail::exception& ex) {
     errorAt = pos == 0 ? 0 : pos - 1;
     if (ex.id == 406) {
+      // At the start of the number rather than past its end.
+      if (pos >= lastToken.size()) errorAt = pos - lastToken.size();
       kind = "a number beyond the double range";
       cause = QuotedExcerpt(lastToken, 40);
     } else {

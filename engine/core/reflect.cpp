@@ -29,9 +29,9 @@ std::string ReadCtx::FieldPathText() const {
 
 std::string ReadCtx::Where() const {
   std::string s = "\"" + file + "\"";
-  if (!objectPath.empty()) s += ": object \"" + objectPath + "\"";
-  if (!component.empty()) s += ", component \"" + component + "\"";
-  if (!fieldPath.empty()) s += ", field \"" + FieldPathText() + "\"";
+  if (!objectPath.empty()) s += ": object " + QuotedExcerpt(objectPath, 200);
+  if (!component.empty()) s += ", component " + QuotedExcerpt(component);
+  if (!fieldPath.empty()) s += ", field " + QuotedExcerpt(FieldPathText(), 200);
   return s;
 }
 

@@ -26,7 +26,6 @@ TemplateCache& Cache() {
 // the memory.
 constexpr int kMaxObjectDepth = 64;       // objects inside one another, templates included
 constexpr int kMaxTemplateDepth = 8;      // templates placing templates
-constexpr size_t kMaxObjectsPerLoad = 250000;
 
 struct LoadBudget {
   std::string file;                 // the file the load started from
@@ -117,8 +116,8 @@ class Builder {
   }
 
   GameObject* Create(const std::string& name, Transform* parent) {
-    if (++budget_.objects > kMaxObjectsPerLoad) {
-      Exhausted("would create more than " + std::to_string(kMaxObjectsPerLoad) + " objects");
+    if (++budget_.objects > opts_.maxObjects) {
+      Exhausted("would create more than " + std::to_string(opts_.maxObjects) + " objects");
       return nullptr;
     }
     if (parent) return world_.CreateObject(name, parent);
@@ -134,7 +133,7 @@ class Builder {
       for (const char* k : kKeys) known = known || it.key() == k;
       if (!known || (templateInstance && (it.key() == "components" || it.key() == "children")) ||
           (!templateInstance && it.key() == "template")) {
-        ctx_.Fail("unknown key \"" + it.key() + "\"");
+        ctx_.Fail("unknown key " + QuotedExcerpt(it.key()));
         return false;
       }
     }

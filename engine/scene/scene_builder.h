@@ -12,6 +12,7 @@
 // active and transform:
 //   {"template": "templates/Enemy.json", "name": "Enemy 1", "transform": {...}}
 #include <nlohmann/json_fwd.hpp>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct BuildOptions {
   std::string file;  // for error texts
   // Clone mode: "@index:generation" names a live object outside the copy.
   bool allowExternalRefs = false;
+  // Objects one load may create, over every template it places.
+  size_t maxObjects = 250000;
 };
 
 // `objects` is a JSON array of object entries. On success `roots` holds the

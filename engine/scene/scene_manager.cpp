@@ -88,7 +88,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
 namespace {
 bool ReadDoc(const std::string& name, Json& doc, std::string& error) {
   if (!Resources::IsSafeRelativePath(name)) {
-    error = "scene name \"" + name + "\" is not a plain name";
+    error = "scene name " + QuotedExcerpt(name) + " is not a plain name";
     return false;
   }
   if (!LoadJsonAsset(SceneManager::ScenePath(name), doc, error)) return false;
@@ -98,7 +98,7 @@ bool ReadDoc(const std::string& name, Json& doc, std::string& error) {
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects" && it.key() != "settings") {
-      error = "\"" + SceneManager::ScenePath(name) + "\": unknown key \"" + it.key() + "\"";
+      error = "\"" + SceneManager::ScenePath(name) + "\": unknown key " + QuotedExcerpt(it.key());
       return false;
     }
   if (doc.contains("settings") && !doc["settings"].is_object()) {
@@ -155,7 +155,7 @@ std::string SceneManager::Validate(const std::string& assetPath, bool isTemplate
     objects = Json::array({doc});
   } else {
     for (auto it = doc.begin(); doc.is_object() && it != doc.end(); ++it)
-      if (it.key() != "objects" && it.key() != "settings") return "\"" + assetPath + "\": unknown key \"" + it.key() + "\"";
+      if (it.key() != "objects" && it.key() != "settings") return "\"" + assetPath + "\": unknown key " + QuotedExcerpt(it.key());
     if (!doc.is_object()) return "\"" + assetPath + "\": expected {\"objects\": [...]}";
     objects = doc.value("objects", Json::array());
   }
