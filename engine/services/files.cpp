@@ -78,15 +78,10 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* error, si
     return std::nullopt;
   }
   std::string text;
-  text.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
+  text.reserve(static_cast<size_t>(st.st_size));
+  char chunk[16384];
   for (;;) {
-    // One byte more than allowed tells a file that grew while being read.
-    if (got == text.size()) {
-      if (got > maxBytes) break;
-      text.resize(std::min(maxBytes + 1, std::max<size_t>(got * 2, 4096)));
-    }
-    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int err = errno;
@@ -95,14 +90,15 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* error, si
       return std::nullopt;
     }
     if (n == 0) break;
-    got += static_cast<size_t>(n);
+    // The file may grow while it is read.
+    if (text.size() + static_cast<size_t>(n) > maxBytes) {
+      ::close(fd);
+      SetError(error, "cannot read " + shown + ": more than " + std::to_string(maxBytes) + " bytes");
+      return std::nullopt;
+    }
+    text.append(chunk, static_cast<size_t>(n));
   }
   ::close(fd);
-  if (got > maxBytes) {
-    SetError(error, "cannot read " + shown + ": more than " + std::to_string(maxBytes) + " bytes");
-    return std::nullopt;
-  }
-  text.resize(got);
   return text;
 }
 

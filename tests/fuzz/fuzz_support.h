@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,13 +20,22 @@ inline void QuietLog() {
   engine::Log::SetCapacity(64);
 }
 
+// Removed again when the target ends.
 inline std::filesystem::path PrivateFolder(const char* name) {
+  struct Folder {
+    std::filesystem::path path;
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
   std::error_code ec;
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-  const std::filesystem::path dir = base / ("zorn-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir, ec);
-  return dir;
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+  static Folder folder{base / ("zorn-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()))};
+  std::filesystem::create_directories(folder.path, ec);
+  return folder.path;
 }
 
 inline std::string_view Text(const uint8_t* data, size_t size) {

@@ -29,5 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(engine::Prefs::HasKey("Runs"));
   FUZZ_CHECK(engine::Prefs::HasKey("Name") == hadName);
   FUZZ_CHECK(engine::Prefs::GetString("Name", "") == name);
+  // Memory kept from one run to the next looks like a leak to the fuzzer.
+  engine::Log::Clear();
   return 0;
 }
