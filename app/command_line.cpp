@@ -63,6 +63,10 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions& o, std::ostr
   cli.add_option("--profile-ms", o.profileMs,
                  "Print every per-frame call slower than this many ms, and per-frame totals (negative: off)")
       ->check(NumberIn(-1, kMaxProfileMs, false));
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the window to FILE (see --at), then quit");
+  cli.add_option("--at", o.screenshotAt, "Seconds of unscaled time at which --screenshot is taken")
+      ->capture_default_str()
+      ->check(NumberIn(0, kMaxSeconds, false));
   auto* check = cli.add_subcommand("check-scenes", "Validate every scene and template, exit non-zero on errors");
   check->add_option("--assets", o.assetsDir, "Assets folder");
 

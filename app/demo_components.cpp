@@ -6,6 +6,8 @@
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/gui/gui.h"
+#include "engine/services/application.h"
 
 namespace app {
 
@@ -65,7 +67,35 @@ engine::Routine DemoTimeKeeper::Sequence() {
   Log::Info(Stamp() + std::string("routine: reference to the destroyed object reads ") + (doomed ? "present" : "absent"));
 }
 
+void DemoMenu::Reflect(engine::TypeBuilder<DemoMenu>& t) {
+  t.field("buttonWidth", &DemoMenu::buttonWidth)
+      .field("buttonHeight", &DemoMenu::buttonHeight)
+      .field("spacing", &DemoMenu::spacing)
+      .field("slowMotion", &DemoMenu::slowMotion);
+}
+
+void DemoMenu::OnGUI() {
+  using engine::GUI;
+  using engine::Rect;
+  const float w = buttonWidth, h = buttonHeight, s = spacing;
+  const float left = engine::Application::screenWidth() * 0.5f - w * 0.5f;
+  const float top = engine::Application::screenHeight() * 0.3f;
+  GUI::color = {0.9f, 0.95f, 1.0f, 1};
+  GUI::Box(Rect(left - s, top - h - s, w + 2 * s, 3 * (h + s) + s));
+  GUI::Label(Rect(left, top - h, w, h), "Demo menu");
+  if (GUI::Button(Rect(left, top, w, h), "Resume")) {
+    Log::Info(Stamp() + "menu: Resume clicked");
+    SetEnabled(false);
+  }
+  const bool slow = GUI::Toggle(Rect(left, top + h + s, w, h), slowMotion, "Slow motion");
+  if (slow != slowMotion) {
+    slowMotion = slow;
+    Log::Info(Stamp() + "menu: Slow motion " + (slow ? "on" : "off"));
+  }
+}
+
 void RegisterDemoTypes() {
+  engine::TypeOf<DemoMenu>();
   engine::TypeOf<DemoLogger>();
   engine::TypeOf<DemoTimeKeeper>();
 }

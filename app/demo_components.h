@@ -39,6 +39,20 @@ class DemoTimeKeeper : public engine::Component {
   int beats_ = 0;
 };
 
+// An immediate-mode menu in the pixel layout of the kit's own: a box, a
+// title, a "Resume" button that closes it and a "Slow motion" toggle. Shown
+// while enabled; each click is logged.
+class DemoMenu : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "DemoMenu";
+  static void Reflect(engine::TypeBuilder<DemoMenu>& t);
+  float buttonWidth = 240;
+  float buttonHeight = 48;
+  float spacing = 10;
+  bool slowMotion = false;
+  void OnGUI() override;
+};
+
 void RegisterDemoTypes();
 
 }  // namespace app

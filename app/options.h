@@ -31,6 +31,8 @@ struct RunOptions {
   int player = 0;
   double profileMs = -1;     // print per-frame calls slower than this
   bool checkScenes = false;
+  std::string screenshot;    // windowed: write a PNG of the window at `screenshotAt` seconds, then quit
+  double screenshotAt = 1;
 };
 
 }  // namespace app

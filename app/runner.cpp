@@ -12,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
+#include "engine/gui/gui_pass.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
@@ -107,6 +108,7 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
       else if (!b->Click()) Log::Info(where + "button \"" + a.name + "\" is not clickable now");
       break;
     }
+    case ActionKind::Gui: engine::GuiPass::ClickByLabel(a.name, where); break;
     case ActionKind::Send: {
       engine::GameObject* o = world_.FindByPath(a.name);
       if (!o) {
@@ -163,6 +165,8 @@ int RunHeadless(const RunOptions& o) {
   engine::World world;
   ScriptPlayer player(world, std::move(*script));
   world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
+  // Immediate-mode controls are laid out and answer scripted clicks; nothing is drawn.
+  world.SetGuiPass([] { engine::GuiPass::Begin(); }, [] { engine::GuiPass::End(); });
   world.SetProfileThreshold(o.profileMs);
   if (!LoadStartScene(world, o)) return kExitBadInput;
 

@@ -115,6 +115,10 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       if (n < 4) return fail(verb + " needs a name");
       a.kind = verb == "press" ? ActionKind::Press : verb == "release" ? ActionKind::Release : ActionKind::Click;
       a.name = Join(t, 3, n);
+    } else if (verb == "gui") {
+      if (n < 4) return fail("gui needs the label of an immediate-mode button");
+      a.kind = ActionKind::Gui;
+      a.name = Join(t, 3, n);
     } else if (verb == "axis") {
       if (n < 5) return fail("axis needs a name and a value");
       if (!ParseFloat(t[n - 1].text, a.value)) return fail("bad axis value " + Quoted(t[n - 1].text));

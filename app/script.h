@@ -8,6 +8,7 @@
 //   at 1.0 axis Joystick Move X 0.75       axis value (the last word is the value)
 //   at 1.0 key Escape down                 keyboard key (down|up)
 //   at 2.0 click Canvas/Pause Button       press a button widget
+//   at 2.2 gui "Resume"                    click an immediate-mode button by its label
 //   at 2.5 send "NPC Manager" Die          message by name, optional argument
 //   at 3.0 send Canvas/Game SelectLevel 2
 //   at 9.0 quit
@@ -22,12 +23,12 @@
 
 namespace app {
 
-enum class ActionKind { Press, Release, Axis, Key, Click, Send, Quit };
+enum class ActionKind { Press, Release, Axis, Key, Click, Gui, Send, Quit };
 
 struct ScriptAction {
   double time = 0;
   ActionKind kind = ActionKind::Quit;
-  std::string name;     // button, axis, key, object path
+  std::string name;     // button, axis, key, object path, GUI label
   std::string message;  // send
   engine::MessageArg arg;
   float value = 0;      // axis

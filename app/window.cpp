@@ -1,6 +1,6 @@
 // The windowed game: an SDL2 window with OpenGL, the frame loop on real time,
-// and the screen drawn with Dear ImGui: the scene's buttons as touchable
-// buttons, a top-down sketch of the scene's objects, and the log.
+// the phone screen's canvases and immediate-mode GUI drawn over the view, the
+// mouse as a touch. F1 shows the debug view (a top-down sketch and the log).
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <imgui.h>
@@ -11,11 +11,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/canvas_view.h"
 #include "app/runner.h"
+#include "app/screenshot.h"
 #include "app/sdl_input.h"
 #include "app/window_view.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/gui/gui_pass.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
@@ -80,6 +83,10 @@ int RunWindowed(const RunOptions& o) {
         rc = kExitBadInput;
       } else {
         WindowView view;
+        CanvasView screen;
+        screen.Init();
+        bool debugView = false;
+        world.SetGuiPass([&] { engine::GuiPass::Begin(screen.TakeGuiPointer()); }, [] { engine::GuiPass::End(); });
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         long frames = 0;
@@ -90,6 +97,16 @@ int RunWindowed(const RunOptions& o) {
           while (SDL_PollEvent(&ev)) {
             ImGui_ImplSDL2_ProcessEvent(&ev);
             if (ev.type == SDL_QUIT) running = false;
+            if (ev.type == SDL_KEYDOWN && ev.key.keysym.scancode == SDL_SCANCODE_F1 && !ev.key.repeat) debugView = !debugView;
+            // A press, drag or release on the screen's widgets is a touch there, not game input.
+            bool touched = false;
+            if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT)
+              touched = screen.PointerDown({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)});
+            else if (ev.type == SDL_MOUSEBUTTONUP && ev.button.button == SDL_BUTTON_LEFT)
+              touched = screen.PointerUp({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)});
+            else if (ev.type == SDL_MOUSEMOTION)
+              touched = screen.PointerMove({static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)});
+            if (touched) continue;
             // Keys and pointer go to the game unless the screen's widgets are using them.
             const ImGuiIO& io = ImGui::GetIO();
             const bool keyEvent = ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP;
@@ -112,11 +129,20 @@ int RunWindowed(const RunOptions& o) {
           const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));
           last = now;
 
+          if (screen.fonts().LoadRequested()) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+          }
+          int winW = 0, winH = 0;
+          SDL_GetWindowSize(window, &winW, &winH);
+          engine::Application::SetScreenSize(winW, winH);
           ImGui_ImplOpenGL3_NewFrame();
           ImGui_ImplSDL2_NewFrame();
           ImGui::NewFrame();
           world.Frame(dt);
-          view.Draw(world);
+          screen.Draw(world, {static_cast<float>(engine::Application::screenWidth()),
+                              static_cast<float>(engine::Application::screenHeight())});
+          if (debugView) view.Draw(world);
           ImGui::Render();
           int w = 0, h = 0;
           SDL_GL_GetDrawableSize(window, &w, &h);
@@ -124,6 +150,10 @@ int RunWindowed(const RunOptions& o) {
           glClearColor(0.09f, 0.10f, 0.12f, 1.0f);
           glClear(GL_COLOR_BUFFER_BIT);
           ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+          if (!o.screenshot.empty() && world.time().unscaledTime >= o.screenshotAt) {
+            if (!WriteScreenshot(o.screenshot, w, h)) rc = kExitBadInput;
+            running = false;
+          }
           SDL_GL_SwapWindow(window);
 
           ++frames;
@@ -131,7 +161,7 @@ int RunWindowed(const RunOptions& o) {
           if (o.frames && frames >= *o.frames) running = false;
           if (o.seconds && world.time().unscaledTime >= *o.seconds) running = false;
         }
-        rc = world.faultCount() > 0 ? kExitFault : kExitOk;
+        if (rc == kExitOk && world.faultCount() > 0) rc = kExitFault;
       }
     }
   }

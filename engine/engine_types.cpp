@@ -13,9 +13,15 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/terrain_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/terrain.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_group.h"
+#include "engine/widgets/canvas_scaler.h"
+#include "engine/widgets/rect_transform.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/slider.h"
 #include "engine/widgets/text.h"
@@ -29,6 +35,8 @@ void RegisterEngineTypes() {
   TypeOf<SceneLink>();
   TypeOf<Canvas>();
   TypeOf<CanvasGroup>();
+  TypeOf<CanvasScaler>();
+  TypeOf<RectTransform>();
   TypeOf<Text>();
   TypeOf<Image>();
   TypeOf<Slider>();
@@ -45,5 +53,9 @@ void RegisterEngineTypes() {
   TypeOf<MeshCollider>();
   TypeOf<TerrainCollider>();
   TypeOf<NavMeshAgent>();
+  TypeOf<Camera>();
+  TypeOf<MeshRenderer>();
+  TypeOf<Light>();
+  TypeOf<Terrain>();
 }
 }  // namespace engine

@@ -52,6 +52,9 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnGUI() {}
   virtual void OnDestroy() {}
+  // A load-time check of the fields a scene file set: empty when they make
+  // sense together, else what is wrong (the load fails with it).
+  virtual std::string CheckFields() const { return {}; }
   // Contacts and triggers (delivered by the physics layer).
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnCollisionStay(const Collision&) {}

@@ -23,6 +23,16 @@ struct Color {
   static Color Clear() { return {0, 0, 0, 0}; }
 };
 
+// Colour arithmetic works on all four channels, alpha included, unclamped.
+inline Color operator+(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+inline Color operator-(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+// Tinting: channel by channel.
+inline Color operator*(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color operator*(const Color& a, float k) { return {a.r * k, a.g * k, a.b * k, a.a * k}; }
+inline Color operator*(float k, const Color& a) { return a * k; }
+inline Color operator/(const Color& a, float k) { return {a.r / k, a.g / k, a.b / k, a.a / k}; }
+inline Color WithAlpha(const Color& c, float a) { return {c.r, c.g, c.b, a}; }
+
 inline constexpr Vector3 kForward{0, 0, 1};
 inline constexpr Vector3 kRight{1, 0, 0};
 inline constexpr Vector3 kUp{0, 1, 0};

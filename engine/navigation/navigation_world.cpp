@@ -11,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/math/mathf.h"
 #include "engine/navigation/nav_cache.h"
 #include "engine/navigation/nav_geometry.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -46,13 +47,6 @@ dtCrowdAgentParams ParamsOf(NavMeshAgent& a, float maxSpeed) {
   p.queryFilterType = 0;
   p.userData = &a;
   return p;
-}
-
-float DeltaAngle(float from, float to) {
-  float d = std::fmod(to - from, 360.0f);
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
 }
 }  // namespace
 

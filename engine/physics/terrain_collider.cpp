@@ -56,7 +56,7 @@ void TerrainCollider::SetHeights(int xBase, int zBase, int width, int length, co
       if (gx >= 0 && gz >= 0 && gx < resolution && gz < resolution)
         heights[static_cast<size_t>(gz) * resolution + gx] = values[z * width + x];
     }
-  MarkShapeChanged();
+  MarkHeightsChanged();
 }
 
 bool TerrainCollider::SampleHeight(const Vector3& worldPoint, float& height) const {

@@ -24,7 +24,13 @@ class TerrainCollider : public Collider {
   void SetHeights(int xBase, int zBase, int width, int length, const float* values);
   // World height of the surface below or above `worldPoint`; false outside.
   bool SampleHeight(const Vector3& worldPoint, float& height) const;
-  void MarkHeightsChanged() { MarkShapeChanged(); }
+  void MarkHeightsChanged() {
+    ++heightsVersion_;
+    MarkShapeChanged();
+  }
+  // Goes up on every write through SetHeights or MarkHeightsChanged (the
+  // 3D view rebuilds the terrain's surface when it changes).
+  uint64_t heightsVersion() const { return heightsVersion_; }
   std::string Problem() const;
 
   Bounds bounds() const override;
@@ -41,6 +47,7 @@ class TerrainCollider : public Collider {
   float HeightRange(float& minH, float& maxH) const;
   std::vector<float> baked_;  // metres, scaled; the Bullet shape points into it
   float bakedMin_ = 0, bakedMax_ = 0;
+  uint64_t heightsVersion_ = 0;
   int builtResolution_ = -1;
   Vector3 builtSize_{0, 0, 0};
 };

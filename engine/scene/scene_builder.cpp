@@ -199,6 +199,8 @@ class Builder {
       c->SetEnabled(it->get<bool>());
     }
     ReadComponentFields(*c, ce, ctx_);
+    if (!ctx_.failed)
+      if (const std::string why = c->CheckFields(); !why.empty()) ctx_.Fail(why);
     return !ctx_.failed;
   }
 

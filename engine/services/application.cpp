@@ -1,5 +1,7 @@
 #include "engine/services/application.h"
 
+#include <algorithm>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -18,7 +20,9 @@ struct AppState {
   fs::path data;
   std::string platform = "Linux";
   bool windowed = false;
+  int screenWidth = 1280, screenHeight = 720;
   bool quit = false;
+  int sleepTimeout = Application::kSystemSleep;
 };
 AppState& State() {
   static AppState s;
@@ -49,6 +53,15 @@ const std::string& Application::platform() { return State().platform; }
 void Application::SetPlatform(std::string name) { State().platform = std::move(name); }
 bool Application::windowed() { return State().windowed; }
 void Application::SetWindowed(bool w) { State().windowed = w; }
+
+int Application::screenWidth() { return State().screenWidth; }
+int Application::screenHeight() { return State().screenHeight; }
+void Application::SetScreenSize(int width, int height) {
+  State().screenWidth = std::max(1, width);
+  State().screenHeight = std::max(1, height);
+}
+int Application::sleepTimeout() { return State().sleepTimeout; }
+void Application::SetSleepTimeout(int seconds) { State().sleepTimeout = seconds; }
 void Application::Quit() {
   Log::Info("Application quit");
   State().quit = true;

@@ -25,6 +25,19 @@ class Application {
   static bool windowed();
   static void SetWindowed(bool w);
 
+  // The screen in pixels: the window's drawable size while windowed, else
+  // a setting (1280 x 720 unless changed). Sizes below 1 are taken as 1.
+  static int screenWidth();
+  static int screenHeight();
+  static void SetScreenSize(int width, int height);
+
+  // How long the screen stays lit without a touch, in seconds: kNeverSleep
+  // keeps it on, kSystemSleep (the default) follows the device's setting.
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kSystemSleep = -2;
+  static int sleepTimeout();
+  static void SetSleepTimeout(int seconds);
+
   static void Quit();
   static bool quitRequested();
   static void ClearQuit();

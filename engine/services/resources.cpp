@@ -24,7 +24,7 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, std::string* w
   }
   const fs::path base = Application::assetsPath() / fs::path(path);
   if (FileExists(base)) return base;
-  static const char* kExtensions[] = {".json", ".png", ".jpg", ".xml", ".txt", ".wav", ".ogg"};
+  static const char* kExtensions[] = {".json", ".png", ".jpg", ".xml", ".txt", ".wav", ".ogg", ".gltf", ".glb"};
   for (const char* ext : kExtensions) {
     fs::path candidate = base;
     candidate += ext;

@@ -7,7 +7,12 @@
 namespace engine {
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-  t.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+  t.field("interactable", &Button::interactable)
+      .field("onClick", &Button::onClick)
+      .field("normalColor", &Button::normalColor)
+      .field("highlightedColor", &Button::highlightedColor)
+      .field("pressedColor", &Button::pressedColor)
+      .field("disabledColor", &Button::disabledColor);
 }
 
 bool Button::IsInteractable() const {

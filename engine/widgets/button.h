@@ -5,6 +5,7 @@
 // onClick runs its scene calls and its run-time listeners in order.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/math/types.h"
 
 namespace engine {
 
@@ -15,6 +16,11 @@ class Button : public Component {
 
   bool interactable = true;
   Event onClick;
+  // Tints of the button's image by state, multiplied into its colour.
+  Color normalColor = Color::White();
+  Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
   // Whether a click would be taken now.
   bool IsInteractable() const;

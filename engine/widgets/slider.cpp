@@ -8,7 +8,11 @@
 namespace engine {
 
 void Slider::Reflect(TypeBuilder<Slider>& t) {
-  t.field("minValue", &Slider::minValue).field("maxValue", &Slider::maxValue).field("value", &Slider::value_);
+  t.field("minValue", &Slider::minValue)
+      .field("maxValue", &Slider::maxValue)
+      .field("value", &Slider::value_)
+      .field("backgroundColor", &Slider::backgroundColor)
+      .field("fillColor", &Slider::fillColor);
 }
 
 float Slider::Clamp(float v) const {

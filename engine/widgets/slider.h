@@ -3,6 +3,7 @@
 // The value always reads within [minValue, maxValue]: writes are clamped,
 // and so is a value read from a scene file.
 #include "engine/core/component.h"
+#include "engine/math/types.h"
 
 namespace engine {
 
@@ -13,6 +14,9 @@ class Slider : public Component {
 
   float minValue = 0;
   float maxValue = 1;
+  // How the window draws it: a track and the filled part up to the value.
+  Color backgroundColor{0.1f, 0.1f, 0.12f, 0.8f};
+  Color fillColor{0.98f, 0.72f, 0.16f, 1};
 
   float value() const;
   void SetValue(float v);

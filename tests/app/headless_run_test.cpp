@@ -97,25 +97,3 @@ TEST(HeadlessRun, OptionsThatCannotEndOrCannotBeStoredAreRefused) {
   }
   engine::Application::SetAssetsPath("assets");
 }
-
-TEST(HeadlessRun, TheChainOfScenesLoadsFromConsentToGamePlay) {
-  const std::string script = testsupport::UniqueTempPath("zorn-chain-script.txt");
-  std::ofstream(script) << "at 0.5 click Canvas/Yes\n"
-                           "at 1.0 click Canvas/Continue\n"
-                           "at 1.5 click Canvas/Play\n"
-                           "at 2.0 click Canvas/Level 1\n"
-                           "at 2.5 click Canvas/Next\n"
-                           "at 3.0 click Canvas/Play\n";
-  app::RunOptions o = Options("");
-  o.script = script;
-  o.seconds = 4;
-  int rc = -1;
-  const auto lines = RunAndCollect(o, &rc);
-  EXPECT_EQ(rc, app::kExitOk);
-  std::string all;
-  for (const auto& l : lines) all += l + "\n";
-  for (const char* scene : {"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "CharacterSelection", "GamePlay"})
-    EXPECT_NE(all.find(std::string("Loading scene \"") + scene + "\""), std::string::npos) << scene << "\n" << all;
-  EXPECT_NE(all.find("in scene \"GamePlay\""), std::string::npos) << all;
-  engine::Application::SetAssetsPath("assets");
-}

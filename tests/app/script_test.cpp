@@ -68,6 +68,7 @@ TEST(Script, MalformedLinesAreReportedWithTheirLineNumber) {
       {"at 1 axis Move X 1e300\n", "s.txt:1: bad axis value \"1e300\""},
       {"at 1e400 quit\n", "s.txt:1: bad time \"1e400\""},
       {"at nan quit\n", "s.txt:1: bad time \"nan\""},
+      {"at 1 gui\n", "s.txt:1: gui needs the label of an immediate-mode button"},
   };
   for (const Case& c : cases) {
     std::string error;

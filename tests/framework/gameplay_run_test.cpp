@@ -63,7 +63,9 @@ TEST_F(GameplayRun, WinsLevelThreeThenLosesLevelTwoByTime) {
   EXPECT_EQ(Saved().Level, 4);
   EXPECT_EQ(Saved().Coins, 100 + 460);
   EXPECT_EQ(GameManager::Instance().CurrentLevel, 4);
-  EXPECT_TRUE(GameManager::Instance().Ammobox);
+  // The next-level action asked for the reward box and the level selection
+  // took the request when it opened.
+  EXPECT_FALSE(GameManager::Instance().Ammobox);
 
   ASSERT_EQ(Run(2, "lose_level2_by_time.txt"), app::kExitOk);
   ExpectNoWarnings();

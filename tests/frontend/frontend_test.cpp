@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/core/log.h"
 #include "engine/engine_types.h"
 #include "engine/services/application.h"
@@ -30,6 +33,20 @@ void FrontendTest::TearDown() {
   game::SaveData::ResetForTests();
   std::error_code ec;
   fs::remove_all(dataDir, ec);
+}
+
+game::SaveData FrontendTest::Saved() const {
+  game::SaveData record;
+  std::string why;
+  EXPECT_TRUE(game::ReadSaveJson(ReadText(SavePath()), record, why)) << why;
+  return record;
+}
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace frontendtest

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "framework/save_data.h"
 
 namespace frontendtest {
 
@@ -16,7 +17,11 @@ class FrontendTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   std::filesystem::path SavePath() const { return dataDir / "SavedGame.json"; }
+  // The save file read back as a record (a test failure when it is not one).
+  game::SaveData Saved() const;
   std::filesystem::path dataDir;
 };
+
+std::string ReadText(const std::filesystem::path& p);
 
 }  // namespace frontendtest

@@ -1,0 +1,64 @@
+#include "engine/render/render_world.h"
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "engine/render/terrain.h"
+#include "engine/scene/scene_manager.h"
+
+namespace engine {
+
+RenderWorld::RenderWorld(World& world) : world_(world) {
+  settings = RenderSettings::FromSceneSettings(world.scenes().settings(),
+                                               SceneManager::ScenePath(world.scenes().activeSceneName()));
+}
+
+RenderWorld& RenderWorld::Of(World& world) {
+  if (RenderWorld* rw = Find(world)) return *rw;
+  auto owned = std::make_unique<RenderWorld>(world);
+  RenderWorld* rw = owned.get();
+  world.AddSystem(std::move(owned));
+  return *rw;
+}
+
+RenderWorld* RenderWorld::Find(const World& world) { return world.GetSystem<RenderWorld>(); }
+
+void RenderWorld::OnSceneReplaced() {
+  settings = RenderSettings::FromSceneSettings(world_.scenes().settings(),
+                                               SceneManager::ScenePath(world_.scenes().activeSceneName()));
+}
+
+template <class T>
+void RenderWorld::Insert(std::vector<Ref<T>>& list, T* item) {
+  // Drop entries of destroyed objects while we are here.
+  std::erase_if(list, [](const Ref<T>& r) { return !r.get(); });
+  for (const Ref<T>& r : list)
+    if (r.get() == item) return;
+  list.push_back(item);
+}
+
+template <class T>
+void RenderWorld::Erase(std::vector<Ref<T>>& list, T* item) {
+  std::erase_if(list, [item](const Ref<T>& r) { return !r.get() || r.get() == item; });
+}
+
+void RenderWorld::CamerasByDepth(std::vector<Camera*>& out) const {
+  out.clear();
+  for (const Ref<Camera>& r : cameras_)
+    if (Camera* c = r.get())
+      if (c->isActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+template void RenderWorld::Insert(std::vector<Ref<Camera>>&, Camera*);
+template void RenderWorld::Erase(std::vector<Ref<Camera>>&, Camera*);
+template void RenderWorld::Insert(std::vector<Ref<Renderer>>&, Renderer*);
+template void RenderWorld::Erase(std::vector<Ref<Renderer>>&, Renderer*);
+template void RenderWorld::Insert(std::vector<Ref<Light>>&, Light*);
+template void RenderWorld::Erase(std::vector<Ref<Light>>&, Light*);
+template void RenderWorld::Insert(std::vector<Ref<Terrain>>&, Terrain*);
+template void RenderWorld::Erase(std::vector<Ref<Terrain>>&, Terrain*);
+
+}  // namespace engine

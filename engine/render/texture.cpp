@@ -1,0 +1,72 @@
+#include "engine/render/texture.h"
+
+#include <stb_image.h>
+
+#include <map>
+#include <mutex>
+
+#include "engine/services/files.h"
+#include "engine/services/resources.h"
+
+namespace engine {
+
+namespace {
+void Checker(Texture& t) {
+  t.width = t.height = 2;
+  t.rgba = {255, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 255, 255};
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Make(std::string name, int width, int height, std::vector<uint8_t> rgba) {
+  auto t = std::make_shared<Texture>();
+  t->name = std::move(name);
+  t->width = width;
+  t->height = height;
+  t->rgba = std::move(rgba);
+  if (width <= 0 || height <= 0 || t->rgba.size() != static_cast<size_t>(width) * height * 4) {
+    t->error = "size and pixel data do not match";
+    Checker(*t);
+  }
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::ReadImage(const std::string& file) {
+  auto t = std::make_shared<Texture>();
+  const size_t slash = file.find_last_of('/');
+  const std::string base = file.substr(slash == std::string::npos ? 0 : slash + 1);
+  t->name = base.substr(0, base.find_last_of('.'));
+  std::string why;
+  const auto bytes = ReadFile(file, &why);
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* pixels = nullptr;
+  if (bytes && !bytes->empty() && bytes->size() < (1u << 30))
+    pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()), &w,
+                                   &h, &channels, 4);
+  if (!pixels) {
+    t->error = bytes ? std::string("not a readable image (") + (stbi_failure_reason() ? stbi_failure_reason() : "empty") + ")"
+                     : why;
+    Checker(*t);
+    return t;
+  }
+  t->width = w;
+  t->height = h;
+  t->rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(pixels);
+  return t;
+}
+
+std::shared_ptr<const Texture> Texture::Load(const std::string& path, std::string& why) {
+  const auto file = Resources::Resolve(path, &why);
+  if (!file) return nullptr;
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<const Texture>> cache;
+  std::lock_guard lock(mutex);
+  auto& slot = cache[file->string()];
+  if (auto hit = slot.lock()) return hit;
+  std::shared_ptr<Texture> t = ReadImage(file->string());
+  t->path = path;
+  slot = t;
+  return t;
+}
+
+}  // namespace engine

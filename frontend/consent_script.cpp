@@ -1,0 +1,55 @@
+#include "frontend/consent_script.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/application.h"
+#include "engine/services/prefs.h"
+#include "frontend/build_settings.h"
+
+namespace game {
+
+void ConsentScript::Reflect(engine::TypeBuilder<ConsentScript>& t) {
+  t.field("PrivacyPolicyLink", &ConsentScript::PrivacyPolicyLink)
+      .field("TermConditionsLink", &ConsentScript::TermConditionsLink)
+      .field("SplashScreen", &ConsentScript::SplashScreen)
+      .message("Yes", &ConsentScript::Yes)
+      .message("No", &ConsentScript::No)
+      .message("openPrivacyPolicy", &ConsentScript::openPrivacyPolicy)
+      .message("openTermPolicy", &ConsentScript::openTermPolicy);
+}
+
+void ConsentScript::Start() {
+  const engine::Transform& self = transform();
+  dialog = self.childCount() > 0 ? &self.GetChild(0)->gameObject() : nullptr;
+  if (!dialog)
+    engine::Log::Warning("ConsentScript on \"" + gameObject().Path() + "\": no dialog (the object has no child)");
+  if (engine::Prefs::GetInt(kPrefKey, 0) != 0) {
+    No();
+    return;
+  }
+  engine::SetActive(dialog, true);
+}
+
+void ConsentScript::Yes() {
+  engine::Prefs::SetInt(kPrefKey, 1);
+  No();
+}
+
+void ConsentScript::No() {
+  engine::SetActive(dialog, false);
+  world().scenes().LoadScene(SplashScreen);
+}
+
+void ConsentScript::openPrivacyPolicy() {
+  OpenAddress(PrivacyPolicyLink.empty() ? BuildSettings::Get().privacyPolicy : PrivacyPolicyLink, "the privacy policy");
+}
+
+void ConsentScript::openTermPolicy() {
+  OpenAddress(TermConditionsLink.empty() ? BuildSettings::Get().terms : TermConditionsLink, "the terms");
+}
+
+}  // namespace game

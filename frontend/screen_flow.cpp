@@ -1,0 +1,85 @@
+#include "frontend/screen_flow.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/ad_service.h"
+#include "engine/services/screen_fader.h"
+#include "engine/widgets/slider.h"
+#include "engine/widgets/text.h"
+#include "framework/save_data.h"
+
+namespace game {
+
+void ResumePlay() {
+  engine::Time::SetTimeScale(1);
+  engine::AudioListener::SetPause(false);
+}
+
+engine::Routine FadeToScene(std::string scene) {
+  engine::ScreenFader::Instance().FadeIn(kFadeSeconds);
+  co_await engine::Wait(kFadeWait);
+  engine::World::Current().scenes().LoadScene(scene);
+  engine::ScreenFader::Instance().FadeOut(kFadeSeconds);
+}
+
+engine::Routine LoadBehindPanel(std::string scene, bool loadingSequence, std::shared_ptr<engine::AsyncLoad>* load) {
+  engine::SceneManager& scenes = engine::World::Current().scenes();
+  if (!loadingSequence) {
+    scenes.LoadScene(scene);
+    co_return;
+  }
+  co_await engine::Wait(kLoadingWait);
+  *load = scenes.LoadSceneAsync(scene);
+  std::shared_ptr<const engine::AsyncLoad> running = *load;  // kept even if the screen starts another load
+  co_await engine::WaitUntil([running] { return running->isDone; });
+}
+
+void ShowLoadProgress(const engine::AsyncLoad* load, engine::Slider* bar) {
+  if (!load || !bar) return;
+  bar->SetValue(load->progress >= kLoadNearlyDone ? 1.0f : load->progress);
+}
+
+void ShowCoins(const engine::Ref<engine::Text>& label) {
+  engine::Text* t = label.get();
+  if (t && SaveData::Instance) t->text = std::to_string(SaveData::Instance->Coins);
+}
+
+namespace {
+engine::AdService* Service() {
+  engine::AdService* s = engine::AdService::Instance();
+  if (!s) engine::Log::Warning("Medley Ads Instance Not Found !");
+  return s;
+}
+}  // namespace
+
+void RewardedVideoLink::Subscribe(std::function<void()> handler) {
+  Unsubscribe();
+  engine::AdService* s = Service();
+  if (!s) return;
+  service_ = s;
+  id_ = s->SubscribeRewardedVideoCompleted(std::move(handler));
+}
+
+void RewardedVideoLink::Unsubscribe() {
+  if (engine::AdService* s = service_.get()) s->UnsubscribeRewardedVideoCompleted(id_);
+  service_.reset();
+  id_ = 0;
+}
+
+bool RewardedVideoLink::subscribed() const { return service_.get() != nullptr; }
+
+void RewardedVideoLink::ShowOrLoad() {
+  engine::AdService* s = Service();
+  if (!s) return;
+  if (s->IsRewardedVideoAvailable(kPlacement)) s->ShowRewardedVideo(kPlacement);
+  else s->LoadRewardedVideo(kPlacement);
+}
+
+void RewardedVideoLink::Load() {
+  if (engine::AdService* s = Service()) s->LoadRewardedVideo(kPlacement);
+}
+
+}  // namespace game

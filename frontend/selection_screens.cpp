@@ -1,0 +1,75 @@
+#include "frontend/selection_screens.h"
+
+#include "engine/core/reflect.h"
+#include "engine/scene/asset_codecs.h"
+#include "framework/game_startup.h"
+#include "framework/save_data.h"
+#include "frontend/zorn_ads_manager.h"
+
+namespace game {
+
+namespace {
+// A member of the shared part, as a member of screen type T.
+template <class T, class M>
+M T::*Of(M SelectionScreen::*m) {
+  return m;
+}
+
+template <class T>
+void ReflectShared(engine::TypeBuilder<T>& t) {
+  t.field("BuyBtn", Of<T>(&SelectionScreen::BuyBtn))
+      .field("UnlockAllBtn", Of<T>(&SelectionScreen::UnlockAllBtn))
+      .field("NameSpriet", Of<T>(&SelectionScreen::NameSpriet))
+      .field("Price", Of<T>(&SelectionScreen::Price))
+      .field("coins", Of<T>(&SelectionScreen::coins))
+      .field("players", Of<T>(&SelectionScreen::players))
+      .field("PreviousScene", Of<T>(&SelectionScreen::PreviousScene))
+      .field("NextScene", Of<T>(&SelectionScreen::NextScene))
+      .field("Selection_UI", Of<T>(&SelectionScreen::Selection_UI))
+      .field("Players", Of<T>(&SelectionScreen::Players))
+      .field("SequenceID", Of<T>(&SelectionScreen::SequenceID))
+      .field("LoadingSequence", Of<T>(&SelectionScreen::LoadingSequence))
+      .message("Next", Of<T>(&SelectionScreen::Next))
+      .message("Previous", Of<T>(&SelectionScreen::Previous))
+      .message("PlayLevel", Of<T>(&SelectionScreen::PlayLevel))
+      .message("BackBtn", Of<T>(&SelectionScreen::BackBtn))
+      .message("ShowRewardedVideo", Of<T>(&SelectionScreen::ShowRewardedVideo));
+}
+
+SaveData& Save() {
+  InitializeGameOnce();
+  return *SaveData::Instance;
+}
+}  // namespace
+
+void Zorn_PlayerSelection::Reflect(engine::TypeBuilder<Zorn_PlayerSelection>& t) {
+  ReflectShared(t);
+  t.field("UnlockAllWeapons", &Zorn_PlayerSelection::UnlockAllWeapons)
+      .message("BuyGun", &Zorn_PlayerSelection::BuyGun)
+      .message("UnlockAllGuns", &Zorn_PlayerSelection::UnlockAllGuns);
+}
+
+std::vector<bool>& Zorn_PlayerSelection::Owned() const { return Save().Guns; }
+bool& Zorn_PlayerSelection::UnlockedAll() const { return Save().UnlockAllGuns; }
+
+void Zorn_PlayerSelection::ShowUnlockWidgets() {
+  engine::SetActive(UnlockAllBtn, true);
+  engine::SetActive(UnlockAllWeapons, true);
+}
+
+void Zorn_PlayerSelection::OpeningAds() {
+  Zorn_AdsManager::HideBanner();
+  RewardedVideoLink::Load();
+}
+
+void Zorn_PlayerSelection1::Reflect(engine::TypeBuilder<Zorn_PlayerSelection1>& t) {
+  ReflectShared(t);
+  t.message("BuyCharc", &Zorn_PlayerSelection1::BuyCharc).message("UnlockAllChar", &Zorn_PlayerSelection1::UnlockAllChar);
+}
+
+std::vector<bool>& Zorn_PlayerSelection1::Owned() const { return Save().Characters; }
+bool& Zorn_PlayerSelection1::UnlockedAll() const { return Save().UnlockAllChar; }
+
+void Zorn_PlayerSelection1::ShowUnlockWidgets() { engine::SetActive(UnlockAllBtn, true); }
+
+}  // namespace game
