@@ -1,4 +1,4 @@
-#include "framework/game_types.h"
+#include "ai/ai_types.h"
 
 namespace game {
 // Component types of ai/.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/demo_components.h"
+#include "app/registration.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -19,7 +20,6 @@
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
 #include "engine/widgets/button.h"
-#include "framework/game_types.h"
 #include "framework/launch_options.h"
 
 namespace app {
@@ -77,8 +77,7 @@ bool ConfigureProcess(const RunOptions& o) {
   engine::Application::SetPlatform(o.platform);
   engine::Prefs::Reload();
   engine::Random::Seed(o.seed);
-  engine::RegisterEngineTypes();
-  game::RegisterGameTypes();
+  app::RegisterTypes();
   RegisterDemoTypes();
   for (const auto& kv : o.setPrefs)
     if (!ApplyPref(kv)) return false;
@@ -124,7 +123,7 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
 }
 
 bool LoadStartScene(engine::World& world, const RunOptions& o) {
-  auto& scenes = world.scenes();
+  auto& scenes = engine::SceneManager::Of(world);
   if (!scenes.LoadBuildOrder()) return false;
   std::string name = o.scene;
   if (name.empty()) {
@@ -177,7 +176,7 @@ int RunHeadless(const RunOptions& o) {
     if (player.quitRequested() || engine::Application::quitRequested()) break;
   }
   Log::Info("Run ended after " + std::to_string(world.time().frameCount) + " frames in scene \"" +
-            world.scenes().activeSceneName() + "\"");
+            engine::SceneManager::Of(world).activeSceneName() + "\"");
   return world.faultCount() > 0 ? kExitFault : kExitOk;
 }
 
@@ -186,7 +185,7 @@ int CheckScenes(const RunOptions& o) {
   if (!ConfigureProcess(o)) return kExitBadInput;
   engine::World world;
   int bad = 0;
-  auto& scenes = world.scenes();
+  auto& scenes = engine::SceneManager::Of(world);
   if (!scenes.LoadBuildOrder()) return kExitBadInput;
   for (const auto& name : scenes.buildOrder()) {
     const std::string err = scenes.Validate(engine::SceneManager::ScenePath(name), false);

@@ -33,7 +33,7 @@ void WindowView::DrawControls(engine::World& world) {
   ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + 10, vp->WorkPos.y + 10), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(360, 420), ImGuiCond_FirstUseEver);
   ImGui::Begin("Screen");
-  ImGui::Text("Scene: %s", world.scenes().activeSceneName().c_str());
+  ImGui::Text("Scene: %s", engine::SceneManager::Of(world).activeSceneName().c_str());
   ImGui::Text("Time %.1f s   scale %.2f   frame %llu", world.time().time, world.time().timeScale,
               static_cast<unsigned long long>(world.time().frameCount));
 

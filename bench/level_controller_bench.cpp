@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
+#include "app/registration.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "framework/game_manager.h"
-#include "framework/game_types.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +22,12 @@ static void BM_GamePlayFrame(benchmark::State& state) {
   engine::Application::SetDataPath(data);
   // The bench is built from the source tree: its assets are beside it.
   engine::Application::SetAssetsPath(fs::path(__FILE__).parent_path().parent_path() / "assets");
-  engine::RegisterEngineTypes();
-  game::RegisterGameTypes();
+  app::RegisterTypes();
   game::GameManager::Instance().CurrentLevel = 4;  // 2 min countdown
   game::GameManager::Instance().Gernade = 3;
   {
     engine::World w;
-    if (!w.scenes().LoadSceneNow("GamePlay")) {
+    if (!engine::SceneManager::Of(w).LoadSceneNow("GamePlay")) {
       state.SkipWithError("GamePlay scene did not load");
       return;
     }

@@ -1,9 +1,16 @@
 #include "engine/engine_types.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/process_state.h"
 #include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/gui/gui_pass.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_link.h"
 #include "engine/services/ad_service.h"
+#include "engine/services/prefs.h"
 #include "engine/services/screen_fader.h"
 #include "engine/widgets/activator.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -29,7 +36,22 @@
 #include "engine/widgets/touch_joystick.h"
 
 namespace engine {
+namespace {
+template <class S>
+std::unique_ptr<WorldSystem> Make(World& w) {
+  return std::make_unique<S>(w);
+}
+}  // namespace
+
 void RegisterEngineTypes() {
+  // Every world starts with the input kit and the scene manager.
+  World::AddStandardSystem(&Make<InputSystem>);
+  World::AddStandardSystem(&Make<SceneManager>);
+  // Process-wide stores of the engine: the input kit, the preferences read,
+  // the immediate-mode GUI.
+  AddProcessReset(&Input::Reset);
+  AddProcessReset(&Prefs::Reload);
+  AddProcessReset(&GuiPass::Reset);
   // Each engine module adds its component types here.
   TypeOf<Button>();
   TypeOf<SceneLink>();

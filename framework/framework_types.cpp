@@ -1,16 +1,20 @@
+#include "framework/framework_types.h"
+
+#include "engine/core/process_state.h"
 #include "engine/core/type_registry.h"
+#include "framework/game_manager.h"
 #include "framework/game_startup.h"
-#include "framework/game_types.h"
+#include "framework/save_data.h"
 #include "framework/target_dummy.h"
 #include "framework/zorn_demo.h"
-#include "framework/zorn_game_controller.h"
 
 namespace game {
-// Component types of framework/.
 void RegisterFrameworkTypes() {
+  // The game state of the run and the save data are process-wide.
+  engine::AddProcessReset(&GameManager::ResetForTests);
+  engine::AddProcessReset(&SaveData::ResetForTests);
   engine::TypeOf<ZornDemo>();
   engine::TypeOf<Zorn_StartUp>();
-  engine::TypeOf<Zorn_GameController>();
   engine::TypeOf<TargetDummy>();
 }
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "framework/level_data.h"
 
 #include "engine/core/reflect.h"
+#include "engine/services/sprite_asset.h"
 
 namespace game {
 

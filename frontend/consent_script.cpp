@@ -41,7 +41,7 @@ void ConsentScript::Yes() {
 
 void ConsentScript::No() {
   engine::SetActive(dialog, false);
-  world().scenes().LoadScene(SplashScreen);
+  engine::SceneManager::Of(world()).LoadScene(SplashScreen);
 }
 
 void ConsentScript::openPrivacyPolicy() {

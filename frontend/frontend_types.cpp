@@ -1,5 +1,6 @@
+#include "frontend/frontend_types.h"
+
 #include "engine/core/type_registry.h"
-#include "framework/game_types.h"
 #include "frontend/consent_script.h"
 #include "frontend/selection_screens.h"
 #include "frontend/zorn_level_selection.h"

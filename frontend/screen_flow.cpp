@@ -21,12 +21,12 @@ void ResumePlay() {
 engine::Routine FadeToScene(std::string scene) {
   engine::ScreenFader::Instance().FadeIn(kFadeSeconds);
   co_await engine::Wait(kFadeWait);
-  engine::World::Current().scenes().LoadScene(scene);
+  engine::SceneManager::Of(engine::World::Current()).LoadScene(scene);
   engine::ScreenFader::Instance().FadeOut(kFadeSeconds);
 }
 
 engine::Routine LoadBehindPanel(std::string scene, bool loadingSequence, std::shared_ptr<engine::AsyncLoad>* load) {
-  engine::SceneManager& scenes = engine::World::Current().scenes();
+  engine::SceneManager& scenes = engine::SceneManager::Of(engine::World::Current());
   if (!loadingSequence) {
     scenes.LoadScene(scene);
     co_return;

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
-#include "engine/scene/asset_codecs.h"
+#include "engine/services/sprite_asset.h"
 #include "framework/game_manager.h"
 #include "framework/game_startup.h"
 #include "framework/save_data.h"

@@ -1,7 +1,7 @@
 #include "frontend/selection_screens.h"
 
 #include "engine/core/reflect.h"
-#include "engine/scene/asset_codecs.h"
+#include "engine/services/sprite_asset.h"
 #include "framework/game_startup.h"
 #include "framework/save_data.h"
 #include "frontend/zorn_ads_manager.h"

@@ -74,7 +74,7 @@ void Zorn_LevelSelection::Start() {
 
 void Zorn_LevelSelection::Update() {
   if (engine::Application::IsAndroid() && engine::Input::GetKeyDown("Escape"))
-    world().scenes().LoadScene(SceneName(PreviousScene));
+    engine::SceneManager::Of(world()).LoadScene(SceneName(PreviousScene));
   ShowLoadProgress(async.get(), FillBar.get());
 }
 

@@ -29,7 +29,7 @@ void Zorn_SplashScreen::Start() {
 
 engine::Routine Zorn_SplashScreen::StartGame() {
   co_await engine::Wait(WaitTime);
-  world().scenes().LoadScene(SceneName(NextScene));
+  engine::SceneManager::Of(world()).LoadScene(SceneName(NextScene));
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "framework/game_types.h"
+#include "missions/missions_types.h"
 
 namespace game {
 // Component types of missions/.

@@ -7,6 +7,7 @@
 // is left as it is, except that fire is let go.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/update_order.h"
 #include "engine/math/types.h"
 #include "player/fps_player.h"
 
@@ -16,7 +17,7 @@ class InputControl : public engine::Component {
  public:
   static constexpr const char* kTypeName = "InputControl";
   // Before every reader of the record.
-  static constexpr int kExecutionOrder = -1000;
+  static constexpr int kExecutionOrder = engine::update_order::kInput;
   static void Reflect(engine::TypeBuilder<InputControl>& t);
 
   engine::Ref<FPSPlayer> FPSPlayerComponent;

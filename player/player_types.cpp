@@ -1,5 +1,6 @@
+#include "player/player_types.h"
+
 #include "engine/core/type_registry.h"
-#include "framework/game_types.h"
 #include "player/fps_player.h"
 #include "player/input_control.h"
 

@@ -1,5 +1,6 @@
+#include "weapons/weapons_types.h"
+
 #include "engine/core/type_registry.h"
-#include "framework/game_types.h"
 #include "weapons/weapon_behavior.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "framework/game_types.h"
+#include "world/world_types.h"
 
 namespace game {
 // Component types of world/.

@@ -29,6 +29,13 @@ void HandleTable::Release(uint32_t index) {
   freeHead_ = index;
 }
 
+size_t HandleTable::LiveCount() const {
+  size_t n = 0;
+  for (size_t i = 1; i < slots_.size(); ++i)
+    if (slots_[i].ptr) ++n;
+  return n;
+}
+
 Object::Object() {
   index_ = HandleTable::Instance().Allocate(this);
   gen_ = HandleTable::Instance().Generation(index_);

@@ -24,6 +24,10 @@ class HandleTable {
     return s.gen == gen ? s.ptr : nullptr;
   }
   uint32_t Generation(uint32_t index) const { return slots_[index].gen; }
+  // Objects holding a slot. Slots are never handed back to an older
+  // generation, so the table needs no reset: a Ref kept from before reads
+  // as absent for ever.
+  size_t LiveCount() const;
 
  private:
   struct Slot {

@@ -446,5 +446,3 @@ void ReadComponentFields(Component& c, const Json& entry, ReadCtx& ctx);
 Json WriteComponent(const Component& c, WriteCtx& ctx);
 
 }  // namespace engine
-
-#include "engine/scene/asset_codecs.h"

@@ -6,9 +6,6 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "engine/input/input.h"
-#include "engine/scene/clone.h"
-#include "engine/scene/scene_manager.h"
 
 namespace engine {
 
@@ -17,6 +14,11 @@ World* World::current_ = nullptr;
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxStepsPerFrame = 100;
+
+std::vector<World::SystemFactory>& StandardSystems() {
+  static std::vector<World::SystemFactory> list;
+  return list;
+}
 
 bool Earlier(const Component* a, const Component* b) {
   if (a->type().executionOrder != b->type().executionOrder)
@@ -27,11 +29,16 @@ bool Earlier(const Component* a, const Component* b) {
 
 World::World() {
   current_ = this;
-  scenes_ = std::make_unique<SceneManager>(*this);
   routines_.onFault = [](void* ctx, const std::string& text) {
     static_cast<World*>(ctx)->ReportFault("routine", text);
   };
   routines_.onFaultCtx = this;
+  for (SystemFactory make : StandardSystems()) AddSystem(make(*this));
+}
+
+void World::AddStandardSystem(SystemFactory make) {
+  auto& list = StandardSystems();
+  if (std::find(list.begin(), list.end(), make) == list.end()) list.push_back(make);
 }
 
 World::~World() {
@@ -42,12 +49,13 @@ World::~World() {
       c->dead_ = true;
     }
   scheduled_.clear();
-  systems_.clear();
+  // Last added (and latest in the frame) first: the scene manager lets go of
+  // a half-built load while the others still stand.
+  while (!systems_.empty()) systems_.pop_back();
   std::vector<GameObject*> all = allObjects_;
   for (GameObject* o : all) delete o;
   allObjects_.clear();
   roots_.clear();
-  scenes_.reset();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -115,15 +123,6 @@ void World::DontDestroyOnLoad(GameObject* obj) {
   if (!obj) return;
   Transform& root = obj->transform().root();
   root.gameObject().persistent_ = true;
-}
-
-GameObject* World::Instantiate(GameObject& original, Transform* parent) {
-  return CloneObject(*this, original, parent);
-}
-
-GameObject* World::Instantiate(GameObject& original, const Vector3& position, const Quaternion& rotation,
-                               Transform* parent) {
-  return CloneObject(*this, original, parent, &position, &rotation);
 }
 
 // ---- finding --------------------------------------------------------------
@@ -298,7 +297,11 @@ std::vector<Component*>* World::ListFor(uint32_t phase) {
 
 // Systems may be added while the world walks its systems (a physics callback
 // creating the first agent): every walk goes by index.
-void World::AddSystem(std::unique_ptr<WorldSystem> system) { systems_.push_back(std::move(system)); }
+void World::AddSystem(std::unique_ptr<WorldSystem> system) {
+  auto pos = systems_.end();
+  while (pos != systems_.begin() && (*(pos - 1))->updateOrder() > system->updateOrder()) --pos;
+  systems_.insert(pos, std::move(system));
+}
 
 void World::ReportFault(const std::string& where, const std::string& what) {
   ++faults_;
@@ -407,7 +410,6 @@ void World::Frame(float unscaledDelta) {
   routines_.SetClock(t.time, t.frameCount);
 
   for (auto& hook : frameHooks_) hook();
-  Input::BeginFrame(unscaledDelta);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
   RunStarts();
 
@@ -441,7 +443,7 @@ void World::Frame(float unscaledDelta) {
     if (guiEnd_) guiEnd_();
   }
   ProcessDestroys();
-  scenes_->EndOfFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
   if (profileMs_ >= 0) {
     std::fprintf(stderr, "[profile] frame %llu: %d calls, %.3f ms in components\n",
                  static_cast<unsigned long long>(t.frameCount), profileCalls_, profileFrameMs_);

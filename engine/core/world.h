@@ -3,7 +3,8 @@
 // One world is current at a time (the game has one; each test makes its own).
 //
 // Frame order:
-//   1. time advances; frame hooks run (the script runner, input edges)
+//   1. time advances; frame hooks run (the script runner); the systems'
+//      BeginFrame (the input kit first)
 //   2. pending Start calls (creation order)
 //   3. physics steps, as many as the accumulated scaled time allows:
 //      FixedUpdate on every component, then each system's FixedStep
@@ -13,7 +14,12 @@
 //   7. LateUpdate, then the systems' LateFrame
 //   8. OnGUI (only when a GUI pass is attached)
 //   9. delayed and deferred destroys (OnDisable, OnDestroy, then gone)
-//  10. a requested scene load replaces the scene
+//  10. the systems' EndFrame (last, the scene manager: a requested scene
+//      load replaces the scene)
+//
+// Engine services join the frame as world systems (the hooks below), never
+// as lines added to Frame. Their order within each hook is their
+// updateOrder() (engine/core/update_order.h), then the order they were added.
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,18 +29,21 @@
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
+#include "engine/core/update_order.h"
 
 namespace engine {
 
-class SceneManager;
-
-// An engine subsystem taking part in the frame (physics, navigation, ...).
+// An engine subsystem taking part in the frame (input, physics, navigation,
+// scene loading, ...).
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
+  virtual int updateOrder() const { return update_order::kSystemDefault; }
   virtual void BeginFrame() {}
   virtual void FixedStep(float /*dt*/) {}
   virtual void LateFrame() {}
+  // After the deferred destroys: the last thing of a frame.
+  virtual void EndFrame() {}
   virtual void OnObjectDestroyed(GameObject&) {}
   virtual void OnSceneReplaced() {}
 };
@@ -59,11 +68,7 @@ class World {
   // At once, for the few places that need it.
   void DestroyImmediate(GameObject* obj);
   void DontDestroyOnLoad(GameObject* obj);
-  // Deep copy of an object tree, named "<name>(Clone)". References inside the
-  // tree point into the copy; references outside stay as they are.
-  GameObject* Instantiate(GameObject& original, Transform* parent = nullptr);
-  GameObject* Instantiate(GameObject& original, const Vector3& position, const Quaternion& rotation,
-                          Transform* parent = nullptr);
+  // Copies of object trees: engine/scene/clone.h (Instantiate).
 
   // ---- finding (active objects only unless said otherwise) ----
   GameObject* FindWithTag(std::string_view tag) const;
@@ -84,13 +89,17 @@ class World {
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
   RoutineScheduler& routines() { return routines_; }
-  SceneManager& scenes() { return *scenes_; }
+  // The scene manager is a system too: engine/scene/scene_manager.h (SceneManager::Of).
 
   void AddSystem(std::unique_ptr<WorldSystem> system);
+  // Systems every new world starts with (the input kit, the scene manager),
+  // added once per process by the engine's registration.
+  using SystemFactory = std::unique_ptr<WorldSystem> (*)(World&);
+  static void AddStandardSystem(SystemFactory make);
   const std::vector<std::unique_ptr<WorldSystem>>& systems() const { return systems_; }
   template <class T>
   T* GetSystem() const;
-  // Called each frame right after time advances (script actions, input edges).
+  // Called each frame right after time advances, before the systems (script actions).
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
   void SetGuiPass(std::function<void()> begin, std::function<void()> end) {
     guiBegin_ = std::move(begin);
@@ -147,7 +156,6 @@ class World {
   static World* current_;
   TimeState time_;
   RoutineScheduler routines_;
-  std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::vector<std::function<void()>> frameHooks_;
   std::function<void()> guiBegin_, guiEnd_;

@@ -94,7 +94,7 @@ void NavigationWorld::Invalidate() { stale_ = true; }
 
 void NavigationWorld::BeginFrame() {
   // A scene that names its navigation gets its mesh as it loads.
-  if (stale_ && world_.scenes().settings().contains("navigation")) EnsureMesh();
+  if (stale_ && engine::SceneManager::Of(world_).settings().contains("navigation")) EnsureMesh();
 }
 
 dtNavMesh* NavigationWorld::mesh() {
@@ -110,7 +110,7 @@ dtNavMeshQuery* NavigationWorld::query() {
 bool NavigationWorld::EnsureMesh() {
   if (!stale_) return mesh_ != nullptr;
   stale_ = false;
-  const SceneManager& scenes = world_.scenes();
+  const SceneManager& scenes = engine::SceneManager::Of(world_);
   const std::string& name = scenes.activeSceneName();
   const std::string file = name.empty() ? std::string("(no scene file)") : SceneManager::ScenePath(name);
   const NavBuildSettings settings = NavBuildSettings::FromSceneSettings(scenes.settings(), file);

@@ -11,8 +11,8 @@
 namespace engine {
 
 RenderWorld::RenderWorld(World& world) : world_(world) {
-  settings = RenderSettings::FromSceneSettings(world.scenes().settings(),
-                                               SceneManager::ScenePath(world.scenes().activeSceneName()));
+  settings = RenderSettings::FromSceneSettings(engine::SceneManager::Of(world).settings(),
+                                               SceneManager::ScenePath(engine::SceneManager::Of(world).activeSceneName()));
 }
 
 RenderWorld& RenderWorld::Of(World& world) {
@@ -26,8 +26,8 @@ RenderWorld& RenderWorld::Of(World& world) {
 RenderWorld* RenderWorld::Find(const World& world) { return world.GetSystem<RenderWorld>(); }
 
 void RenderWorld::OnSceneReplaced() {
-  settings = RenderSettings::FromSceneSettings(world_.scenes().settings(),
-                                               SceneManager::ScenePath(world_.scenes().activeSceneName()));
+  settings = RenderSettings::FromSceneSettings(engine::SceneManager::Of(world_).settings(),
+                                               SceneManager::ScenePath(engine::SceneManager::Of(world_).activeSceneName()));
 }
 
 template <class T>

@@ -95,4 +95,13 @@ GameObject* InstantiatePrefab(World& world, const Prefab& prefab, Transform* par
   return Finish(world, roots, parent, position, rotation);
 }
 
+GameObject* Instantiate(GameObject& original, Transform* parent) {
+  return CloneObject(original.world(), original, parent);
+}
+
+GameObject* Instantiate(GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+  return CloneObject(original.world(), original, parent, &position, &rotation);
+}
+
 }  // namespace engine

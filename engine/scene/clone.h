@@ -1,5 +1,5 @@
 #pragma once
-// Copies of object trees: of a live object (World::Instantiate) and of a
+// Copies of object trees: of a live object (Instantiate) and of a
 // template file. A copy is named "<name>(Clone)". References inside the tree
 // point into the copy; references outside stay as they are. Only the fields
 // a component declares are copied; the rest starts from the class defaults.
@@ -21,6 +21,10 @@ struct Prefab {
 
 GameObject* CloneObject(World& world, GameObject& original, Transform* parent, const Vector3* position = nullptr,
                         const Quaternion* rotation = nullptr);
+// A copy of a live object in its own world, optionally placed.
+GameObject* Instantiate(GameObject& original, Transform* parent = nullptr);
+GameObject* Instantiate(GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
 // Returns null (and logs the error) when the template cannot be built.
 GameObject* InstantiatePrefab(World& world, const Prefab& prefab, Transform* parent = nullptr,
                               const Vector3* position = nullptr, const Quaternion* rotation = nullptr);

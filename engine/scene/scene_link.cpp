@@ -11,7 +11,7 @@ void SceneLink::Reflect(TypeBuilder<SceneLink>& t) { t.message("LoadScene", &Sce
 
 void SceneLink::LoadScene(const std::string& name) {
   Log::Info("Loading scene \"" + name + "\"");
-  world().scenes().LoadScene(name);
+  engine::SceneManager::Of(world()).LoadScene(name);
 }
 
 }  // namespace engine

@@ -25,6 +25,14 @@ struct SceneManager::AsyncJob {
 
 SceneManager::SceneManager(World& world) : world_(world) {}
 
+SceneManager& SceneManager::Of(World& world) {
+  if (auto* s = world.GetSystem<SceneManager>()) return *s;
+  auto owned = std::make_unique<SceneManager>(world);
+  SceneManager& s = *owned;
+  world.AddSystem(std::move(owned));
+  return s;
+}
+
 SceneManager::~SceneManager() {
   for (auto& j : jobs_) Discard(j->prepared);
 }
@@ -167,7 +175,7 @@ std::string SceneManager::Validate(const std::string& assetPath, bool isTemplate
   return "";
 }
 
-void SceneManager::EndOfFrame() {
+void SceneManager::EndFrame() {
   // Background loads: read in one frame, build in the next, swap after the
   // game has seen 0.9 for a frame.
   auto fail = [](AsyncJob& job, const std::string& error) {

@@ -13,10 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+#include "engine/core/world.h"
 
-class World;
-class GameObject;
+namespace engine {
 
 // A background load. Progress climbs while the file is read and built and
 // stops at 0.9 until the scene is swapped in (when allowSceneActivation).
@@ -28,10 +27,13 @@ struct AsyncLoad {
   bool allowSceneActivation = true;
 };
 
-class SceneManager {
+// A world system: every world starts with one (see RegisterEngineTypes).
+class SceneManager : public WorldSystem {
  public:
   explicit SceneManager(World& world);
-  ~SceneManager();
+  ~SceneManager() override;
+  // The world's scene manager (made on first use in a world started without one).
+  static SceneManager& Of(World& world);
 
   // Reads the build order file; false (with the error logged) when it is bad.
   bool LoadBuildOrder();
@@ -52,7 +54,9 @@ class SceneManager {
   const nlohmann::json& settings() const { return settings_; }
   static std::string ScenePath(std::string_view name);
 
-  void EndOfFrame();
+  int updateOrder() const override { return update_order::kSystemSceneLoad; }
+  // Background loads advance; a requested load replaces the scene.
+  void EndFrame() override;
 
  private:
   struct Prepared;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/reflect.h"
+#include "engine/services/sprite_asset.h"
 
 namespace engine {
 

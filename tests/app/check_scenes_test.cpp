@@ -10,7 +10,6 @@ using engine::Log;
 using engine::LogLevel;
 
 TEST(CheckScenes, ReportsFilePathComponentAndFieldAndFails) {
-  Log::Clear();
   app::RunOptions o;
   o.assetsDir = testsupport::FixturePath("broken_assets");
   o.dataDir = testsupport::UniqueTempPath("zorn-check-scenes");
@@ -26,7 +25,6 @@ TEST(CheckScenes, ReportsFilePathComponentAndFieldAndFails) {
 }
 
 TEST(CheckScenes, TheGameAssetsAreValid) {
-  Log::Clear();
   app::RunOptions o;
   o.assetsDir = std::string(ZORN_SOURCE_DIR) + "/assets";
   o.dataDir = testsupport::UniqueTempPath("zorn-check-scenes-game");

@@ -6,8 +6,7 @@
 
 #include "app/runner.h"
 #include "engine/core/log.h"
-#include "engine/gui/gui_pass.h"
-#include "engine/input/input.h"
+#include "engine/core/process_state.h"
 #include "engine/services/application.h"
 #include "support/trace.h"
 
@@ -17,9 +16,7 @@ using engine::LogLevel;
 namespace {
 
 int RunDemoWith(const std::string& script) {
-  Log::Clear();
-  engine::Input::Reset();
-  engine::GuiPass::Reset();
+  engine::ResetProcessState();  // the run starts as a new process does
   const std::string path = testsupport::UniqueTempPath("zorn-gui-script.txt");
   std::ofstream(path) << script;
   app::RunOptions o;

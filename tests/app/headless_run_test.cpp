@@ -8,14 +8,14 @@
 
 #include "app/runner.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/input/input.h"
 #include "engine/services/application.h"
 #include "support/trace.h"
 
 namespace {
 std::vector<std::string> RunAndCollect(const app::RunOptions& o, int* rc = nullptr) {
-  engine::Log::Clear();
-  engine::Input::Reset();
+  engine::ResetProcessState();  // each run starts as a new process does
   std::filesystem::remove_all(o.dataDir);
   const int status = app::RunHeadless(o);
   if (rc) *rc = status;

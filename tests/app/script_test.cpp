@@ -109,10 +109,6 @@ TEST(Script, FilesAreRegularBoundedAndMayStartWithAByteOrderMark) {
 }
 
 TEST(Script, DispatchFeedsInputClicksButtonsAndSendsMessages) {
-  testsupport::RegisterTestTypes();
-  engine::Log::Clear();
-  engine::Input::Reset();
-  testsupport::Trace().clear();
   engine::World w;
   engine::GameObject* canvas = w.CreateObject("Canvas");
   engine::GameObject* target = w.CreateObject("Target", &canvas->transform());

@@ -68,10 +68,8 @@ SDL_Event Window(Uint8 what) {
 class SdlInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
     ASSERT_TRUE(Input::LoadBindings(ZORN_SOURCE_DIR "/assets/input/bindings.json"));
   }
-  void TearDown() override { Input::Reset(); }
   void Feed(std::initializer_list<SDL_Event> events) {
     for (const SDL_Event& e : events) app::FeedSdlEvent(e);
     w.Frame(kFrame);

@@ -45,17 +45,17 @@ TEST(AdService, SharedInstanceIsFoundOnFirstUseAndKeptAcrossLoads) {
   RegisterEngineTypes();
   {
     World w;
-    ASSERT_TRUE(w.scenes().LoadSceneNow("AdsEmpty"));
+    ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("AdsEmpty"));
     EXPECT_EQ(AdService::Instance(), nullptr);  // no scene has one
   }
   World w;
-  ASSERT_TRUE(w.scenes().LoadSceneNow("AdsSplash"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("AdsSplash"));
   AdService* first = AdService::Instance();
   ASSERT_NE(first, nullptr);
   first->Initialize(true);
   Ref<AdService> kept(first);
 
-  ASSERT_TRUE(w.scenes().LoadSceneNow("AdsMenu"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("AdsMenu"));
   w.Frame(kDt);
   EXPECT_EQ(w.FindByPath("Logo"), nullptr);
   ASSERT_TRUE(kept);
@@ -68,7 +68,7 @@ TEST(AdService, SharedInstanceIsFoundOnFirstUseAndKeptAcrossLoads) {
   // The script's path reaches the kept one.
   EXPECT_EQ(w.FindByPath("AdService")->GetComponent<AdService>(), kept.get());
 
-  ASSERT_TRUE(w.scenes().LoadSceneNow("AdsEmpty"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("AdsEmpty"));
   EXPECT_EQ(AdService::Instance(), kept.get());
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
+#include "engine/scene/clone.h"
 #include "engine/scene/scene_manager.h"
 #include "support/temp_assets.h"
 
@@ -189,8 +190,8 @@ TEST(Audio, SceneSourcesReadTheirClipAndSettings) {
       "rolloffMode": "Linear"}]}]})");
   RegisterEngineTypes();
   World w;
-  EXPECT_FALSE(w.scenes().LoadSceneNow("AudioFields"));  // the missing clip fails the load
-  ASSERT_TRUE(w.scenes().LoadSceneNow("AudioFieldsGood"));
+  EXPECT_FALSE(engine::SceneManager::Of(w).LoadSceneNow("AudioFields"));  // the missing clip fails the load
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("AudioFieldsGood"));
   auto* s = w.FindByPath("Siren")->GetComponent<AudioSource>();
   ASSERT_TRUE(s->clip);
   EXPECT_EQ(s->clip->name, "Alarm");
@@ -201,7 +202,7 @@ TEST(Audio, SceneSourcesReadTheirClipAndSettings) {
   EXPECT_EQ(s->rolloffMode, AudioRolloff::Linear);
   EXPECT_TRUE(s->isPlaying());  // played on awake
   // A copy keeps the clip.
-  GameObject* copy = w.Instantiate(s->gameObject());
+  GameObject* copy = engine::Instantiate(s->gameObject());
   EXPECT_EQ(copy->GetComponent<AudioSource>()->clip->name, "Alarm");
 }
 

@@ -20,13 +20,10 @@ namespace {
 class InputBindings : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
-    Log::Clear();
     dir_ = fs::temp_directory_path() / ("zorn-input-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    Input::Reset();
     Application::SetAssetsPath("assets");
     fs::remove_all(dir_);
   }

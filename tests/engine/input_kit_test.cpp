@@ -18,11 +18,6 @@ const char* const kFixture = ZORN_SOURCE_DIR "/tests/engine/fixtures/input_bindi
 
 class InputKit : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Input::Reset();
-    Log::Clear();
-  }
-  void TearDown() override { Input::Reset(); }
   void Load() { ASSERT_TRUE(Input::LoadBindings(kFixture)); }
   World w;
 };

@@ -18,8 +18,6 @@ constexpr float kFrame = 1.0f / 60;
 class TouchControls : public ::testing::Test {
  protected:
   void SetUp() override {
-    Input::Reset();
-    Log::Clear();
     ASSERT_TRUE(Input::LoadBindings(ZORN_SOURCE_DIR "/tests/engine/fixtures/input_bindings.json"));
     canvas = w.CreateObject("Canvas");
     fireObj = w.CreateObject("Fire", &canvas->transform());
@@ -33,7 +31,6 @@ class TouchControls : public ::testing::Test {
     stick->SetEnabled(false);
     stick->SetEnabled(true);
   }
-  void TearDown() override { Input::Reset(); }
   World w;
   GameObject* canvas = nullptr;
   GameObject* fireObj = nullptr;

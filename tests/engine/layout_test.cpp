@@ -202,8 +202,8 @@ TEST(Layout, SceneFilesCarryRectanglesAndScalers) {
                          R"({"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                              "anchoredPosition": [0, -10], "sizeDelta": [-20, 60]})"));
   World w;
-  ASSERT_TRUE(w.scenes().LoadBuildOrder());
-  ASSERT_TRUE(w.scenes().LoadSceneNow("Hud"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("Hud"));
   GameObject* bar = w.Find("Canvas/Bar");
   ASSERT_NE(bar, nullptr);
   ExpectRect(ScreenRectOf(*bar, {960, 540}), {5, 505, 950, 30}, "a top bar at half scale");
@@ -224,8 +224,8 @@ TEST_P(BadRects, FailTheLoadNamingWhereAndWhat) {
   assets.Write("scenes/build_order.json", R"({"scenes": ["Hud"]})");
   assets.Write("scenes/Hud.json", SceneWith(c.scaler, c.widget));
   World w;
-  ASSERT_TRUE(w.scenes().LoadBuildOrder());
-  EXPECT_EQ(w.scenes().Validate("scenes/Hud.json", false), c.error);
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
+  EXPECT_EQ(engine::SceneManager::Of(w).Validate("scenes/Hud.json", false), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,11 +14,6 @@ using Strings = std::vector<std::string>;
 namespace {
 class Lifecycle : public ::testing::Test {
  protected:
-  void SetUp() override {
-    testsupport::RegisterTestTypes();
-    Trace().clear();
-    Log::Clear();
-  }
   Tracer* Add(GameObject* o, const std::string& label, bool traceUpdate = true) {
     auto* t = o->AddComponent<Tracer>();
     t->label = label;

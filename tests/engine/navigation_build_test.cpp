@@ -49,7 +49,6 @@ struct SceneFiles : ::testing::Test {
     Application::SetAssetsPath(root / "assets");
     Application::SetDataPath(root / "data");
     NavMeshCache::ForgetAll();
-    Log::Clear();
   }
   void TearDown() override {
     Application::SetAssetsPath("assets");
@@ -73,7 +72,7 @@ struct SceneFiles : ::testing::Test {
   }
   // Loads the scene in `w`; returns how its mesh came about.
   Source Load(World& w, const std::string& name) {
-    EXPECT_TRUE(w.scenes().LoadSceneNow(name));
+    EXPECT_TRUE(engine::SceneManager::Of(w).LoadSceneNow(name));
     w.Frame(1.0f / 60);
     NavigationWorld* nav = NavigationWorld::Find(w);
     return nav ? nav->stats().source : Source::None;

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/clone.h"
 #include "engine/scene/scene_manager.h"
 #include "support/temp_assets.h"
 #include "support/trace.h"
@@ -85,7 +86,7 @@ class RenderAssets : public ::testing::Test {
   bool LoadScene(const std::string& objects) {
     assets.Write("scenes/build_order.json", R"({"scenes": ["S"]})");
     assets.Write("scenes/S.json", R"({"objects": )" + objects + "}");
-    return w.scenes().LoadBuildOrder() && w.scenes().LoadSceneNow("S");
+    return engine::SceneManager::Of(w).LoadBuildOrder() && engine::SceneManager::Of(w).LoadSceneNow("S");
   }
   testsupport::TempAssets assets;
   World w;
@@ -206,7 +207,7 @@ TEST_F(RenderAssets, MaterialColoursArePerRendererAndCopiesKeepThem) {
   EXPECT_FALSE(a->material.SetColor("_Glow", Color::Red()));
   EXPECT_FALSE(a->material.HasProperty("_Glow"));
 
-  GameObject* copy = w.Instantiate(a->gameObject());
+  GameObject* copy = engine::Instantiate(a->gameObject());
   auto* b = copy->GetComponent<MeshRenderer>();
   EXPECT_EQ(b->material.GetColor("_Color"), a->material.GetColor("_Color"));
   EXPECT_EQ(b->mesh, a->mesh) << "built-in meshes are shared";

@@ -37,7 +37,7 @@ class RenderScene : public ::testing::Test {
   void Scene(const std::string& name, const std::string& settings, const std::string& objects = "[]") {
     assets.Write("scenes/" + name + ".json", R"({"settings": )" + settings + R"(, "objects": )" + objects + "}");
   }
-  bool Load(const std::string& name) { return w.scenes().LoadBuildOrder() && w.scenes().LoadSceneNow(name); }
+  bool Load(const std::string& name) { return engine::SceneManager::Of(w).LoadBuildOrder() && engine::SceneManager::Of(w).LoadSceneNow(name); }
   testsupport::TempAssets assets;
   World w;
 };
@@ -75,13 +75,13 @@ TEST_F(RenderScene, SettingsComeFromTheSceneAndAreResetOnEachLoad) {
   s.fogColor = Color::Black();
   s.fogDensity = 0.15f;
   // ...and the next load starts again from that scene's file.
-  w.scenes().LoadScene("B");
+  engine::SceneManager::Of(w).LoadScene("B");
   testsupport::Frames(w, 1);
   const RenderSettings defaults;
   EXPECT_EQ(RenderSettings::Of(w).fog, defaults.fog);
   EXPECT_EQ(RenderSettings::Of(w).fogColor, defaults.fogColor);
   EXPECT_EQ(RenderSettings::Of(w).fogDensity, defaults.fogDensity);
-  w.scenes().LoadScene("A");
+  engine::SceneManager::Of(w).LoadScene("A");
   testsupport::Frames(w, 1);
   EXPECT_EQ(RenderSettings::Of(w).fogColor, (Color{0.1f, 0.2f, 0.3f, 1}));
 }

@@ -66,8 +66,6 @@ struct Bad : Component {
 class Routines : public ::testing::Test {
  protected:
   void SetUp() override {
-    testsupport::RegisterTestTypes();
-    Log::Clear();
     obj = w.CreateObject("Owner");
     r = obj->AddComponent<Runner>();
   }

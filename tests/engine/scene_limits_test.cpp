@@ -29,7 +29,6 @@ std::string Scene(const std::string& objects) { return "{\"objects\": [" + objec
 class SceneLimits : public ::testing::Test {
  protected:
   void SetUp() override {
-    testsupport::RegisterTestTypes();
     assets.Write("scenes/Good.json", Scene(R"({"name": "Keeper"})"));
     Log::Clear();
   }

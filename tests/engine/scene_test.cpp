@@ -17,11 +17,8 @@ namespace {
 class Scenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    testsupport::RegisterTestTypes();
     Application::SetAssetsPath(testsupport::FixturePath("engine_assets"));
-    Trace().clear();
-    Log::Clear();
-    ASSERT_TRUE(w.scenes().LoadBuildOrder());
+    ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
   }
   void TearDown() override { Application::SetAssetsPath("assets"); }
   World w;
@@ -29,10 +26,10 @@ class Scenes : public ::testing::Test {
 }  // namespace
 
 TEST_F(Scenes, LoadBuildsObjectsFieldsReferencesAndTemplateInstances) {
-  ASSERT_TRUE(w.scenes().LoadSceneNow("One"));
-  EXPECT_EQ(w.scenes().activeSceneName(), "One");
-  EXPECT_EQ(w.scenes().activeSceneBuildIndex(), 0);
-  EXPECT_EQ(w.scenes().settings()["music"], "calm");
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("One"));
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "One");
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneBuildIndex(), 0);
+  EXPECT_EQ(engine::SceneManager::Of(w).settings()["music"], "calm");
 
   GameObject* door = w.Find("Level/Door");
   ASSERT_NE(door, nullptr);
@@ -84,71 +81,71 @@ TEST_F(Scenes, BadFilesFailWithOneClearErrorAndTheSceneStays) {
        "from 0 to 31, got 40"},
       {"Missing", "Scene \"Missing\" not loaded: \"scenes/Missing.json\": no such file under "},
   };
-  ASSERT_TRUE(w.scenes().LoadSceneNow("Two"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("Two"));
   for (const Case& c : cases) {
     Log::Clear();
     Trace().clear();
-    EXPECT_FALSE(w.scenes().LoadSceneNow(c.scene)) << c.scene;
+    EXPECT_FALSE(engine::SceneManager::Of(w).LoadSceneNow(c.scene)) << c.scene;
     ASSERT_EQ(Log::Lines().size(), 1u) << c.scene;
     EXPECT_EQ(Log::Lines()[0].text.rfind(c.error, 0), 0u) << Log::Lines()[0].text;
     // Nothing of the bad file woke up, and the previous scene is untouched.
     EXPECT_TRUE(Trace().empty()) << c.scene;
-    EXPECT_EQ(w.scenes().activeSceneName(), "Two");
+    EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "Two");
     EXPECT_NE(w.Find("Second"), nullptr);
     EXPECT_EQ(w.roots().size(), 1u);
   }
   Log::Clear();
-  EXPECT_FALSE(w.scenes().LoadSceneNow("BadJson"));
+  EXPECT_FALSE(engine::SceneManager::Of(w).LoadSceneNow("BadJson"));
   EXPECT_NE(Log::Lines()[0].text.find("\"scenes/BadJson.json\": not valid JSON"), std::string::npos);
 }
 
 TEST_F(Scenes, LoadSceneReplacesAtTheEndOfTheFrameAndPersistentObjectsSurvive) {
-  ASSERT_TRUE(w.scenes().LoadSceneNow("One"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("One"));
   GameObject* kit = w.CreateObject("Fade Kit");
   w.DontDestroyOnLoad(kit);
   Ref<GameObject> keeper(w.Find("Keeper"));
-  w.scenes().LoadScene("Two");
+  engine::SceneManager::Of(w).LoadScene("Two");
   EXPECT_TRUE(keeper);  // the call returns; the frame goes on
   Frames(w, 1);
   EXPECT_FALSE(keeper);
-  EXPECT_EQ(w.scenes().activeSceneName(), "Two");
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "Two");
   EXPECT_NE(w.Find("Second"), nullptr);
   EXPECT_NE(w.Find("Fade Kit"), nullptr);
   EXPECT_EQ(Time::timeSinceLevelLoad(), 0.0);
   // By build index.
-  w.scenes().LoadScene(0);
+  engine::SceneManager::Of(w).LoadScene(0);
   Frames(w, 1);
-  EXPECT_EQ(w.scenes().activeSceneName(), "One");
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "One");
 }
 
 TEST_F(Scenes, BackgroundLoadReportsProgressAndSwapsAfterReaching09) {
-  ASSERT_TRUE(w.scenes().LoadSceneNow("One"));
-  auto op = w.scenes().LoadSceneAsync("Two");
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("One"));
+  auto op = engine::SceneManager::Of(w).LoadSceneAsync("Two");
   std::vector<float> seen;
   for (int i = 0; i < 5 && !op->isDone; ++i) {
     seen.push_back(op->progress);
     Frames(w, 1);
-    EXPECT_EQ(w.scenes().activeSceneName(), op->isDone ? "Two" : "One");
+    EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), op->isDone ? "Two" : "One");
   }
   EXPECT_TRUE(op->isDone);
   EXPECT_FLOAT_EQ(op->progress, 1.0f);
   EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.45f, 0.9f}));
 
   // Held at 0.9 until activation is allowed.
-  auto held = w.scenes().LoadSceneAsync("One");
+  auto held = engine::SceneManager::Of(w).LoadSceneAsync("One");
   held->allowSceneActivation = false;
   Frames(w, 5);
   EXPECT_FLOAT_EQ(held->progress, 0.9f);
   EXPECT_FALSE(held->isDone);
-  EXPECT_EQ(w.scenes().activeSceneName(), "Two");
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "Two");
   held->allowSceneActivation = true;
   Frames(w, 1);
   EXPECT_TRUE(held->isDone);
-  EXPECT_EQ(w.scenes().activeSceneName(), "One");
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "One");
 }
 
 TEST_F(Scenes, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
-  ASSERT_TRUE(w.scenes().LoadSceneNow("One"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("One"));
   GameObject* enemy = w.Find("Enemy A");
   GameObject* keeper = w.Find("Keeper");
   // An outside reference, set at run time, stays pointing outside.
@@ -156,7 +153,7 @@ TEST_F(Scenes, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
   enemy->GetComponent<Tracer>()->label = "changed";
   Trace().clear();
 
-  GameObject* copy = w.Instantiate(*enemy, Vector3(0, 0, 9), Identity());
+  GameObject* copy = engine::Instantiate(*enemy, Vector3(0, 0, 9), Identity());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->name, "Enemy A(Clone)");
   EXPECT_NEAR(copy->transform().position().z, 9, 1e-6);

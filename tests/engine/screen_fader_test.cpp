@@ -23,7 +23,7 @@ TEST(ScreenFader, FadesQueueInOrderAndSurviveASceneLoad) {
   assets.Write("scenes/FadeLevels.json", R"({"objects": [{"name": "Levels"}]})");
   RegisterEngineTypes();
   World w;
-  ASSERT_TRUE(w.scenes().LoadSceneNow("FadeMenu"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("FadeMenu"));
   w.Frame(kDt);
 
   // The menu's scene change: cover over 1 s, wait 2 s, load, uncover over 1 s.
@@ -36,7 +36,7 @@ TEST(ScreenFader, FadesQueueInOrderAndSurviveASceneLoad) {
   Frames(w, 30);
   EXPECT_FLOAT_EQ(fader.alpha(), 1);
   Frames(w, 120);
-  w.scenes().LoadScene("FadeLevels");
+  engine::SceneManager::Of(w).LoadScene("FadeLevels");
   fader.FadeOut(1);
   w.Frame(kDt);  // the load happens at the end of this frame
   ASSERT_NE(w.FindByPath("Levels"), nullptr);

@@ -23,7 +23,6 @@ class Services : public ::testing::Test {
     fs::remove_all(dir);
     Application::SetDataPath(dir);
     Prefs::Reload();
-    Log::Clear();
   }
   void TearDown() override {
     fs::remove_all(dir);

@@ -123,7 +123,7 @@ TEST(Widgets, SceneFileSetsEveryWidgetField) {
       {"name": "Go", "components": [{"type": "Button", "interactable": false}]}]}]})");
   RegisterEngineTypes();
   World w;
-  ASSERT_TRUE(w.scenes().LoadSceneNow("WidgetFields"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("WidgetFields"));
   GameObject* hud = w.FindByPath("HUD");
   ASSERT_NE(hud, nullptr);
   EXPECT_EQ(hud->GetComponent<Canvas>()->sortingOrder, 3);

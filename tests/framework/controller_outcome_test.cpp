@@ -290,7 +290,7 @@ TEST_F(Outcome, EventsInALevelWithoutObjectivesOrBracketsAreLogged) {
   EXPECT_TRUE(Log::Contains(LogLevel::Warning, "No Objectives have been defined in the inspector !"));
   EXPECT_TRUE(C().IsRoutineRunning("OnLevelStatus"));
 
-  ASSERT_TRUE(w.scenes().LoadSceneNow("FaultNoRewards"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("FaultNoRewards"));
   w.Frame(1.0f / 60);
   Log::Clear();
   GameManager::Instance().TaskComplete();
@@ -349,7 +349,7 @@ TEST_F(Outcome, RetryReloadsTheSceneAndStartsAgain) {
   EXPECT_TRUE(Active("Rig/Canvas/LoadingScreen"));
   w.Frame(1.0f / 60);  // the load happens at the end of this frame
   w.Frame(1.0f / 60);  // and the new controller starts
-  EXPECT_EQ(w.scenes().activeSceneName(), "ControllerLevels");
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "ControllerLevels");
   EXPECT_FALSE(Active("Rig/Canvas/LoadingScreen"));
   EXPECT_FALSE(Active("Rig/Canvas/LevelFailed"));
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
@@ -380,7 +380,7 @@ TEST_P(NextLevel, MovesOnUnlessThisWasTheLastLevel) {
   EXPECT_EQ(GameManager::Instance().Ammobox, c.ammobox);
   EXPECT_EQ(Active("Rig/Canvas/LoadingScreen"), c.levelAfter != c.level);
   w.Frame(1.0f / 60);
-  EXPECT_EQ(w.scenes().activeSceneName(), c.scene);
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), c.scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controller, NextLevel,
@@ -392,7 +392,7 @@ TEST_F(Outcome, MainMenuLoadsThePreviousScene) {
   C().MainMenu();
   EXPECT_TRUE(Active("Rig/Canvas/LoadingScreen"));
   w.Frame(1.0f / 60);
-  EXPECT_EQ(w.scenes().activeSceneName(), "LevelSelection");
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "LevelSelection");
 }
 
 TEST_F(Outcome, UnlockAllGunsSavesAtOnceAndKeepsTheButtonUntilTheNextStart) {

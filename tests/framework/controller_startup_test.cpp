@@ -206,7 +206,7 @@ TEST_F(Startup, UnlockAllButtonIsHiddenOnceEveryWeaponIsUnlocked) {
   EXPECT_TRUE(Active("Rig/Canvas/HUD/UnlockAll"));
   game::SaveData::Instance->UnlockAllGuns = true;
   game::Zorn_SaveLoad::SaveProgress();
-  ASSERT_TRUE(w.scenes().LoadSceneNow("ControllerLevels"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("ControllerLevels"));
   w.Frame(1.0f / 60);
   EXPECT_FALSE(Active("Rig/Canvas/HUD/UnlockAll"));
 }

@@ -16,7 +16,7 @@ namespace frameworktest {
 void ControllerTest::SetUp() {
   FrameworkTest::SetUp();
   engine::Application::SetAssetsPath(std::string(ZORN_SOURCE_DIR) + "/tests/fixtures/controller_assets");
-  ASSERT_TRUE(w.scenes().LoadBuildOrder());
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
 }
 
 void ControllerTest::TearDown() {
@@ -29,7 +29,7 @@ void ControllerTest::Start(const std::string& scene, int level, int player, int 
   gm.CurrentLevel = level;
   gm.CurrentPlayer = player;
   gm.SessionStatus = sessionStatus;
-  ASSERT_TRUE(w.scenes().LoadSceneNow(scene)) << (engine::Log::Lines().empty() ? "" : engine::Log::Lines().back().text);
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow(scene)) << (engine::Log::Lines().empty() ? "" : engine::Log::Lines().back().text);
   w.Frame(1.0f / 60);
 }
 

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/registration.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/engine_types.h"
 #include "engine/services/application.h"
 #include "framework/game_manager.h"
-#include "framework/game_types.h"
 #include "framework/save_data.h"
 
 namespace frameworktest {
@@ -27,8 +27,7 @@ void LevelBook::Reflect(engine::TypeBuilder<LevelBook>& t) {
 }
 
 void RegisterTypes() {
-  engine::RegisterEngineTypes();
-  game::RegisterGameTypes();
+  app::RegisterTypes();
   engine::TypeOf<RecordingController>();
   engine::TypeOf<LevelBook>();
 }
@@ -42,14 +41,9 @@ void FrameworkTest::SetUp() {
   fs::create_directories(dataDir);
   engine::Application::SetDataPath(dataDir);
   engine::Application::SetAssetsPath(std::string(ZORN_SOURCE_DIR) + "/assets");
-  game::GameManager::ResetForTests();
-  game::SaveData::ResetForTests();
-  engine::Log::Clear();
 }
 
 void FrameworkTest::TearDown() {
-  game::GameManager::ResetForTests();
-  game::SaveData::ResetForTests();
   std::error_code ec;
   fs::remove_all(dataDir, ec);
 }

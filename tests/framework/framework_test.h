@@ -1,7 +1,7 @@
 #pragma once
-// Shared set-up of the framework tests: a fresh data folder per test, the
-// process-wide state (GameManager, SaveData::Instance) back to a fresh run,
-// an empty log; and two small components the fixtures use.
+// Shared set-up of the framework tests: a fresh data folder per test (the
+// process-wide state starts fresh before every test, see test_main.cpp); and
+// two small components the fixtures use.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -22,7 +22,7 @@ class GameEvents : public frameworktest::FrameworkTest {
     engine::Application::SetAssetsPath(frameworktest::FixtureAssets());
   }
   RecordingController* Load(const char* scene) {
-    EXPECT_TRUE(w.scenes().LoadSceneNow(scene));
+    EXPECT_TRUE(engine::SceneManager::Of(w).LoadSceneNow(scene));
     engine::GameObject* holder = w.FindWithTag("GameController");
     return holder ? holder->GetComponent<RecordingController>() : nullptr;
   }
@@ -132,7 +132,7 @@ TEST_F(GameEvents, WithoutALevelControllerTheStateStillChangesAndAWarningSaysWhy
   for (const Case& k : cases) {
     GameManager::ResetForTests();
     Log::Clear();
-    ASSERT_TRUE(w.scenes().LoadSceneNow(k.scene));
+    ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow(k.scene));
     engine::GameObject* demo = w.FindByPath("Demo");
     GameManager::Instance().Objectives = 1;
     demo->SendMessage("TaskComplete");

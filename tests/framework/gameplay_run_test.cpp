@@ -8,6 +8,7 @@
 
 #include "app/runner.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/services/application.h"
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
@@ -24,9 +25,7 @@ class GameplayRun : public frameworktest::FrameworkTest {
  protected:
   // One run of the executable, in this process: the run's state starts fresh.
   int Run(int level, const std::string& script) {
-    GameManager::ResetForTests();
-    game::SaveData::ResetForTests();
-    Log::Clear();
+    engine::ResetProcessState();
     app::RunOptions o;
     o.headless = true;
     o.scene = "GamePlay";

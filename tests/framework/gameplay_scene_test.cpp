@@ -15,7 +15,7 @@
 #include "engine/widgets/text.h"
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
-#include "framework/zorn_game_controller.h"
+#include "framework/controller/zorn_game_controller.h"
 #include "framework_test.h"
 
 using engine::Log;
@@ -28,8 +28,8 @@ class GameplayScene : public frameworktest::FrameworkTest {
  protected:
   void Start(int level) {
     GameManager::Instance().CurrentLevel = level;
-    ASSERT_TRUE(w.scenes().LoadBuildOrder());
-    ASSERT_TRUE(w.scenes().LoadSceneNow("GamePlay"));
+    ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
+    ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("GamePlay"));
     w.Frame(1.0f / 60);
   }
   void Click(const std::string& path) {
@@ -116,7 +116,7 @@ TEST_F(GameplayScene, EndScreenButtonsRetryMoveOnOrLeave) {
   Click("Canvas/LevelFailed/Retry");
   w.Frame(1.0f / 60);
   w.Frame(1.0f / 60);
-  EXPECT_EQ(w.scenes().activeSceneName(), "GamePlay");
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "GamePlay");
   EXPECT_FALSE(Active("Canvas/LevelFailed"));
   EXPECT_FALSE(Active("Canvas/HUD/UnlockAllGuns"));  // hidden from this start on
 
@@ -126,7 +126,7 @@ TEST_F(GameplayScene, EndScreenButtonsRetryMoveOnOrLeave) {
   ASSERT_TRUE(Active("Canvas/LevelComplete"));
   Click("Canvas/LevelComplete/Next");
   w.Frame(1.0f / 60);
-  EXPECT_EQ(w.scenes().activeSceneName(), "LevelSelection");
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "LevelSelection");
   EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
 
   Start(6);
@@ -136,10 +136,10 @@ TEST_F(GameplayScene, EndScreenButtonsRetryMoveOnOrLeave) {
   ASSERT_TRUE(Active("Canvas/FinalComplete"));
   Click("Canvas/FinalComplete/Next");  // the last level: nothing happens
   w.Frame(1.0f / 60);
-  EXPECT_EQ(w.scenes().activeSceneName(), "GamePlay");
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "GamePlay");
   Click("Canvas/FinalComplete/Main Menu");
   w.Frame(1.0f / 60);
-  EXPECT_EQ(w.scenes().activeSceneName(), "MainMenu");
+  EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "MainMenu");
 }
 
 }  // namespace

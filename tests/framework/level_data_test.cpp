@@ -29,7 +29,7 @@ class LevelData : public frameworktest::FrameworkTest {
 }  // namespace
 
 TEST_F(LevelData, AGameplaySceneFileDescribesItsLevels) {
-  ASSERT_TRUE(w.scenes().LoadSceneNow("LevelBookTwoLevels")) << Log::Lines().back().text;
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("LevelBookTwoLevels")) << Log::Lines().back().text;
   const LevelBook* book = w.FindWithTag("GameController")->GetComponent<LevelBook>();
   ASSERT_NE(book, nullptr);
   EXPECT_EQ(book->PreviousScene, Scenes::MainMenu);
@@ -111,7 +111,7 @@ TEST_F(LevelData, BrokenDefinitionsFailTheLoadNamingFileAndField) {
   };
   for (const Case& c : cases) {
     Log::Clear();
-    EXPECT_FALSE(w.scenes().LoadSceneNow(c.scene)) << c.scene;
+    EXPECT_FALSE(engine::SceneManager::Of(w).LoadSceneNow(c.scene)) << c.scene;
     ASSERT_EQ(Log::Lines().size(), 1u) << c.scene;
     EXPECT_EQ(Log::Lines()[0].text, "Scene \"" + std::string(c.scene) + "\" not loaded: " + c.error);
   }
@@ -119,13 +119,13 @@ TEST_F(LevelData, BrokenDefinitionsFailTheLoadNamingFileAndField) {
 
 TEST_F(LevelData, EverySceneIdentifierNamesASceneOfTheBuild) {
   engine::Application::SetAssetsPath(std::string(ZORN_SOURCE_DIR) + "/assets");
-  ASSERT_TRUE(w.scenes().LoadBuildOrder());
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
   const char* expected[] = {"SplashScreen",    "MainMenu",           "LevelSelection",
                             "PlayerSelection", "CharacterSelection", "GamePlay"};
   for (int v = 0; v <= 5; ++v) {
     const std::string name = game::SceneName(static_cast<Scenes>(v));
     EXPECT_EQ(name, expected[v]);
-    EXPECT_GE(w.scenes().BuildIndexOf(name), 0) << name;
+    EXPECT_GE(engine::SceneManager::Of(w).BuildIndexOf(name), 0) << name;
   }
   EXPECT_STREQ(game::SceneName(static_cast<Scenes>(6)), "");
   EXPECT_STREQ(game::RewardTypeName(RewardTypes::Other), "Other");

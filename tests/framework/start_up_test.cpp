@@ -32,7 +32,7 @@ void EditCoins(const std::filesystem::path& file, int coins) {
 
 TEST_F(StartUp, TheSplashSceneLoadsTheSaveFileOncePerRun) {
   engine::World w;
-  ASSERT_TRUE(w.scenes().LoadSceneNow("SplashScreen"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("SplashScreen"));
   EXPECT_FALSE(GameManager::Instance().Initialized);  // on the first frame, not while loading
   w.Frame(1.0f / 60);
   EXPECT_TRUE(GameManager::Instance().Initialized);
@@ -43,7 +43,7 @@ TEST_F(StartUp, TheSplashSceneLoadsTheSaveFileOncePerRun) {
   // Later scenes of the same run leave the file alone, even a changed one.
   EditCoins(SavePath(), 777);
   const std::string edited = ReadText(SavePath());
-  ASSERT_TRUE(w.scenes().LoadSceneNow("SplashScreen"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("SplashScreen"));
   for (int i = 0; i < 3; ++i) w.Frame(1.0f / 60);
   EXPECT_EQ(ReadText(SavePath()), edited);
   EXPECT_FALSE(Log::Contains(kResetWarning));
@@ -51,7 +51,7 @@ TEST_F(StartUp, TheSplashSceneLoadsTheSaveFileOncePerRun) {
   // The next run checks it and resets the edited progress.
   GameManager::ResetForTests();
   SaveData::ResetForTests();
-  ASSERT_TRUE(w.scenes().LoadSceneNow("SplashScreen"));
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("SplashScreen"));
   w.Frame(1.0f / 60);
   EXPECT_EQ(Log::Count(kResetWarning), 1u);
   EXPECT_EQ(SaveData::Instance->Coins, 0);

@@ -5,32 +5,26 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/registration.h"
 #include "engine/core/log.h"
 #include "engine/engine_types.h"
 #include "engine/services/application.h"
 #include "framework/game_manager.h"
-#include "framework/game_types.h"
 #include "framework/save_data.h"
 
 namespace frontendtest {
 namespace fs = std::filesystem;
 
 void FrontendTest::SetUp() {
-  engine::RegisterEngineTypes();
-  game::RegisterGameTypes();
+  app::RegisterTypes();
   static int counter = 0;
   dataDir = fs::temp_directory_path() / ("zorn-frontend-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
   fs::remove_all(dataDir);
   fs::create_directories(dataDir);
   engine::Application::SetDataPath(dataDir);
-  game::GameManager::ResetForTests();
-  game::SaveData::ResetForTests();
-  engine::Log::Clear();
 }
 
 void FrontendTest::TearDown() {
-  game::GameManager::ResetForTests();
-  game::SaveData::ResetForTests();
   std::error_code ec;
   fs::remove_all(dataDir, ec);
 }

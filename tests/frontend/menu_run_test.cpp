@@ -6,7 +6,6 @@
 
 #include "app/runner.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "framework/game_manager.h"
@@ -21,7 +20,6 @@ namespace {
 class MenuRun : public frontendtest::FrontendTest {
  protected:
   int Run(const std::string& script) {
-    engine::Input::Reset();
     app::RunOptions o;
     o.headless = true;  // no scene: the run opens at the first scene of the build
     o.dataDir = dataDir.string();

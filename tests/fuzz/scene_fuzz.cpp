@@ -7,12 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/demo_components.h"
+#include "app/registration.h"
 #include "engine/core/json_text.h"
 #include "engine/core/world.h"
-#include "engine/engine_types.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/services/application.h"
-#include "framework/game_types.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -20,8 +19,7 @@ engine::World& FuzzWorld() {
   static engine::World* world = [] {
     fuzzsupport::QuietLog();
     engine::Application::SetAssetsPath(std::string(ZORN_SOURCE_DIR) + "/tests/fuzz/assets");
-    engine::RegisterEngineTypes();
-    game::RegisterGameTypes();
+    app::RegisterTypes();
     app::RegisterDemoTypes();
     return new engine::World();
   }();

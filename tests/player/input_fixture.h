@@ -16,8 +16,6 @@ inline constexpr float kFrame = 1.0f / 60;
 class InputFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Input::Reset();
-    engine::Log::Clear();
     engine::Application::SetAssetsPath(ZORN_SOURCE_DIR "/assets");
     ASSERT_TRUE(engine::Input::LoadDefaultBindings());
   }
@@ -25,7 +23,6 @@ class InputFixture : public ::testing::Test {
     // Every name the record reads is defined by the shipped configuration.
     for (const engine::LogLine& l : engine::Log::Lines())
       EXPECT_NE(l.level, engine::LogLevel::Warning) << l.text;
-    engine::Input::Reset();
     engine::Application::SetAssetsPath("assets");
   }
   // A player object with FPSPlayer and InputControl; Start runs on the next frame.

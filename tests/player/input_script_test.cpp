@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "app/registration.h"
 #include "engine/engine_types.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/services/files.h"
-#include "framework/game_types.h"
 #include "player/input_fixture.h"
 #include "player/script_driver.h"
 
@@ -41,8 +41,7 @@ class ScriptedInput : public zorn_test::InputFixture {
  protected:
   void SetUp() override {
     InputFixture::SetUp();
-    RegisterEngineTypes();
-    game::RegisterGameTypes();
+    app::RegisterTypes();
     const auto text = ReadFile(ZORN_SOURCE_DIR "/tests/player/fixtures/input_scene.json");
     ASSERT_TRUE(text);
     std::vector<GameObject*> roots;

@@ -1,4 +1,4 @@
-#include "engine/scene/asset_codecs.h"
+#include "engine/scene/prefab_asset.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,12 +10,6 @@ std::shared_ptr<const Prefab> AssetTraits<Prefab>::Load(const std::string& path,
   nlohmann::json j;
   if (!LoadJsonAsset(path, j, why)) return nullptr;
   return std::make_shared<Prefab>(Prefab{path});
-}
-
-std::shared_ptr<const Sprite> AssetTraits<Sprite>::Load(const std::string& path, std::string& why) {
-  auto s = Resources::LoadSprite(path);
-  if (!s) why = "no such sprite";
-  return s;
 }
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
-// How asset fields (templates, sprites) read from scene files.
+// Template fields in scene files: a path under assets/. Included by the files
+// that declare a template field.
 #include <memory>
 #include <string>
 
 #include "engine/scene/clone.h"
-#include "engine/services/resources.h"
 
 namespace engine {
 
@@ -15,12 +15,6 @@ template <>
 struct AssetTraits<Prefab> {
   static std::shared_ptr<const Prefab> Load(const std::string& path, std::string& why);
   static std::string PathOf(const Prefab& p) { return p.path; }
-};
-
-template <>
-struct AssetTraits<Sprite> {
-  static std::shared_ptr<const Sprite> Load(const std::string& path, std::string& why);
-  static std::string PathOf(const Sprite& s) { return s.path; }
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "framework/zorn_game_controller.h"
+#include "framework/controller/zorn_game_controller.h"
 
 #include <string>
 

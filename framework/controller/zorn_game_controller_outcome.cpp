@@ -15,7 +15,7 @@
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
 #include "framework/test_log_events.h"
-#include "framework/zorn_game_controller.h"
+#include "framework/controller/zorn_game_controller.h"
 #include "framework/zorn_save_load.h"
 #include "frontend/zorn_ads_manager.h"
 #include "player/fps_player.h"
@@ -196,7 +196,7 @@ void Zorn_GameController::ResumeGame() {
 
 void Zorn_GameController::RetryLevel() {
   SetActive(Game_Elements.LoadingScreen, true);
-  engine::SceneManager& scenes = world().scenes();
+  engine::SceneManager& scenes = engine::SceneManager::Of(world());
   scenes.LoadScene(scenes.activeSceneBuildIndex());
 }
 
@@ -206,12 +206,12 @@ void Zorn_GameController::NextLevel() {
   if (gm.CurrentLevel >= 3) gm.Ammobox = true;
   gm.CurrentLevel += 1;
   SetActive(Game_Elements.LoadingScreen, true);
-  world().scenes().LoadScene(SceneName(NextScene));
+  engine::SceneManager::Of(world()).LoadScene(SceneName(NextScene));
 }
 
 void Zorn_GameController::MainMenu() {
   SetActive(Game_Elements.LoadingScreen, true);
-  world().scenes().LoadScene(SceneName(PreviousScene));
+  engine::SceneManager::Of(world()).LoadScene(SceneName(PreviousScene));
 }
 
 void Zorn_GameController::UnlockAllGuns() {

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the component types of world/ so scene files can name them.
+// Called from the registration list in app/registration.cpp.
+namespace game {
+void RegisterWorldTypes();
+}
