@@ -34,7 +34,7 @@ class SceneLimits : public ::testing::Test {
   }
   std::string LoadError(const std::string& name) {
     Log::Clear();
-    EXPECT_FALSE(w.scenes().LoadSceneNow(name)) << name;
+    EXPECT_FALSE(SceneManager::Of(w).LoadSceneNow(name)) << name;
     EXPECT_EQ(Log::Lines().size(), 1u) << name;
     return Log::Lines().empty() ? "" : Log::Lines().back().text;
   }
@@ -44,7 +44,7 @@ class SceneLimits : public ::testing::Test {
 }  // namespace
 
 TEST_F(SceneLimits, HostileScenesFailWithOneShortErrorAndTheSceneStays) {
-  ASSERT_TRUE(w.scenes().LoadSceneNow("Good"));
+  ASSERT_TRUE(SceneManager::Of(w).LoadSceneNow("Good"));
   struct Case {
     const char* name;
     std::string text;
@@ -69,7 +69,7 @@ TEST_F(SceneLimits, HostileScenesFailWithOneShortErrorAndTheSceneStays) {
     const std::string error = LoadError(c.name);
     EXPECT_EQ(error.rfind("Scene \"" + std::string(c.name) + "\" not loaded: " + c.error, 0), 0u) << error.substr(0, 400);
     EXPECT_LT(error.size(), 500u) << c.name;
-    EXPECT_EQ(w.scenes().activeSceneName(), "Good") << c.name;
+    EXPECT_EQ(SceneManager::Of(w).activeSceneName(), "Good") << c.name;
     EXPECT_NE(w.Find("Keeper"), nullptr) << c.name;
   }
 }
@@ -115,13 +115,13 @@ TEST_F(SceneLimits, TemplatesCannotNestOrMultiplyWithoutBound) {
 
 TEST_F(SceneLimits, ADeepBuildOrderIsRefusedWithAShortError) {
   assets.Write("scenes/build_order.json", "{\"scenes\": [\"Good\", " + std::string(5000, '[') + std::string(5000, ']') + "]}");
-  EXPECT_FALSE(w.scenes().LoadBuildOrder());
+  EXPECT_FALSE(SceneManager::Of(w).LoadBuildOrder());
   EXPECT_TRUE(Log::Contains(LogLevel::Error,
                             "Build order file \"scenes/build_order.json\": values nest deeper than 128 levels at "
                             "line 1, column 147"));
   assets.Write("scenes/build_order.json", "{\"scenes\": [\"Good\", " + std::string(100, '[') + std::string(100, ']') + "]}");
   Log::Clear();
-  EXPECT_FALSE(w.scenes().LoadBuildOrder());
+  EXPECT_FALSE(SceneManager::Of(w).LoadBuildOrder());
   ASSERT_EQ(Log::Lines().size(), 1u);
   EXPECT_EQ(Log::Lines()[0].text, "Build order file \"scenes/build_order.json\": bad scene name " +
                                       std::string(60, '[') + "...");
