@@ -258,7 +258,7 @@ class Builder {
     }
     GameObject* obj = inner.scope_.roots.empty() ? nullptr : inner.scope_.roots.front();
     if (!obj) {
-      ctx_.Fail("template \"" + tpath + "\" holds no object");
+      ctx_.Fail("template " + QuotedExcerpt(tpath) + " holds no object");
       return nullptr;
     }
     if (auto it = e.find("name"); it != e.end()) {
@@ -327,12 +327,12 @@ bool LoadJsonAsset(const std::string& path, Json& out, std::string& error) {
   std::string why;
   auto text = Resources::LoadText(path, &why);
   if (!text) {
-    error = "\"" + path + "\": " + why;
+    error = QuotedExcerpt(path, 200) + ": " + why;
     return false;
   }
   Json j;
   if (!ParseJsonText(*text, j, why)) {
-    error = "\"" + path + "\": " + why;
+    error = QuotedExcerpt(path, 200) + ": " + why;
     return false;
   }
   cache[key] = j;

@@ -63,6 +63,9 @@ TEST_F(SceneLimits, HostileScenesFailWithOneShortErrorAndTheSceneStays) {
        "\"scenes/DeepField.json\": object \"A\", component \"Tracer\", field \"label\": expected a string, got a list"},
       {"LongName", Scene(R"({"name": ")" + std::string(100000, 'x') + R"(", "tag": 7})"),
        "\"scenes/LongName.json\": object \"" + std::string(200, 'x') + "...\": \"tag\" must be a string, got 7"},
+      {"LongTemplate", Scene(R"({"template": "templates/)" + std::string(100000, 'x') + R"(.json"})"),
+       "\"scenes/LongTemplate.json\": object \"(template instance)\": \"templates/" + std::string(190, 'x') +
+           "...\": no such file"},
   };
   for (const Case& c : cases) {
     assets.Write(std::string("scenes/") + c.name + ".json", c.text);
