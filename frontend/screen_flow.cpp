@@ -34,7 +34,10 @@ engine::Routine LoadBehindPanel(std::string scene, bool loadingSequence, std::sh
   co_await engine::Wait(kLoadingWait);
   *load = scenes.LoadSceneAsync(scene);
   std::shared_ptr<const engine::AsyncLoad> running = *load;  // kept even if the screen starts another load
-  co_await engine::WaitUntil([running] { return running->isDone; });
+  // The waiter reads through a plain pointer: GCC 12 may destroy a co_await
+  // operand's temporaries twice, which released a captured shared_ptr early.
+  const engine::AsyncLoad* watched = running.get();
+  co_await engine::WaitUntil([watched] { return watched->isDone; });
 }
 
 void ShowLoadProgress(const engine::AsyncLoad* load, engine::Slider* bar) {
