@@ -67,6 +67,7 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions& o, std::ostr
   cli.add_option("--at", o.screenshotAt, "Seconds of unscaled time at which --screenshot is taken")
       ->capture_default_str()
       ->check(NumberIn(0, kMaxSeconds, false));
+  cli.add_flag("--debug-view", o.debugView, "Start the window with the debug view shown (F1 toggles it)");
   auto* check = cli.add_subcommand("check-scenes", "Validate every scene and template, exit non-zero on errors");
   check->add_option("--assets", o.assetsDir, "Assets folder");
 

@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
       // while rather than run unseen for ever (--headless runs unlimited).
       if (!o.frames && !o.seconds && o.script.empty()) {
         o.seconds = 10;
-        engine::Log::Info("No display available: running headless for 10 seconds");
-      } else {
+        if (rc == app::kNoWindow) engine::Log::Info("No display available: running headless for 10 seconds");
+      } else if (rc == app::kNoWindow) {
         engine::Log::Info("No display available: running headless");
       }
     }

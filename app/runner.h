@@ -45,9 +45,13 @@ class ScriptPlayer {
 
 int RunHeadless(const RunOptions& options);
 int CheckScenes(const RunOptions& options);
-// Opens the window; returns -1 when no display can be used (the caller then
-// runs headless).
+// Opens the window; returns kNoWindow or kNoWindowSaid when no display can
+// be used (the caller then runs headless).
 int RunWindowed(const RunOptions& options);
+// RunWindowed's answers when there is no window: no display at all, or a
+// window that could not be opened (already said in the log).
+constexpr int kNoWindow = -1;
+constexpr int kNoWindowSaid = -2;
 
 // Loads the starting scene of a run; false with the error logged.
 bool LoadStartScene(engine::World& world, const RunOptions& options);

@@ -1,6 +1,8 @@
-// The windowed game: an SDL2 window with OpenGL, the frame loop on real time,
-// the phone screen's canvases and immediate-mode GUI drawn over the view, the
-// mouse as a touch. F1 shows the debug view (a top-down sketch and the log).
+// The windowed game: an SDL2 window with OpenGL 3.3, the frame loop on real
+// time (fixed steps when taking a screenshot), the sound output, and each
+// frame the 3D view, then the phone screen's canvases and immediate-mode GUI
+// drawn over it, the mouse as a touch. F1 (or --debug-view) shows the debug
+// view (a top-down sketch and the log).
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <imgui.h>
@@ -12,7 +14,10 @@
 #include <string>
 
 #include "app/canvas_view.h"
+#include "app/minimap_view.h"
 #include "app/runner.h"
+#include "app/scene_renderer.h"
+#include "app/sound_output.h"
 #include "app/screenshot.h"
 #include "app/sdl_input.h"
 #include "app/window_view.h"
@@ -36,10 +41,10 @@ bool HaveDisplay() {
 }  // namespace
 
 int RunWindowed(const RunOptions& o) {
-  if (!HaveDisplay()) return -1;
+  if (!HaveDisplay()) return kNoWindow;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
-    engine::Log::Warning(std::string("Cannot open a window: ") + SDL_GetError());
-    return -1;
+    engine::Log::Warning(std::string("Cannot open a window (") + SDL_GetError() + "): running headless");
+    return kNoWindowSaid;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -49,10 +54,10 @@ int RunWindowed(const RunOptions& o) {
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!gl) {
-    engine::Log::Warning(std::string("Cannot open a window: ") + SDL_GetError());
+    engine::Log::Warning(std::string("Cannot open an OpenGL 3.3 window (") + SDL_GetError() + "): running headless");
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
-    return -1;
+    return kNoWindowSaid;
   }
   SDL_GL_MakeCurrent(window, gl);
   SDL_GL_SetSwapInterval(1);
@@ -85,8 +90,16 @@ int RunWindowed(const RunOptions& o) {
         WindowView view;
         CanvasView screen;
         screen.Init();
-        bool debugView = false;
+        bool debugView = o.debugView;
         world.SetGuiPass([&] { engine::GuiPass::Begin(screen.TakeGuiPointer()); }, [] { engine::GuiPass::End(); });
+        SceneRenderer renderer;
+        std::string why;
+        if (!renderer.Init(why)) {
+          engine::Log::Warning("No 3D view: " + why + "; showing the debug view");
+          debugView = true;
+        }
+        SoundOutput sound;
+        sound.Open();
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         long frames = 0;
@@ -126,8 +139,10 @@ int RunWindowed(const RunOptions& o) {
             if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000.0));
           }
           const Uint64 now = SDL_GetPerformanceCounter();
-          const float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));
+          float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));
           last = now;
+          // A screenshot shows the same moment on a fast machine and a slow one.
+          if (!o.screenshot.empty()) dt = static_cast<float>(1.0 / o.fps);
 
           if (screen.fonts().LoadRequested()) {
             ImGui_ImplOpenGL3_DestroyFontsTexture();
@@ -140,17 +155,21 @@ int RunWindowed(const RunOptions& o) {
           ImGui_ImplSDL2_NewFrame();
           ImGui::NewFrame();
           world.Frame(dt);
+          sound.Sync(world);
+          // The 2D overlay is built now and drawn after the 3D pass.
           screen.Draw(world, {static_cast<float>(engine::Application::screenWidth()),
                               static_cast<float>(engine::Application::screenHeight())});
+          DrawMinimap(world);
           if (debugView) view.Draw(world);
           ImGui::Render();
           int w = 0, h = 0;
           SDL_GL_GetDrawableSize(window, &w, &h);
+          renderer.Render(world, w, h);
           glViewport(0, 0, w, h);
-          glClearColor(0.09f, 0.10f, 0.12f, 1.0f);
-          glClear(GL_COLOR_BUFFER_BIT);
           ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
           if (!o.screenshot.empty() && world.time().unscaledTime >= o.screenshotAt) {
+            if (renderer.stats().glErrors > 0)
+              engine::Log::Error("The 3D view raised " + std::to_string(renderer.stats().glErrors) + " OpenGL errors");
             if (!WriteScreenshot(o.screenshot, w, h)) rc = kExitBadInput;
             running = false;
           }
@@ -162,6 +181,8 @@ int RunWindowed(const RunOptions& o) {
           if (o.seconds && world.time().unscaledTime >= *o.seconds) running = false;
         }
         if (rc == kExitOk && world.faultCount() > 0) rc = kExitFault;
+        renderer.Shutdown();
+        sound.Close();
       }
     }
   }

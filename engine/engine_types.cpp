@@ -13,10 +13,16 @@
 #include "engine/services/prefs.h"
 #include "engine/services/screen_fader.h"
 #include "engine/widgets/activator.h"
+#include "engine/kits/camera_follow.h"
+#include "engine/kits/minimap.h"
+#include "engine/kits/waypoint_mover.h"
+#include "engine/kits/waypoint_path.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/ragdoll.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/terrain_collider.h"
@@ -69,12 +75,21 @@ void RegisterEngineTypes() {
   TypeOf<TouchButton>();
   TypeOf<TouchJoystick>();
   TypeOf<Rigidbody>();
+  TypeOf<CharacterJoint>();
+  TypeOf<FixedJoint>();
+  TypeOf<Ragdoll>();
   TypeOf<BoxCollider>();
   TypeOf<SphereCollider>();
   TypeOf<CapsuleCollider>();
   TypeOf<MeshCollider>();
   TypeOf<TerrainCollider>();
   TypeOf<NavMeshAgent>();
+  TypeOf<WaypointPath>();
+  TypeOf<WaypointMover>();
+  TypeOf<CameraFollow>();
+  TypeOf<MinimapMarker>();
+  TypeOf<MinimapIcon>();
+  TypeOf<Minimap>();
   TypeOf<Camera>();
   TypeOf<MeshRenderer>();
   TypeOf<Light>();

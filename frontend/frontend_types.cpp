@@ -1,6 +1,8 @@
 #include "frontend/frontend_types.h"
 
+#include "engine/core/process_state.h"
 #include "engine/core/type_registry.h"
+#include "frontend/build_settings.h"
 #include "frontend/consent_script.h"
 #include "frontend/selection_screens.h"
 #include "frontend/zorn_level_selection.h"
@@ -18,5 +20,6 @@ void RegisterFrontendTypes() {
   engine::TypeOf<Zorn_PlayerSelection>();
   engine::TypeOf<Zorn_PlayerSelection1>();
   engine::TypeOf<Zorn_OfferWall>();
+  engine::AddProcessReset(&BuildSettings::Reload);
 }
 }  // namespace game

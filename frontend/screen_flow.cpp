@@ -33,9 +33,10 @@ engine::Routine LoadBehindPanel(std::string scene, bool loadingSequence, std::sh
   }
   co_await engine::Wait(kLoadingWait);
   *load = scenes.LoadSceneAsync(scene);
-  std::shared_ptr<const engine::AsyncLoad> running = *load;  // kept even if the screen starts another load
-  // The waiter reads through a plain pointer: GCC 12 may destroy a co_await
-  // operand's temporaries twice, which released a captured shared_ptr early.
+  // Kept even if the screen starts another load. The wait holds a plain
+  // pointer: the compiler may destroy a co_await's temporaries twice when the
+  // routine is stopped at that wait, so they must have nothing to release.
+  const std::shared_ptr<const engine::AsyncLoad> running = *load;
   const engine::AsyncLoad* watched = running.get();
   co_await engine::WaitUntil([watched] { return watched->isDone; });
 }

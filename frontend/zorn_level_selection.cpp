@@ -166,20 +166,22 @@ void Zorn_LevelSelection::RewardedVideoCompleted() {
   RewardedVideoLink::Load();
 }
 
-void Zorn_LevelSelection::UnlockAll() {
+SaveData& Zorn_LevelSelection::OpenAllLevels() {
   InitializeGameOnce();
   SaveData& save = *SaveData::Instance;
   save.UnlockAllLevels = true;
   save.Level = std::max(save.Level, kUnlockedLevel);  // never takes back a level reached
+  return save;
+}
+
+void Zorn_LevelSelection::UnlockAll() {
+  OpenAllLevels();
   EnableButtonsBelow(kUnlockedLevel);
   Zorn_SaveLoad::SaveProgress();
 }
 
 void Zorn_LevelSelection::UnlockEverything() {
-  InitializeGameOnce();
-  SaveData& save = *SaveData::Instance;
-  save.UnlockAllLevels = true;
-  save.Level = std::max(save.Level, kUnlockedLevel);  // never takes back a level reached
+  SaveData& save = OpenAllLevels();
   save.UnlockAllGuns = true;
   std::fill(save.Guns.begin(), save.Guns.end(), true);
   save.RemoveAds = true;

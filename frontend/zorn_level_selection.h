@@ -28,6 +28,8 @@ struct AsyncLoad;
 
 namespace game {
 
+struct SaveData;
+
 class Zorn_LevelSelection : public engine::Component {
  public:
   static constexpr const char* kTypeName = "Zorn_LevelSelection";
@@ -83,6 +85,8 @@ class Zorn_LevelSelection : public engine::Component {
  private:
   // Makes the buttons at positions below `level` and below PlayableLevels interactable.
   void EnableButtonsBelow(int level);
+  // UnlockAllLevels and the unlocked level in the save record (loaded if need be).
+  SaveData& OpenAllLevels();
   RewardedVideoLink videos_;
 };
 

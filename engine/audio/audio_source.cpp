@@ -1,9 +1,11 @@
 #include "engine/audio/audio_source.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 
@@ -38,8 +40,32 @@ void AudioSource::Track() {
   AudioSystem::Of(world()).Track(this);
 }
 
+void AudioSource::ReportBadClip(const AudioClip* c) {
+  if (reported_ || !c || c->error.empty()) return;
+  reported_ = true;
+  Log::Error("Sound file \"" + c->path + "\" of \"" + gameObject().Path() + "\": " + c->error + "; it stays silent");
+}
+
+void AudioSource::Awake() { ReportBadClip(clip.get()); }
+
+float AudioSource::DistanceGain(float distance) const {
+  const float lo = std::max(minDistance, 1e-4f);
+  const float hi = std::max(maxDistance, lo);
+  const float d = std::clamp(distance, lo, hi);
+  if (rolloffMode == AudioRolloff::Linear) return hi > lo ? (hi - d) / (hi - lo) : (distance < hi ? 1.0f : 0.0f);
+  return lo / d;
+}
+
+float AudioSource::GainAt(float distance) const {
+  if (mute) return 0;
+  const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
+  return std::max(0.0f, volume) * (1 - blend + blend * DistanceGain(distance));
+}
+
 void AudioSource::Play() {
   if (!isActiveAndEnabled() || !clip) return;
+  ReportBadClip(clip.get());
+  ++playSerial_;
   playing_ = true;
   scheduled_ = false;
   paused_ = false;
@@ -59,6 +85,7 @@ void AudioSource::PlayScheduled(double audioTime) {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale) {
   if (!isActiveAndEnabled() || !oneShot) return;
+  ReportBadClip(oneShot.get());
   OneShot* slot = &oneShots_[0];
   for (OneShot& s : oneShots_) {
     if (s.remaining <= 0) {
@@ -67,6 +94,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, f
     }
     if (s.remaining < slot->remaining) slot = &s;
   }
+  slot->clip = oneShot;
+  slot->serial = ++oneShotSerial_;
   slot->remaining = oneShot->length;
   slot->volume = volume * volumeScale;
   if (slot->remaining <= 0) return;  // a clip of no length is over at once
@@ -109,6 +138,7 @@ bool AudioSource::Advance(double delta, double audioNow) {
       if (audioNow + kEndEpsilon >= scheduledAt_) {
         scheduled_ = false;
         playing_ = true;
+        ++playSerial_;
         position_ = (audioNow - scheduledAt_) * rate;
       }
     } else if (playing_) {

@@ -1,7 +1,7 @@
 #pragma once
-// A sound player on an object. There is no sound output yet: a source is the
-// state the game logic reads (what plays, whether it still plays) and the
-// window will hand to a mixer later.
+// A sound player on an object: the state the game logic reads (what plays,
+// whether it still plays), which the window's sound output mirrors on the
+// sound device each frame. Headless runs never open a device.
 //
 // Timing: sources play on the audio clock (TimeState::audioTime), which runs
 // in real time whatever the time scale. A clip plays for its length divided
@@ -15,6 +15,11 @@
 // One-shots (PlayOneShot) overlap the main clip and each other (up to
 // kMaxOneShots at once; a further one replaces the one closest to its end)
 // and count as playing. Stop and Pause act on them too.
+//
+// Loudness: `volume` times, for a positioned source, the distance roll-off
+// (DistanceGain) blended in by `spatialBlend`. Doppler shifts are not
+// applied. A clip whose sound file cannot be read stays silent; the source
+// says so once, naming the file and its object.
 #include <array>
 #include <memory>
 
@@ -44,7 +49,7 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = true;
   bool mute = false;
-  // Mixer settings, kept for the sound output to come.
+  // Mixer settings.
   float spatialBlend = 0;  // 0 flat (2D), 1 positioned (3D)
   float panStereo = 0;
   float minDistance = 1;
@@ -72,6 +77,15 @@ class AudioSource : public Component {
   float time() const { return static_cast<float>(position_); }
   int oneShotCount() const;
 
+  // Roll-off at `distance` from the listener, 0..1: Linear falls from 1 at
+  // minDistance to 0 at maxDistance; Logarithmic is minDistance / distance,
+  // 1 nearer than minDistance and held at its maxDistance value beyond.
+  float DistanceGain(float distance) const;
+  // What the output plays at: volume x roll-off blended by spatialBlend
+  // (0 when muted).
+  float GainAt(float distance) const;
+
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -79,12 +93,23 @@ class AudioSource : public Component {
   // the audio clock's advance; returns whether anything is still going.
   bool Advance(double delta, double audioNow);
 
- private:
-  void Track();
+  // For the sound output. The main clip sounds while mainSounding(); each
+  // start from the top (Play, a scheduled start coming due) gets a new
+  // playSerial().
   struct OneShot {
+    std::shared_ptr<const AudioClip> clip;
     double remaining = 0;  // seconds at pitch 1
     float volume = 0;
+    uint32_t serial = 0;
   };
+  bool mainSounding() const { return playing_ && !paused_; }
+  double position() const { return position_; }
+  uint32_t playSerial() const { return playSerial_; }
+  const std::array<OneShot, kMaxOneShots>& oneShots() const { return oneShots_; }
+
+ private:
+  void Track();
+  void ReportBadClip(const AudioClip* c);
   std::array<OneShot, kMaxOneShots> oneShots_{};
   double position_ = 0;
   double scheduledAt_ = 0;
@@ -92,6 +117,9 @@ class AudioSource : public Component {
   bool scheduled_ = false;
   bool paused_ = false;
   bool tracked_ = false;
+  bool reported_ = false;
+  uint32_t playSerial_ = 0;
+  uint32_t oneShotSerial_ = 0;
 };
 
 }  // namespace engine

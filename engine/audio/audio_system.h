@@ -28,6 +28,8 @@ class AudioSystem : public WorldSystem {
 
   void Track(AudioSource* source);
   size_t trackedCount() const { return tracked_.size(); }
+  // Sources that are or were playing this frame (entries may read as null).
+  const std::vector<Ref<AudioSource>>& tracked() const { return tracked_; }
 
   void BeginFrame() override;
 

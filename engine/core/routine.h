@@ -19,6 +19,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -163,8 +164,13 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
+// The condition must own nothing (capture `this` or plain pointers): GCC 12
+// destroys the temporaries of a co_await expression a second time when the
+// routine is stopped while waiting there, so a captured shared_ptr or string
+// would be released twice.
 template <class F>
 struct WaitUntil {
+  static_assert(std::is_trivially_destructible_v<F>, "WaitUntil: the condition must own nothing (see above)");
   F fn;
   explicit WaitUntil(F f) : fn(std::move(f)) {}
   bool await_ready() const noexcept { return false; }

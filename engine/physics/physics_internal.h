@@ -10,6 +10,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -51,7 +52,26 @@ struct PhysicsAccess {
   static float Volume(const Collider& c, const Vector3& scale) { return c.Volume(scale); }
   static bool Concave(const Collider& c) { return c.IsConcave(); }
   static btRigidBody& Bullet(Rigidbody& b) { return b.Bullet(); }
+  static Joint::Link& Link(Joint& j) { return j.link_; }
+  static btTypedConstraint* Build(Joint& j, btRigidBody& a, btRigidBody& b, const btTransform& fa,
+                                  const btTransform& fb) {
+    return j.Build(a, b, fa, fb);
+  }
+  static void ApplyLimits(Joint& j, btTypedConstraint& c) { j.ApplyLimits(c); }
+  static Quaternion LocalFrame(const Joint& j) { return j.LocalFrame(); }
+  static float TwistMiddle(const Joint& j) { return j.TwistMiddle(); }
+  static void MarkBroken(Joint& j) { j.broken_ = true; }
 };
+
+// Takes an element out of a registration list (colliders, bodies, joints) in
+// constant time: the last element fills its slot and learns its new index.
+template <class T>
+void SwapRemove(std::vector<T*>& list, size_t index) {
+  T* last = list.back();
+  list[index] = last;
+  PhysicsAccess::Link(*last).index = index;
+  list.pop_back();
+}
 
 inline uint64_t HandleId(const Object& o) { return (uint64_t(o.handleGen()) << 32) | o.handleIndex(); }
 
@@ -118,6 +138,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   // Steps and sync (physics_world.cpp).
   void PreTick(float dt);
   void PostTick(float dt);
+  void SweepContinuous(Rigidbody& b);  // physics_sweep.cpp
   void Sync();
   void SyncIfPending() {
     if (syncPending) Sync();
@@ -139,6 +160,12 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   void WriteBack();
   Rigidbody* BodyFor(const Collider& c) const;
   btTransform ObjectPoseOf(const Rigidbody& b) const;  // from the simulated body
+  // Joints (physics_joints.cpp).
+  void SyncJoints();
+  bool LinkJoint(Joint& j);
+  void UnlinkJoint(Joint& j);
+  void DropJointsOf(const Rigidbody& b);
+  void CheckBreaks();
 
   World& world;
   PhysicsWorld* self = nullptr;
@@ -150,6 +177,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
   std::vector<Collider*> colliders;
   std::vector<Rigidbody*> bodies;
+  std::vector<Joint*> joints;
   std::unordered_map<const GameObject*, Rigidbody*> bodyOf;
   uint32_t layerIgnore[32] = {};
   Vector3 gravity{0, -9.81f, 0};
@@ -171,6 +199,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   };
   std::vector<SweepCandidate> sweepCandidates;
   std::vector<btCollisionObject*> overlapCandidates;
+  std::vector<Ref<Joint>> brokenJoints;
 };
 
 }  // namespace engine

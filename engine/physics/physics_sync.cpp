@@ -39,6 +39,7 @@ void PhysicsWorld::Impl::Sync() {
   for (Rigidbody* b : bodies) SyncBody(*b);
   for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
   FinishBodies();
+  SyncJoints();
 }
 
 void PhysicsWorld::Impl::FinishBodies() {

@@ -40,7 +40,11 @@ PhysicsWorld::Impl::Impl(World& w)
 
 PhysicsWorld::Impl::~Impl() {
   // The components outlive the simulation when a world is torn down: let
-  // go of every Bullet object they have in it.
+  // go of every Bullet object they have in it, joints first.
+  for (Joint* j : joints) {
+    UnlinkJoint(*j);
+    A::Link(*j).world = nullptr;
+  }
   for (Rigidbody* b : bodies) {
     auto& L = A::Link(*b);
     if (L.body && L.body->isInWorld()) dynamics.removeRigidBody(L.body);
@@ -131,6 +135,7 @@ void PhysicsWorld::FixedStep(float dt) {
   m.dynamics.stepSimulation(dt, 0, dt);
   ++m.steps;
   m.WriteBack();
+  m.CheckBreaks();
   m.contacts.Deliver(m.world);
 }
 
@@ -165,6 +170,7 @@ void PhysicsWorld::Impl::PreTick(float dt) {
     auto& L = A::Link(*b);
     btRigidBody* rb = L.body;
     if (L.appliedKinematic || !rb->isActive()) continue;
+    if (b->continuousCollision) L.sweepFrom = FromBt(rb->getCenterOfMassPosition());
     if (b->drag > 0) rb->setLinearVelocity(rb->getLinearVelocity() * (1 / (1 + dt * b->drag)));
     if (b->angularDrag > 0) rb->setAngularVelocity(rb->getAngularVelocity() * (1 / (1 + dt * b->angularDrag)));
     const btScalar w = rb->getAngularVelocity().length();
@@ -179,6 +185,7 @@ void PhysicsWorld::Impl::PostTick(float) {
     const btScalar w = rb->getAngularVelocity().length();
     if (w > b->maxAngularVelocity && w > 0)
       rb->setAngularVelocity(rb->getAngularVelocity() * (std::max(0.0f, b->maxAngularVelocity) / w));
+    if (b->continuousCollision && !A::Link(*b).appliedKinematic && rb->isActive()) SweepContinuous(*b);
   }
   contacts.Gather(dispatcher, *this);
 }
@@ -204,11 +211,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   auto& L = A::Link(c);
   if (L.world != this) return;
   impl_->Detach(c);
-  auto& list = impl_->colliders;
-  Collider* last = list.back();
-  list[L.index] = last;
-  A::Link(*last).index = L.index;
-  list.pop_back();
+  SwapRemove(impl_->colliders, L.index);
   L.world = nullptr;
   impl_->FinishBodies();
 }
@@ -245,13 +248,11 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
   Impl& m = *impl_;
   auto& L = A::Link(b);
   if (L.world != this) return;
+  m.DropJointsOf(b);
   m.scratchColliders = L.colliders;
   for (Collider* c : m.scratchColliders) m.Detach(*c);
   m.bodyOf.erase(&b.gameObject());
-  Rigidbody* last = m.bodies.back();
-  m.bodies[L.index] = last;
-  A::Link(*last).index = L.index;
-  m.bodies.pop_back();
+  SwapRemove(m.bodies, L.index);
   m.WakeAround(L.body);
   m.dynamics.removeRigidBody(L.body);
   L.world = nullptr;

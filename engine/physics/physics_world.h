@@ -33,6 +33,7 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 inline constexpr float kContactOffset = 0.01f;
@@ -85,6 +86,8 @@ class PhysicsWorld : public WorldSystem {
   void Unregister(Collider& c);
   void Register(Rigidbody& b);
   void Unregister(Rigidbody& b);
+  void Register(Joint& j);
+  void Unregister(Joint& j);
   // Brings one body up to date with its fields and transform.
   void ApplyBodyFields(Rigidbody& b);
   void TeleportBody(Rigidbody& b, const Vector3& position, const Quaternion& rotation);

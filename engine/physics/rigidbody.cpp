@@ -19,7 +19,8 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
       .field("freezeRotation", &Rigidbody::freezeRotation)
       .field("interpolation", &Rigidbody::interpolation)
       .field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
-      .field("sleepThreshold", &Rigidbody::sleepThreshold);
+      .field("sleepThreshold", &Rigidbody::sleepThreshold)
+      .field("continuousCollision", &Rigidbody::continuousCollision);
 }
 
 Rigidbody::~Rigidbody() {

@@ -45,6 +45,9 @@ class Rigidbody : public Component {
   // Mass-normalised kinetic energy below which the body may fall asleep
   // after a while; 0 keeps it awake for good (the player's body).
   float sleepThreshold = 0.005f;
+  // Swept motion for fast, thin bodies (ragdoll bones, projectiles): a step
+  // that would carry the body into static geometry ends where it touches.
+  bool continuousCollision = false;
 
   Vector3 velocity() const;
   void SetVelocity(const Vector3& v);
@@ -116,6 +119,7 @@ class Rigidbody : public Component {
     Vector3 movePosition{0, 0, 0};
     Quaternion moveRotation{1, 0, 0, 0};
     bool moved = false;  // a kinematic move ran in the last step
+    Vector3 sweepFrom{0, 0, 0};  // centre of mass before the running step (continuousCollision)
     size_t index = 0;
   };
   mutable Link link_;

@@ -8,12 +8,9 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/render/render_world.h"
+#include "engine/services/application.h"
 
 namespace engine {
-
-namespace {
-Vector2 g_screen{1280, 720};
-}
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
   t.field("fieldOfView", &Camera::fieldOfView)
@@ -39,12 +36,14 @@ Camera* Camera::Main(const World& world) {
   return nullptr;
 }
 
-Vector2 Camera::screenSize() { return g_screen; }
-void Camera::SetScreenSize(Vector2 pixels) {
-  if (pixels.x >= 1 && pixels.y >= 1) g_screen = pixels;
+Vector2 Camera::screenSize() {
+  return {static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
 }
 
-float Camera::aspect() const { return g_screen.x / g_screen.y; }
+float Camera::aspect() const {
+  const Vector2 s = screenSize();
+  return s.x / s.y;
+}
 
 glm::mat4 Camera::worldToCameraMatrix() const {
   const glm::mat4 pose = glm::translate(glm::mat4(1), transform().position()) * glm::mat4_cast(transform().rotation());
@@ -68,8 +67,14 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
   return transform().position() + transform().rotation() * c;
 }
 
-Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const { return {v.x * g_screen.x, v.y * g_screen.y, v.z}; }
-Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const { return {s.x / g_screen.x, s.y / g_screen.y, s.z}; }
+Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
+  const Vector2 screen = screenSize();
+  return {v.x * screen.x, v.y * screen.y, v.z};
+}
+Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
+  const Vector2 screen = screenSize();
+  return {s.x / screen.x, s.y / screen.y, s.z};
+}
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
   return ViewportToScreenPoint(WorldToViewportPoint(world));
 }

@@ -43,10 +43,8 @@ class Camera : public Component {
   static Camera* main();
   static Camera* Main(const World& world);
 
-  // Size in pixels of the screen the cameras draw to: the window's drawable
-  // area, or 1280 x 720 without a window.
+  // Size in pixels of the screen the cameras draw to (Application's screen size).
   static Vector2 screenSize();
-  static void SetScreenSize(Vector2 pixels);
 
   float aspect() const;
   // World to camera space (+Z forward) and camera space to clip space

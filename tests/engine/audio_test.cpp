@@ -164,7 +164,9 @@ TEST(Audio, ClipFilesLoadOrSayWhatIsWrong) {
                        Bad{"audio/Text.json", R"({"length": "long"})", "must be a number"},
                        Bad{"audio/Extra.json", R"({"length": 1, "lenght": 2})", "unknown key \"lenght\""},
                        Bad{"audio/Broken.json", R"({"length": )", "expected a JSON object"},
-                       Bad{"audio/Raw.wav", "RIFF", "expected a .json clip descriptor"}}) {
+                       // Sound files are clips now (a damaged one is a silent clip, see
+                       // audio_clip_test); other kinds of file are still refused.
+                       Bad{"audio/Notes.txt", "la la", "expected a .wav or .ogg sound file or a .json clip descriptor"}}) {
     assets.Write(b.file, b.content);
     why.clear();
     EXPECT_FALSE(AudioClip::Load(b.file, why)) << b.file;

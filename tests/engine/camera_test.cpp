@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
 #include "engine/render/camera.h"
+#include "engine/services/application.h"
 #include "support/trace.h"
 
 using namespace engine;
@@ -14,10 +15,9 @@ namespace {
 
 class Cameras : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterEngineTypes();
-    Camera::SetScreenSize({1280, 720});
-  }
+  void SetUp() override { Application::SetScreenSize(1280, 720); }
+  // The screen size is a process setting the process reset leaves alone.
+  void TearDown() override { Application::SetScreenSize(1280, 720); }
   Camera* Make(const char* name, const char* tag, bool active = true, bool enabled = true) {
     GameObject* o = w.CreateObject(name);
     o->tag = tag;
@@ -84,7 +84,7 @@ class CameraMaths : public Cameras, public ::testing::WithParamInterface<PoseCas
  protected:
   Camera* Posed() {
     const PoseCase& c = GetParam();
-    Camera::SetScreenSize(c.screen);
+    Application::SetScreenSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
     Camera* cam = Make("Cam", "MainCamera");
     cam->transform().SetPosition(c.pos);
     cam->transform().SetEulerAngles(c.euler);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Render, CameraMaths,
 TEST_F(Cameras, KnownPointsLandWhereTheFieldOfViewSays) {
   Camera* cam = Make("Cam", "MainCamera");
   cam->fieldOfView = 90;  // the top edge is as high as the point is far
-  Camera::SetScreenSize({200, 100});
+  Application::SetScreenSize(200, 100);
   struct Case {
     Vector3 world, viewport;
   } cases[] = {

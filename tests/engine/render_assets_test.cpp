@@ -1,7 +1,7 @@
 // Meshes (built-in and glTF), textures and materials, alone and in scenes.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
+#include <stb/stb_image_write.h>
 
 #include <string>
 #include <vector>
@@ -78,10 +78,6 @@ std::string Png(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 
 class RenderAssets : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterEngineTypes();
-    Log::Clear();
-  }
   // A scene "S" with `objects` (JSON text of the objects list).
   bool LoadScene(const std::string& objects) {
     assets.Write("scenes/build_order.json", R"({"scenes": ["S"]})");

@@ -30,8 +30,6 @@ size_t Mentions(const std::string& text) {
 class RenderScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterEngineTypes();
-    Log::Clear();
     assets.Write("scenes/build_order.json", R"({"scenes": ["A", "B"]})");
   }
   void Scene(const std::string& name, const std::string& settings, const std::string& objects = "[]") {
@@ -93,7 +91,6 @@ struct BadSettingCase {
 class BadRenderSettings : public ::testing::TestWithParam<BadSettingCase> {};
 
 TEST_P(BadRenderSettings, AreLoggedWithFileAndKeyAndTheDefaultIsKept) {
-  Log::Clear();
   const RenderSettings s = RenderSettings::FromSceneSettings(nlohmann::json::parse(GetParam().json), "scenes/X.json");
   const RenderSettings defaults;
   EXPECT_EQ(s.fog, defaults.fog);

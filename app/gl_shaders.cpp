@@ -1,0 +1,234 @@
+#include "app/gl_shaders.h"
+
+#include <string>
+
+namespace app {
+
+namespace {
+
+// Lighting and fog, shared by every fragment shader.
+const char* kShade = R"(
+uniform vec3 uLightDir;    // the way the light travels
+uniform vec3 uLightColor;  // colour x intensity; black without a light
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform int uFogMode;      // -1 off, 0 linear, 1 exponential, 2 exponential squared
+uniform vec4 uFogColor;
+uniform vec3 uFogParams;   // density, start, end
+vec3 Fog(vec3 c, vec3 world) {
+  if (uFogMode < 0) return c;
+  float d = length(world - uCameraPos);
+  float keep;
+  if (uFogMode == 0) keep = uFogParams.z > uFogParams.y ? (uFogParams.z - d) / (uFogParams.z - uFogParams.y) : (d < uFogParams.z ? 1.0 : 0.0);
+  else if (uFogMode == 1) keep = exp(-uFogParams.x * d);
+  else { float k = uFogParams.x * d; keep = exp(-k * k); }
+  return mix(uFogColor.rgb, c, clamp(keep, 0.0, 1.0));
+}
+vec3 Shade(vec3 base, vec3 n, vec3 world) {
+  float diffuse = max(dot(normalize(n), -uLightDir), 0.0);
+  return Fog(base * (uAmbient + uLightColor * diffuse), world);
+}
+)";
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec2 uTexScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vUv = aUv * uTexScale;
+  vColor = aColor;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFragmentMain = R"(
+uniform sampler2D uTex;
+uniform vec4 uColor;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+  vec4 base = texture(uTex, vUv) * uColor * vColor;
+  oColor = vec4(Shade(base.rgb, vNormal, vWorld), base.a);
+}
+)";
+
+const char* kTerrainVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aWeights;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vLocal;
+out vec4 vWeights;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vLocal = aPos.xz;
+  vWeights = aWeights;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kTerrainFragmentMain = R"(
+uniform sampler2D uLayerTex[4];
+uniform vec4 uLayerColor[4];
+uniform vec2 uLayerTile[4];
+uniform int uLayerCount;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vLocal;
+in vec4 vWeights;
+out vec4 oColor;
+void main() {
+  vec4 w = vWeights;
+  float total = w.x + w.y + w.z + w.w;
+  if (total <= 0.0) { w = vec4(1.0, 0.0, 0.0, 0.0); total = 1.0; }
+  vec3 base = w.x * texture(uLayerTex[0], vLocal / uLayerTile[0]).rgb * uLayerColor[0].rgb;
+  if (uLayerCount > 1) base += w.y * texture(uLayerTex[1], vLocal / uLayerTile[1]).rgb * uLayerColor[1].rgb;
+  if (uLayerCount > 2) base += w.z * texture(uLayerTex[2], vLocal / uLayerTile[2]).rgb * uLayerColor[2].rgb;
+  if (uLayerCount > 3) base += w.w * texture(uLayerTex[3], vLocal / uLayerTile[3]).rgb * uLayerColor[3].rgb;
+  oColor = vec4(Shade(base / total, vNormal, vWorld), 1.0);
+}
+)";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;    // corner, already spread across the view
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vWorld = aPos;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kParticleFragmentMain = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+  // A soft round dot.
+  float r = length(vUv - vec2(0.5)) * 2.0;
+  float a = vColor.a * clamp(1.0 - r * r, 0.0, 1.0);
+  oColor = vec4(Fog(vColor.rgb, vWorld), a);
+}
+)";
+
+GLuint Compile(GLenum kind, const std::string& source, std::string& why) {
+  GLuint s = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    why = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+std::string Fragment(const char* main) { return std::string("#version 330 core\n") + kShade + main; }
+
+void Scene(GLuint id, SceneUniforms& u) {
+  u.lightDir = glGetUniformLocation(id, "uLightDir");
+  u.lightColor = glGetUniformLocation(id, "uLightColor");
+  u.ambient = glGetUniformLocation(id, "uAmbient");
+  u.cameraPos = glGetUniformLocation(id, "uCameraPos");
+  u.fogMode = glGetUniformLocation(id, "uFogMode");
+  u.fogColor = glGetUniformLocation(id, "uFogColor");
+  u.fogParams = glGetUniformLocation(id, "uFogParams");
+}
+
+}  // namespace
+
+GLuint BuildProgram(const char* vertex, const char* fragment, std::string& why) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, why);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, why);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    why = std::string("link: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+bool BuildMeshProgram(MeshProgram& p, SceneUniforms& u, std::string& why) {
+  p.id = BuildProgram(kMeshVertex, Fragment(kMeshFragmentMain).c_str(), why);
+  if (!p.id) return false;
+  p.model = glGetUniformLocation(p.id, "uModel");
+  p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+  p.normalMat = glGetUniformLocation(p.id, "uNormalMat");
+  p.color = glGetUniformLocation(p.id, "uColor");
+  p.texScale = glGetUniformLocation(p.id, "uTexScale");
+  p.tex = glGetUniformLocation(p.id, "uTex");
+  Scene(p.id, u);
+  return true;
+}
+
+bool BuildTerrainProgram(TerrainProgram& p, SceneUniforms& u, std::string& why) {
+  p.id = BuildProgram(kTerrainVertex, Fragment(kTerrainFragmentMain).c_str(), why);
+  if (!p.id) return false;
+  p.model = glGetUniformLocation(p.id, "uModel");
+  p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+  p.normalMat = glGetUniformLocation(p.id, "uNormalMat");
+  p.layerTex = glGetUniformLocation(p.id, "uLayerTex");
+  p.layerColor = glGetUniformLocation(p.id, "uLayerColor");
+  p.layerTile = glGetUniformLocation(p.id, "uLayerTile");
+  p.layerCount = glGetUniformLocation(p.id, "uLayerCount");
+  Scene(p.id, u);
+  return true;
+}
+
+bool BuildParticleProgram(ParticleProgram& p, SceneUniforms& u, std::string& why) {
+  p.id = BuildProgram(kParticleVertex, Fragment(kParticleFragmentMain).c_str(), why);
+  if (!p.id) return false;
+  p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+  Scene(p.id, u);
+  return true;
+}
+
+}  // namespace app

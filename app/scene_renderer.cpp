@@ -1,0 +1,287 @@
+#include "app/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/gl_shaders.h"
+#include "app/gpu_cache.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_world.h"
+#include "engine/render/terrain.h"
+#include "engine/scene/scene_manager.h"
+
+namespace app {
+
+namespace {
+
+// The six planes of a view (normals inward), from clip = m * world.
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    for (int i = 0; i < 3; ++i) {
+      planes[i * 2] = row(3) + row(i);
+      planes[i * 2 + 1] = row(3) - row(i);
+    }
+  }
+  bool Sees(const engine::Bounds& b) const {
+    for (const glm::vec4& p : planes) {
+      const glm::vec3 n(p);
+      if (glm::dot(n, b.center) + p.w + glm::dot(glm::abs(n), b.extents) < 0) return false;
+    }
+    return true;
+  }
+};
+
+glm::mat4 ModelMatrix(const engine::Transform& t) {
+  return glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation()) * glm::scale(glm::mat4(1), t.lossyScale());
+}
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+  struct Draw {
+    engine::MeshRenderer* renderer;
+    float distance;
+  };
+  void DrawCamera(engine::World& world, engine::Camera& camera, const engine::RenderSettings& settings);
+  void SetScene(const SceneUniforms& u, const engine::RenderSettings& settings, const engine::Vector3& cameraPos);
+  void DrawMesh(engine::MeshRenderer& r);
+  void DrawParticles(engine::World& world, engine::Camera& camera, const glm::mat4& viewProj);
+
+  RenderStats* stats = nullptr;
+  GpuCache cache;
+  MeshProgram mesh{};
+  TerrainProgram terrain{};
+  ParticleProgram particle{};
+  SceneUniforms meshScene{}, terrainScene{}, particleScene{};
+  GLuint particleVao = 0, particleVbo = 0;
+  std::vector<float> particleVertices;
+  std::vector<engine::Camera*> cameras;
+  std::vector<Draw> transparent;
+  std::string sceneName;
+  // This frame's light.
+  engine::Vector3 lightDir{0, -1, 0};
+  engine::Vector3 lightColor{0, 0, 0};
+};
+
+SceneRenderer::SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() { Shutdown(); }
+
+bool SceneRenderer::Init(std::string& why) {
+  if (epoxy_gl_version() < 33) {
+    why = "OpenGL 3.3 is not available (the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+          std::to_string(epoxy_gl_version() % 10) + ")";
+    return false;
+  }
+  impl_ = std::make_unique<Impl>();
+  Impl& m = *impl_;
+  m.stats = &stats_;
+  if (!BuildMeshProgram(m.mesh, m.meshScene, why) || !BuildTerrainProgram(m.terrain, m.terrainScene, why) ||
+      !BuildParticleProgram(m.particle, m.particleScene, why)) {
+    Shutdown();
+    return false;
+  }
+  m.cache.Init();
+  glGenVertexArrays(1, &m.particleVao);
+  glBindVertexArray(m.particleVao);
+  glGenBuffers(1, &m.particleVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.particleVbo);
+  const GLsizei stride = 9 * sizeof(float);  // position, uv, colour
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return true;
+}
+
+void SceneRenderer::Shutdown() {
+  if (!impl_) return;
+  Impl& m = *impl_;
+  m.cache.Release();
+  for (GLuint* p : {&m.mesh.id, &m.terrain.id, &m.particle.id})
+    if (*p) glDeleteProgram(*p), *p = 0;
+  if (m.particleVbo) glDeleteBuffers(1, &m.particleVbo);
+  if (m.particleVao) glDeleteVertexArrays(1, &m.particleVao);
+  impl_.reset();
+}
+
+void SceneRenderer::Render(engine::World& world, int width, int height) {
+  stats_.cameras = stats_.drawCalls = stats_.culled = 0;
+  if (!impl_) return;
+  Impl& m = *impl_;
+  glViewport(0, 0, width, height);
+  engine::RenderWorld& rw = engine::RenderWorld::Of(world);
+  // A new scene: let go of what the old one alone used.
+  if (engine::SceneManager::Of(world).activeSceneName() != m.sceneName) {
+    m.sceneName = engine::SceneManager::Of(world).activeSceneName();
+    m.cache.DropUnused();
+  }
+  // The first active, enabled directional light.
+  m.lightColor = engine::Vector3(0);
+  for (const auto& ref : rw.lights())
+    if (engine::Light* l = ref.get(); l && l->isActiveAndEnabled() && l->lightType == engine::LightType::Directional) {
+      m.lightDir = glm::normalize(l->transform().forward());
+      m.lightColor = engine::Vector3(l->color.r, l->color.g, l->color.b) * l->intensity;
+      break;
+    }
+  rw.CamerasByDepth(m.cameras);
+  if (m.cameras.empty()) {
+    glClearColor(0.05f, 0.05f, 0.06f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  for (engine::Camera* cam : m.cameras) {
+    ++stats_.cameras;
+    m.DrawCamera(world, *cam, rw.settings);
+  }
+  // Leave the state the 2D overlay expects.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  while (glGetError() != GL_NO_ERROR) ++stats_.glErrors;
+}
+
+void SceneRenderer::Impl::SetScene(const SceneUniforms& u, const engine::RenderSettings& s, const engine::Vector3& cameraPos) {
+  glUniform3f(u.lightDir, lightDir.x, lightDir.y, lightDir.z);
+  glUniform3f(u.lightColor, lightColor.x, lightColor.y, lightColor.z);
+  glUniform3f(u.ambient, s.ambientLight.r, s.ambientLight.g, s.ambientLight.b);
+  glUniform3f(u.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
+  glUniform1i(u.fogMode, s.fog ? static_cast<int>(s.fogMode) : -1);
+  glUniform4f(u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b, s.fogColor.a);
+  glUniform3f(u.fogParams, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+}
+
+void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, const engine::RenderSettings& s) {
+  using engine::CameraClearFlags;
+  switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+      const engine::Color c = cam.clearFlags == CameraClearFlags::Skybox ? s.skyColor : cam.backgroundColor;
+      glClearColor(c.r, c.g, c.b, 1);
+      glDepthMask(GL_TRUE);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth:
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing: break;
+  }
+  const glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+  const Frustum frustum(viewProj);
+  const engine::Vector3 eye = cam.transform().position();
+  engine::RenderWorld& rw = engine::RenderWorld::Of(world);
+
+  // Terrains.
+  glUseProgram(terrain.id);
+  glUniformMatrix4fv(terrain.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  SetScene(terrainScene, s, eye);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CW);
+  for (const auto& ref : rw.terrains()) {
+    engine::Terrain* t = ref.get();
+    if (!t || !t->isActiveAndEnabled() || !(cam.cullingMask & (1 << t->gameObject().layer()))) continue;
+    const GpuMesh& g = cache.Terrain(*t);
+    if (!g.vao) continue;
+    const glm::mat4 model = ModelMatrix(t->transform());
+    glUniformMatrix4fv(terrain.model, 1, GL_FALSE, glm::value_ptr(model));
+    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(terrain.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+    GLint units[4];
+    GLfloat colors[16], tiles[8];
+    const int count = static_cast<int>(std::min<size_t>(4, std::max<size_t>(1, t->layers.size())));
+    for (int i = 0; i < 4; ++i) {
+      const engine::TerrainLayer* l = i < static_cast<int>(t->layers.size()) ? &t->layers[i] : nullptr;
+      glActiveTexture(GL_TEXTURE0 + i);
+      glBindTexture(GL_TEXTURE_2D, cache.Texture(l ? l->texture : nullptr));
+      units[i] = i;
+      const engine::Color c = l ? l->color : engine::Color::White();
+      colors[i * 4] = c.r, colors[i * 4 + 1] = c.g, colors[i * 4 + 2] = c.b, colors[i * 4 + 3] = c.a;
+      tiles[i * 2] = l && l->tileSize.x > 0 ? l->tileSize.x : 10;
+      tiles[i * 2 + 1] = l && l->tileSize.y > 0 ? l->tileSize.y : 10;
+    }
+    glUniform1iv(terrain.layerTex, 4, units);
+    glUniform4fv(terrain.layerColor, 4, colors);
+    glUniform2fv(terrain.layerTile, 4, tiles);
+    glUniform1i(terrain.layerCount, count);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats->drawCalls;
+  }
+  glActiveTexture(GL_TEXTURE0);
+
+  // Meshes: opaque now, see-through ones kept for after.
+  glUseProgram(mesh.id);
+  glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(mesh.tex, 0);
+  SetScene(meshScene, s, eye);
+  transparent.clear();
+  for (const auto& ref : rw.renderers()) {
+    auto* r = dynamic_cast<engine::MeshRenderer*>(ref.get());
+    if (!r || !r->mesh || !r->isActiveAndEnabled() || !(cam.cullingMask & (1 << r->gameObject().layer()))) continue;
+    const engine::Bounds b = r->bounds();
+    if (!frustum.Sees(b)) {
+      ++stats->culled;
+      continue;
+    }
+    if (r->material.drawColor().a < 0.999f) {
+      transparent.push_back({r, glm::distance(b.center, eye)});
+      continue;
+    }
+    DrawMesh(*r);
+  }
+  if (!transparent.empty()) {
+    std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Draw& d : transparent) DrawMesh(*d.renderer);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  DrawParticles(world, cam, viewProj);
+}
+
+void SceneRenderer::Impl::DrawMesh(engine::MeshRenderer& r) {
+  const GpuMesh& g = cache.Mesh(r.mesh);
+  if (!g.vao) return;
+  const glm::mat4 model = ModelMatrix(r.transform());
+  glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);  // a mirroring scale turns the faces
+  glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
+  const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+  glUniformMatrix3fv(mesh.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+  const engine::Color c = r.material.drawColor();
+  glUniform4f(mesh.color, c.r, c.g, c.b, c.a);
+  glUniform2f(mesh.texScale, r.material.textureScale.x, r.material.textureScale.y);
+  glBindTexture(GL_TEXTURE_2D, cache.Texture(r.material.mainTexture));
+  glBindVertexArray(g.vao);
+  glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++stats->drawCalls;
+}
+
+void SceneRenderer::Impl::DrawParticles(engine::World&, engine::Camera&, const glm::mat4&) {
+  // Particle systems join here as camera-facing quads.
+}
+
+}  // namespace app

@@ -1,0 +1,99 @@
+#include "engine/kits/minimap.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/services/sprite_asset.h"
+#include "engine/services/resources.h"
+
+namespace engine {
+
+void MinimapMarker::Reflect(TypeBuilder<MinimapMarker>& t) {
+  t.field("icon", &MinimapMarker::icon)
+      .field("color", &MinimapMarker::color)
+      .message("RemoveMinimapMarker", &MinimapMarker::Remove)
+      .message("RemoveMinimapIcon", &MinimapMarker::RemoveIcon);
+}
+
+void MinimapIcon::Reflect(TypeBuilder<MinimapIcon>& t) { t.field("marker", &MinimapIcon::marker); }
+
+void Minimap::Reflect(TypeBuilder<Minimap>& t) {
+  t.field("player", &Minimap::player)
+      .field("range", &Minimap::range)
+      .field("size", &Minimap::size)
+      .field("rotateWithPlayer", &Minimap::rotateWithPlayer)
+      .field("corner", &Minimap::corner);
+}
+
+// ---- marker ---------------------------------------------------------------
+
+GameObject* MinimapMarker::iconObject() const { return icon_.get(); }
+
+void MinimapMarker::Start() {
+  if (removed_ || icon_.get()) return;
+  Minimap* map = world().FindObjectOfType<Minimap>();
+  if (!map) return;
+  GameObject* o = world().CreateObject(gameObject().name + " Icon", &map->transform());
+  o->AddComponent<MinimapIcon>()->marker = this;
+  o->SetActive(isActiveAndEnabled());
+  icon_ = o;
+}
+
+void MinimapMarker::OnEnable() { SetActive(icon_, true); }
+void MinimapMarker::OnDisable() { SetActive(icon_, false); }
+
+void MinimapMarker::OnDestroy() {
+  if (GameObject* o = icon_.get()) world().Destroy(o);
+}
+
+void MinimapMarker::RemoveIcon() {
+  if (GameObject* o = icon_.get()) world().DestroyImmediate(o);
+  icon_.reset();
+}
+
+void MinimapMarker::Remove() {
+  if (removed_) return;
+  removed_ = true;
+  RemoveIcon();
+  world().Destroy(this);
+}
+
+// ---- map ------------------------------------------------------------------
+
+Transform* Minimap::centre() const {
+  if (Transform* p = player.get()) return p;
+  GameObject* tagged = world().FindWithTag("Player");
+  return tagged ? &tagged->transform() : nullptr;
+}
+
+bool Minimap::Collect(std::vector<Blip>& out) const {
+  out.clear();
+  const Transform* c = centre();
+  if (!c || range <= 0) return c != nullptr;
+  // Turning the view direction to map-up: a rotation by the player's yaw.
+  float cosYaw = 1, sinYaw = 0;
+  if (rotateWithPlayer) {
+    const Vector3 f = c->rotation() * kForward;
+    const float yaw = std::atan2(f.x, f.z);
+    cosYaw = std::cos(yaw);
+    sinYaw = std::sin(yaw);
+  }
+  const Vector3 at = c->position();
+  for (const Transform* child : transform().children()) {
+    const GameObject& o = child->gameObject();
+    if (!o.activeInHierarchy()) continue;
+    const MinimapIcon* icon = o.GetComponent<MinimapIcon>();
+    const MinimapMarker* m = icon ? icon->marker.get() : nullptr;
+    if (!m || m->removed() || !m->isActiveAndEnabled()) continue;
+    const Vector3 d = m->transform().position() - at;
+    const float x = d.x / range, z = d.z / range;
+    const Vector2 p(x * cosYaw - z * sinYaw, x * sinYaw + z * cosYaw);
+    if (glm::length(p) > 1) continue;
+    out.push_back({p, m->color, m->icon.get(), m});
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// The game in a real window (run under a display: CI uses xvfb-run with
+// Mesa's software renderer). The GamePlay scene renders without a GL error
+// and its picture shows the sky at the top and the ground at the bottom.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/core/log.h"
+#include "support/trace.h"
+
+namespace {
+
+struct Pixel {
+  int r, g, b;
+};
+
+class Picture {
+ public:
+  explicit Picture(const std::string& file) { data_ = stbi_load(file.c_str(), &w_, &h_, &n_, 3); }
+  ~Picture() { stbi_image_free(data_); }
+  bool loaded() const { return data_ != nullptr; }
+  int width() const { return w_; }
+  int height() const { return h_; }
+  // Rows from the top.
+  Pixel At(int x, int y) const {
+    const unsigned char* p = data_ + (static_cast<size_t>(y) * w_ + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+
+ private:
+  unsigned char* data_ = nullptr;
+  int w_ = 0, h_ = 0, n_ = 0;
+};
+
+size_t Mentions(const std::string& text) {
+  size_t n = 0;
+  for (const engine::LogLine& l : engine::Log::Lines()) n += l.text.find(text) != std::string::npos;
+  return n;
+}
+
+TEST(WindowRun, GamePlayRendersTheSkyAboveAndTheGroundBelow) {
+  ASSERT_TRUE(std::getenv("DISPLAY")) << "needs a display: run it under xvfb-run";
+  const std::string shot = testsupport::UniqueTempPath("gameplay") + ".png";
+  const std::string data = testsupport::UniqueTempPath("data");
+  app::RunOptions o;
+  o.scene = "GamePlay";
+  o.assetsDir = std::string(ZORN_SOURCE_DIR) + "/assets";
+  o.dataDir = data;
+  o.screenshot = shot;
+  o.screenshotAt = 0.25;
+  engine::Log::Clear();
+  ASSERT_EQ(app::RunWindowed(o), app::kExitOk);
+  EXPECT_EQ(Mentions("OpenGL error"), 0u);
+  EXPECT_EQ(Mentions("No 3D view"), 0u);
+
+  Picture p(shot);
+  ASSERT_TRUE(p.loaded()) << shot;
+  // The scene's sky colour is (0.52, 0.68, 0.88): blue above...
+  for (int x : {p.width() / 4, p.width() / 2, p.width() * 3 / 4}) {
+    const Pixel top = p.At(x, 4);
+    EXPECT_NEAR(top.r, 133, 6) << "x " << x;
+    EXPECT_NEAR(top.g, 173, 6);
+    EXPECT_NEAR(top.b, 224, 6);
+    // ...and the grass below: green, lit, nothing like the sky.
+    const Pixel bottom = p.At(x, p.height() - 4);
+    EXPECT_GT(bottom.g, bottom.r + 20) << "x " << x;
+    EXPECT_GT(bottom.g, bottom.b + 20);
+    EXPECT_GT(bottom.g, 60);
+  }
+  std::filesystem::remove(shot);
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
