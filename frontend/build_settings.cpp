@@ -31,10 +31,8 @@ BuildSettings Read() {
     return s;
   }
   nlohmann::json j;
-  if (!engine::ParseJsonText(*text, j, why)) {
-    engine::Log::Error("Build settings " + file + ": " + why);
-    return s;
-  }
+  // Text that does not read says why first, then that there is no object.
+  if (!engine::ParseJsonText(*text, j, why)) engine::Log::Error("Build settings " + file + ": " + why);
   if (!j.is_object()) {
     engine::Log::Error("Build settings " + file + ": not a JSON object");
     return s;
