@@ -60,6 +60,12 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions& o, std::ostr
       ->check(NumberIn(1, kMaxLevelOption, true));
   cli.add_option("--player", o.player, "Start with this player character (from 1)")
       ->check(NumberIn(1, kMaxPlayerOption, true));
+  cli.add_option("--screen-width", o.screenWidth, "Screen width headless runs report, pixels")
+      ->capture_default_str()
+      ->check(NumberIn(1, 16384, true));
+  cli.add_option("--screen-height", o.screenHeight, "Screen height headless runs report, pixels")
+      ->capture_default_str()
+      ->check(NumberIn(1, 16384, true));
   cli.add_option("--profile-ms", o.profileMs,
                  "Print every per-frame call slower than this many ms, and per-frame totals (negative: off)")
       ->check(NumberIn(-1, kMaxProfileMs, false));
@@ -68,6 +74,9 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions& o, std::ostr
       ->capture_default_str()
       ->check(NumberIn(0, kMaxSeconds, false));
   cli.add_flag("--debug-view", o.debugView, "Start the window with the debug view shown (F1 toggles it)");
+  auto* trace = cli.add_option("--trace", o.trace, "Write the run trace to FILE, one JSON object a line (- for standard output)");
+  cli.add_flag("--trace-input", o.traceInput, "Trace the input edges of named buttons and keys")->needs(trace);
+  cli.add_option("--stop-on", o.stopOn, "End the run after the frame in which this trace kind is first written");
   auto* check = cli.add_subcommand("check-scenes", "Validate every scene and template, exit non-zero on errors");
   check->add_option("--assets", o.assetsDir, "Assets folder");
 

@@ -196,22 +196,30 @@ GLuint BuildProgram(const char* vertex, const char* fragment, std::string& why) 
   return p;
 }
 
+namespace {
+// Builds one of our programs: a vertex shader and a fragment shader's main
+// part after the shared lighting and fog, with the shared uniforms looked up.
+bool Build(GLuint& id, const char* vertex, const char* fragmentMain, SceneUniforms& u, std::string& why) {
+  id = BuildProgram(vertex, Fragment(fragmentMain).c_str(), why);
+  if (!id) return false;
+  Scene(id, u);
+  return true;
+}
+}  // namespace
+
 bool BuildMeshProgram(MeshProgram& p, SceneUniforms& u, std::string& why) {
-  p.id = BuildProgram(kMeshVertex, Fragment(kMeshFragmentMain).c_str(), why);
-  if (!p.id) return false;
+  if (!Build(p.id, kMeshVertex, kMeshFragmentMain, u, why)) return false;
   p.model = glGetUniformLocation(p.id, "uModel");
   p.viewProj = glGetUniformLocation(p.id, "uViewProj");
   p.normalMat = glGetUniformLocation(p.id, "uNormalMat");
   p.color = glGetUniformLocation(p.id, "uColor");
   p.texScale = glGetUniformLocation(p.id, "uTexScale");
   p.tex = glGetUniformLocation(p.id, "uTex");
-  Scene(p.id, u);
   return true;
 }
 
 bool BuildTerrainProgram(TerrainProgram& p, SceneUniforms& u, std::string& why) {
-  p.id = BuildProgram(kTerrainVertex, Fragment(kTerrainFragmentMain).c_str(), why);
-  if (!p.id) return false;
+  if (!Build(p.id, kTerrainVertex, kTerrainFragmentMain, u, why)) return false;
   p.model = glGetUniformLocation(p.id, "uModel");
   p.viewProj = glGetUniformLocation(p.id, "uViewProj");
   p.normalMat = glGetUniformLocation(p.id, "uNormalMat");
@@ -219,15 +227,12 @@ bool BuildTerrainProgram(TerrainProgram& p, SceneUniforms& u, std::string& why) 
   p.layerColor = glGetUniformLocation(p.id, "uLayerColor");
   p.layerTile = glGetUniformLocation(p.id, "uLayerTile");
   p.layerCount = glGetUniformLocation(p.id, "uLayerCount");
-  Scene(p.id, u);
   return true;
 }
 
 bool BuildParticleProgram(ParticleProgram& p, SceneUniforms& u, std::string& why) {
-  p.id = BuildProgram(kParticleVertex, Fragment(kParticleFragmentMain).c_str(), why);
-  if (!p.id) return false;
+  if (!Build(p.id, kParticleVertex, kParticleFragmentMain, u, why)) return false;
   p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-  Scene(p.id, u);
   return true;
 }
 

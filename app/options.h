@@ -30,6 +30,11 @@ struct RunOptions {
   int level = 0;             // 0: leave as is
   int player = 0;
   double profileMs = -1;     // print per-frame calls slower than this
+  int screenWidth = 1280;    // the screen size headless runs report
+  int screenHeight = 720;
+  std::string trace;         // run trace file ("-": standard output); empty: none
+  bool traceInput = false;   // the trace records input edges of named buttons
+  std::string stopOn;        // end the run after the frame that first traces this kind
   bool checkScenes = false;
   std::string screenshot;    // windowed: write a PNG of the window at `screenshotAt` seconds, then quit
   double screenshotAt = 1;

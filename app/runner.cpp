@@ -8,12 +8,14 @@
 
 #include "app/demo_components.h"
 #include "app/registration.h"
+#include "app/run_trace.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
 #include "engine/gui/gui_pass.h"
+#include "engine/input/cursor.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
@@ -75,6 +77,9 @@ bool ConfigureProcess(const RunOptions& o) {
   engine::Application::SetAssetsPath(o.assetsDir);
   if (!o.dataDir.empty()) engine::Application::SetDataPath(o.dataDir);
   engine::Application::SetPlatform(o.platform);
+  engine::Application::SetScreenSize(o.screenWidth, o.screenHeight);
+  // Phones have no pointer to lock.
+  engine::Cursor::SetLockingAllowed(!engine::Application::IsAndroid());
   engine::Prefs::Reload();
   engine::Random::Seed(o.seed);
   app::RegisterTypes();
@@ -92,8 +97,39 @@ void ScriptPlayer::Dispatch(double unscaledTime) {
   }
 }
 
+namespace {
+const char* ActionWord(ActionKind k) {
+  switch (k) {
+    case ActionKind::Press: return "press";
+    case ActionKind::Release: return "release";
+    case ActionKind::Axis: return "axis";
+    case ActionKind::Key: return "key";
+    case ActionKind::Click: return "click";
+    case ActionKind::Gui: return "gui";
+    case ActionKind::Send: return "send";
+    case ActionKind::Quit: return "quit";
+  }
+  return "";
+}
+
+void TraceAction(const ScriptAction& a) {
+  using engine::trace::Emit;
+  const char* verb = ActionWord(a.kind);
+  switch (a.kind) {
+    case ActionKind::Axis: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"value", a.value}}); break;
+    case ActionKind::Key:
+      Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"edge", a.down ? "down" : "up"}});
+      break;
+    case ActionKind::Send: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"message", a.message}}); break;
+    case ActionKind::Quit: Emit(kinds::Script, {{"line", a.line}, {"action", verb}}); break;
+    default: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}}); break;
+  }
+}
+}  // namespace
+
 void ScriptPlayer::Apply(const ScriptAction& a) {
   using engine::Input;
+  TraceAction(a);
   const std::string where = "Script line " + std::to_string(a.line) + ": ";
   switch (a.kind) {
     case ActionKind::Press: Input::SetButton(a.name, true); break;
@@ -113,7 +149,7 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
       if (!o) {
         Log::Warning(where + "no object at \"" + a.name + "\"");
         ++unanswered_;
-      } else if (o->SendMessage(a.message, a.arg) == 0) {
+      } else if (o->Call(a.message, a.arg) == 0) {
         ++unanswered_;
       }
       break;
@@ -151,7 +187,8 @@ bool LoadInputBindings() {
   return engine::Input::LoadDefaultBindings();
 }
 
-int RunHeadless(const RunOptions& o) {
+namespace {
+int RunHeadlessBody(const RunOptions& o) {
   // The command line checks these; callers that fill the options themselves get the same guard.
   if (!(o.fps >= 1 && o.fps <= kMaxFps) || (o.seconds && !(*o.seconds >= 0 && *o.seconds <= kMaxSeconds)) ||
       (o.frames && (*o.frames < 0 || static_cast<double>(*o.frames) > kMaxFrames))) {
@@ -173,12 +210,18 @@ int RunHeadless(const RunOptions& o) {
   const long maxFrames = o.frames ? *o.frames : o.seconds ? static_cast<long>(std::ceil(*o.seconds * o.fps - 1e-9)) : -1;
   for (long f = 0; maxFrames < 0 || f < maxFrames; ++f) {
     world.Frame(dt);
-    if (player.quitRequested() || engine::Application::quitRequested()) break;
+    if (player.quitRequested() || engine::Application::quitRequested() || RunShouldStop()) break;
   }
   Log::Info("Run ended after " + std::to_string(world.time().frameCount) + " frames in scene \"" +
             engine::SceneManager::Of(world).activeSceneName() + "\"");
   return world.faultCount() > 0 ? kExitFault : kExitOk;
 }
+}  // namespace
+
+int RunHeadless(const RunOptions& o) {
+  return GuardedRun(o, [&] { return RunHeadlessBody(o); });
+}
+
 
 int CheckScenes(const RunOptions& o) {
   namespace fs = std::filesystem;

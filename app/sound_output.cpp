@@ -158,6 +158,25 @@ void SoundOutput::Close() {
   impl_.reset();
 }
 
+int SoundOutput::busyVoices() const {
+  int n = 0;
+  if (impl_)
+    for (const Impl::Voice& v : impl_->voices) n += v.busy;
+  return n;
+}
+
+int SoundOutput::playingVoices() const {
+  int n = 0;
+  if (impl_)
+    for (const Impl::Voice& v : impl_->voices) {
+      if (!v.busy) continue;
+      ALint state = 0;
+      alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+      n += state == AL_PLAYING;
+    }
+  return n;
+}
+
 void SoundOutput::Sync(engine::World& world) {
   if (!impl_) return;
   Impl& m = *impl_;

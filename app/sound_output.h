@@ -26,6 +26,10 @@ class SoundOutput {
   void Sync(engine::World& world);
   void Close();
 
+  // Voices in use, and those of them the device is playing now.
+  int busyVoices() const;
+  int playingVoices() const;
+
   static constexpr int kVoices = 32;
 
  private:

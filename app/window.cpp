@@ -15,6 +15,7 @@
 
 #include "app/canvas_view.h"
 #include "app/minimap_view.h"
+#include "app/run_trace.h"
 #include "app/runner.h"
 #include "app/scene_renderer.h"
 #include "app/sound_output.h"
@@ -24,6 +25,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/gui/gui_pass.h"
+#include "engine/input/cursor.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
@@ -38,6 +40,25 @@ bool HaveDisplay() {
   return (x && *x) || (wl && *wl);
 }
 
+// What the game asked of the cursor and the screen saver, applied when it changes.
+struct AppliedCursor {
+  bool locked = false, visible = true, awake = false;
+  bool first = true;
+};
+
+void ApplyCursorAndSleep(AppliedCursor& a) {
+  const bool locked = engine::Cursor::lockState() != engine::CursorLockMode::None;
+  const bool visible = engine::Cursor::visible();
+  const bool awake = engine::Application::sleepTimeout() == engine::Application::kNeverSleep;
+  if (a.first || locked != a.locked) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+  if (a.first || visible != a.visible) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  if (a.first || awake != a.awake) {
+    if (awake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
+  a = {locked, visible, awake, false};
+}
+
 }  // namespace
 
 int RunWindowed(const RunOptions& o) {
@@ -50,6 +71,7 @@ int RunWindowed(const RunOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* window = SDL_CreateWindow("zorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
@@ -69,7 +91,7 @@ int RunWindowed(const RunOptions& o) {
   ImGui_ImplOpenGL3_Init("#version 330");
 
   int rc = kExitOk;
-  {
+  rc = GuardedRun(o, [&] {
     std::optional<Script> script = Script{};
     if (!o.script.empty()) {
       std::string why;
@@ -104,6 +126,7 @@ int RunWindowed(const RunOptions& o) {
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         long frames = 0;
         int appliedVsync = 1;
+        AppliedCursor cursor;
         bool running = true;
         while (running) {
           SDL_Event ev;
@@ -155,6 +178,7 @@ int RunWindowed(const RunOptions& o) {
           ImGui_ImplSDL2_NewFrame();
           ImGui::NewFrame();
           world.Frame(dt);
+          ApplyCursorAndSleep(cursor);
           sound.Sync(world);
           // The 2D overlay is built now and drawn after the 3D pass.
           screen.Draw(world, {static_cast<float>(engine::Application::screenWidth()),
@@ -176,7 +200,7 @@ int RunWindowed(const RunOptions& o) {
           SDL_GL_SwapWindow(window);
 
           ++frames;
-          if (player.quitRequested() || engine::Application::quitRequested()) running = false;
+          if (player.quitRequested() || engine::Application::quitRequested() || RunShouldStop()) running = false;
           if (o.frames && frames >= *o.frames) running = false;
           if (o.seconds && world.time().unscaledTime >= *o.seconds) running = false;
         }
@@ -185,7 +209,8 @@ int RunWindowed(const RunOptions& o) {
         sound.Close();
       }
     }
-  }
+    return rc;
+  });
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();

@@ -1,10 +1,14 @@
 #include "engine/engine_types.h"
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/asset_cache.h"
 #include "engine/core/process_state.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/effects/particle_system.h"
 #include "engine/gui/gui_pass.h"
+#include "engine/input/cursor.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/scene/scene_manager.h"
@@ -53,9 +57,11 @@ void RegisterEngineTypes() {
   // Every world starts with the input kit and the scene manager.
   World::AddStandardSystem(&Make<InputSystem>);
   World::AddStandardSystem(&Make<SceneManager>);
-  // Process-wide stores of the engine: the input kit, the preferences read,
-  // the immediate-mode GUI.
+  // Process-wide stores of the engine: the input kit and cursor, loaded
+  // assets, the preferences read, the immediate-mode GUI.
   AddProcessReset(&Input::Reset);
+  AddProcessReset(&Cursor::Reset);
+  AddProcessReset(&AssetCache::Clear);
   AddProcessReset(&Prefs::Reload);
   AddProcessReset(&GuiPass::Reset);
   // Each engine module adds its component types here.
@@ -84,6 +90,8 @@ void RegisterEngineTypes() {
   TypeOf<MeshCollider>();
   TypeOf<TerrainCollider>();
   TypeOf<NavMeshAgent>();
+  TypeOf<ParticleSystem>();
+  TypeOf<Animator>();
   TypeOf<WaypointPath>();
   TypeOf<WaypointMover>();
   TypeOf<CameraFollow>();

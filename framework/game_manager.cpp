@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "framework/level_controller.h"
+#include "framework/trace_kinds.h"
 
 namespace game {
 
@@ -14,15 +15,28 @@ GameManager& GameManager::Instance() {
 
 void GameManager::ResetForTests() { Instance() = GameManager(); }
 
-LevelController* GameManager::FindLevelController(const char* event) {
+namespace {
+using engine::trace::Emit;
+
+LevelController* ControllerOf(engine::GameObject* holder) {
+  return holder ? holder->GetComponent<LevelController>() : nullptr;
+}
+engine::GameObject* ControllerHolder() {
   engine::World* world = engine::World::CurrentOrNull();
-  engine::GameObject* holder = world ? world->FindWithTag("GameController") : nullptr;
+  return world ? world->FindWithTag("GameController") : nullptr;
+}
+}  // namespace
+
+LevelController* GameManager::LevelControllerOrNull() { return ControllerOf(ControllerHolder()); }
+
+LevelController* GameManager::FindLevelController(const char* event) {
+  engine::GameObject* holder = ControllerHolder();
   if (!holder) {
     engine::Log::Warning(std::string("GameManager.") + event +
                          ": no active object tagged \"GameController\" in this scene, no level controller to tell");
     return nullptr;
   }
-  LevelController* controller = holder->GetComponent<LevelController>();
+  LevelController* controller = ControllerOf(holder);
   if (!controller)
     engine::Log::Warning(std::string("GameManager.") + event + ": the object \"" + holder->Path() +
                          "\" tagged \"GameController\" has no level controller");
@@ -30,12 +44,20 @@ LevelController* GameManager::FindLevelController(const char* event) {
 }
 
 void GameManager::TaskComplete() {
+  Emit(kinds::GameEvent, {{"event", "TaskComplete"}});
   if (Objectives >= 1) --Objectives;
   // The check runs on every call, also when no objective was left.
   if (LevelController* c = FindLevelController("TaskComplete")) c->OnLevelCheck(0);
 }
 
 void GameManager::GameLoose(int reasonIndex) {
+  if (engine::trace::On()) {
+    const LevelController* c = LevelControllerOrNull();
+    Emit(kinds::GameEvent, {{"event", "GameLoose"},
+                            {"reason", reasonIndex},
+                            {"reason_name", c ? c->LossReasonName(reasonIndex) : std::string_view()},
+                            {"refused", GameStatus == kLoose}});
+  }
   if (GameStatus == kLoose) {
     engine::Log::Warning("Game loose being called multiple times !");
     return;
@@ -45,14 +67,17 @@ void GameManager::GameLoose(int reasonIndex) {
 }
 
 void GameManager::PauseTimer() {
+  Emit(kinds::GameEvent, {{"event", "PauseTimer"}});
   if (LevelController* c = FindLevelController("PauseTimer")) c->TimerPaused = true;
 }
 
 void GameManager::ResumeTimer() {
+  Emit(kinds::GameEvent, {{"event", "ResumeTimer"}});
   if (LevelController* c = FindLevelController("ResumeTimer")) c->TimerPaused = false;
 }
 
 void GameManager::SwitchPlayer(int index, bool active) {
+  Emit(kinds::GameEvent, {{"event", "SwitchPlayer"}, {"index", index}, {"active", active}});
   if (LevelController* c = FindLevelController("SwitchPlayer")) c->SwitchPlayer(index, active);
 }
 

@@ -45,6 +45,8 @@ class GameManager {
   // The level controller of the current scene, or null (then `event` names
   // the event in the warning that says so).
   static LevelController* FindLevelController(const char* event);
+  // The same without the warning.
+  static LevelController* LevelControllerOrNull();
 
  private:
   GameManager() = default;

@@ -20,6 +20,8 @@
 //   };
 //
 // and by sitting on the object tagged "GameController".
+#include <string_view>
+
 namespace game {
 
 class LevelController {
@@ -35,6 +37,8 @@ class LevelController {
   // Hands control to player character `index` (0-based); `isActive` says
   // whether the character that had control is deactivated.
   virtual void SwitchPlayer(int index, bool isActive) = 0;
+  // The text of loss reason `reasonIndex`, empty when there is none.
+  virtual std::string_view LossReasonName(int /*reasonIndex*/) const { return {}; }
 };
 
 }  // namespace game

@@ -6,12 +6,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_text.h"
+#include "framework/trace_kinds.h"
 
 namespace game {
 
 using OrderedJson = nlohmann::ordered_json;
 
 std::unique_ptr<SaveData> SaveData::Instance;
+
+void SaveData::SetCoins(int value, std::string_view cause) {
+  engine::trace::Emit(kinds::Coins, {{"old", Coins}, {"new", value}, {"cause", cause}});
+  Coins = value;
+}
 
 SaveData::SaveData() : Guns(kNewGameGuns, false), Characters(kNewGameCharacters, false) {
   Guns[0] = true;
@@ -31,8 +37,9 @@ SaveData::SaveData(bool ads, int levels, int coins, std::vector<bool> guns, bool
   UnlockAllChar = unlockallchar;
 }
 
-void SaveData::AddCoins(long long amount) {
-  Coins = static_cast<int>(std::clamp(static_cast<long long>(Coins) + amount, 0LL, static_cast<long long>(INT_MAX)));
+void SaveData::AddCoins(long long amount, std::string_view cause) {
+  SetCoins(static_cast<int>(std::clamp(static_cast<long long>(Coins) + amount, 0LL, static_cast<long long>(INT_MAX))),
+           cause);
 }
 
 bool SaveData::ClampValues() {

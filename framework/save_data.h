@@ -45,8 +45,12 @@ struct SaveData {
   SaveData(bool ads, int levels, int coins, std::vector<bool> guns, bool alllevels, bool allguns, bool unlockall,
            bool unlockallchar);
 
-  // Balance changes saturate at 0 and at the largest int instead of wrapping.
-  void AddCoins(long long amount);
+  // Every change of the coins goes through here, saying why ("level_reward",
+  // "rewarded_video", ...), so the run trace shows it. The caller saves.
+  void SetCoins(int value, std::string_view cause);
+  // Adds to the balance (through SetCoins), saturating at 0 and at the
+  // largest int instead of wrapping.
+  void AddCoins(long long amount, std::string_view cause);
   // Brings Level and Coins into their ranges; true when something changed.
   bool ClampValues();
 

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
+#include "framework/trace_kinds.h"
 
 namespace game {
 
@@ -14,6 +15,16 @@ using engine::Log;
 
 namespace {
 std::filesystem::path SavePath() { return engine::Application::dataPath() / Zorn_SaveLoad::kFileName; }
+
+// The path in the trace is relative to the data folder, so that runs in
+// different folders write the same trace.
+void TraceSave(const char* op, const char* outcome, std::string_view error = {}) {
+  if (error.empty())
+    engine::trace::Emit(kinds::Save, {{"op", op}, {"path", Zorn_SaveLoad::kFileName}, {"outcome", outcome}});
+  else
+    engine::trace::Emit(kinds::Save,
+                        {{"op", op}, {"path", Zorn_SaveLoad::kFileName}, {"outcome", outcome}, {"error", error}});
+}
 
 // Lists shorter than the selection screens need are padded with false; the
 // first entry of an empty list stays owned, as in a new game.
@@ -56,6 +67,7 @@ std::string Zorn_SaveLoad::HashGenerator(std::string_view saveContent) {
 
 void Zorn_SaveLoad::SaveProgress() {
   if (!SaveData::Instance) {
+    TraceSave("write", "failed", "there is no save record yet");
     Log::Error("Save file \"" + GetSavePath() + "\" not written: there is no save record yet");
     return;
   }
@@ -66,13 +78,18 @@ void Zorn_SaveLoad::SaveProgress() {
   if (digest.empty()) {
     // A file without its digest would reset all progress at the next start:
     // keep the last good file instead.
+    TraceSave("write", "failed", "the digest could not be computed");
     Log::Error("Save file \"" + GetSavePath() + "\" not written: the digest could not be computed");
     return;
   }
   d.hashOfSaveData = digest;
   std::string why;
-  if (!engine::WriteFileAtomic(SavePath(), WriteSaveJson(d), &why))
+  if (!engine::WriteFileAtomic(SavePath(), WriteSaveJson(d), &why)) {
+    TraceSave("write", "failed", why);
     Log::Error("Save file \"" + GetSavePath() + "\" not written: " + why);
+  } else {
+    TraceSave("write", "written");
+  }
 }
 
 void Zorn_SaveLoad::DeleteProgress() {
@@ -96,6 +113,7 @@ void Zorn_SaveLoad::LoadProgress() {
   if (const int stale = engine::RemoveStaleTemporaries(path); stale > 0)
     Log::Info("Removed " + std::to_string(stale) + " unfinished save file(s) beside " + shown);
   if (!engine::FileExists(path)) {
+    TraceSave("load", "new_game");
     Log::Info("New Game Creation Successful --> " + shown);
     SaveProgress();
     return;
@@ -106,6 +124,7 @@ void Zorn_SaveLoad::LoadProgress() {
   SaveData loaded = *SaveData::Instance;
   if (!text || !ReadSaveJson(*text, loaded, why)) {
     // Unusable: keep it aside so nothing is silently destroyed, then start over.
+    TraceSave("reset", "unusable", why);
     const std::string kept = shown + kBadFileSuffix;
     std::string moveWhy;
     if (engine::RenameFile(path, kept, &moveWhy))
@@ -117,8 +136,10 @@ void Zorn_SaveLoad::LoadProgress() {
     *SaveData::Instance = std::move(loaded);
     const std::string digest = HashGenerator(SaveObjectJSON());
     if (!SaveData::Instance->hashOfSaveData || *SaveData::Instance->hashOfSaveData != digest) {
+      TraceSave("reset", "modified");
       ResetProgress();
     } else {
+      TraceSave("load", "loaded");
       PadOwnership(SaveData::Instance->Guns, SaveData::kNewGameGuns);
       PadOwnership(SaveData::Instance->Characters, SaveData::kNewGameCharacters);
       const SaveData before = *SaveData::Instance;

@@ -125,7 +125,7 @@ void SelectionScreen::Buy() {
   const size_t entry = static_cast<size_t>(current);
   if (owned.size() <= entry) owned.resize(entry + 1, false);
   owned[entry] = true;
-  SaveData::Instance->Coins -= Players[entry].Price;
+  SaveData::Instance->SetCoins(SaveData::Instance->Coins - Players[entry].Price, "purchase");
   GetPlayerInfo();
   Zorn_SaveLoad::SaveProgress();
   UpdateCoins();
@@ -160,7 +160,7 @@ void SelectionScreen::ShowRewardedVideo() { RewardedVideoLink::ShowOrLoad(); }
 void SelectionScreen::RewardedVideoCompleted() {
   RewardedVideoLink::Load();
   InitializeGameOnce();
-  SaveData::Instance->Coins += VideoReward();
+  SaveData::Instance->SetCoins(SaveData::Instance->Coins + VideoReward(), "rewarded_video");
   Zorn_SaveLoad::SaveProgress();
   UpdateCoins();
 }

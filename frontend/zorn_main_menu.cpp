@@ -97,7 +97,7 @@ void Zorn_MainMenu::ResetSaveData() {
 
 void Zorn_MainMenu::AddCoins(int amount) {
   InitializeGameOnce();
-  SaveData::Instance->Coins += amount;
+  SaveData::Instance->AddCoins(amount, "add_coins");
   Zorn_SaveLoad::SaveProgress();
   UpdateCoins();
 }

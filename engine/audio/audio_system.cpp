@@ -10,13 +10,7 @@ AudioSystem::AudioSystem(World& world) : world_(world), lastAudioTime_(world.tim
   tracked_.reserve(64);
 }
 
-AudioSystem& AudioSystem::Of(World& world) {
-  if (AudioSystem* s = world.GetSystem<AudioSystem>()) return *s;
-  auto owned = std::make_unique<AudioSystem>(world);
-  AudioSystem* raw = owned.get();
-  world.AddSystem(std::move(owned));
-  return *raw;
-}
+AudioSystem& AudioSystem::Of(World& world) { return world.GetOrAddSystem<AudioSystem>(); }
 
 void AudioSystem::Track(AudioSource* source) { tracked_.push_back(Ref<AudioSource>(source)); }
 

@@ -20,7 +20,7 @@ void Event::Invoke() {
   // Copies: a call may change this event or destroy its owner.
   const std::vector<PersistentCall> persistent = calls;
   for (const auto& c : persistent)
-    if (GameObject* t = c.target.get()) t->SendMessage(c.message, c.arg);
+    if (GameObject* t = c.target.get()) t->Call(c.message, c.arg);
   const std::vector<Listener> now = listeners_;
   for (const auto& l : now) l.fn();
 }

@@ -58,22 +58,26 @@ int Deliver(GameObject& obj, std::string_view message, const MessageArg& arg) {
 }  // namespace
 
 int GameObject::SendMessage(std::string_view message, const MessageArg& arg) {
-  return Deliver(*this, message, arg);
+  return activeInHierarchy_ ? Deliver(*this, message, arg) : 0;
 }
 
 int GameObject::SendMessageUpwards(std::string_view message, const MessageArg& arg) {
   int n = 0;
   Ref<GameObject> self(this);
-  for (Transform* t = &transform_; t; t = t->parent_) n += Deliver(*t->owner_, message, arg);
+  for (Transform* t = &transform_; t && self; t = t->parent_)
+    if (t->owner_->activeInHierarchy_) n += Deliver(*t->owner_, message, arg);
   return n;
 }
 
 int GameObject::BroadcastMessage(std::string_view message, const MessageArg& arg) {
+  if (!activeInHierarchy_) return 0;
   int n = Deliver(*this, message, arg);
   for (size_t i = 0; i < transform_.children_.size(); ++i)
     n += transform_.children_[i]->owner_->BroadcastMessage(message, arg);
   return n;
 }
+
+int GameObject::Call(std::string_view operation, const MessageArg& arg) { return Deliver(*this, operation, arg); }
 
 std::string GameObject::Path() const {
   std::string p = name;

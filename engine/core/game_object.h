@@ -55,12 +55,23 @@ class GameObject : public Object {
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  // Messages by operation name: to every component here (SendMessage), or
-  // here and then up through the ancestors (SendMessageUpwards). A missing
-  // receiver is fine. Returns how many handlers ran.
+  // Messages by operation name: to every component here (SendMessage), here
+  // and then up through the ancestors (SendMessageUpwards), or here and down
+  // through the children (BroadcastMessage). A missing receiver is fine.
+  // Returns how many handlers ran.
+  //
+  // Messages reach objects that are active in the hierarchy only: an
+  // inactive object (and an inactive subtree of a broadcast) gets nothing,
+  // as its components are asleep: one never woken has had no Awake, and
+  // could start no routine or scheduled call from the handler. Disabled
+  // components of active objects do get them (like direct calls).
   int SendMessage(std::string_view message, const MessageArg& arg = {});
   int SendMessageUpwards(std::string_view message, const MessageArg& arg = {});
   int BroadcastMessage(std::string_view message, const MessageArg& arg = {});
+  // A call set in the scene (button clicks, event calls, run scripts): the
+  // operation runs on this object's components whether or not it is
+  // active, as a direct call would, so such calls can show hidden objects.
+  int Call(std::string_view operation, const MessageArg& arg = {});
 
   // Path from the scene root, "Root/Child/Leaf".
   std::string Path() const;

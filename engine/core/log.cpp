@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/trace_kinds.h"
+
 namespace engine {
 namespace {
 struct LogState {
@@ -24,8 +26,20 @@ const char* Log::Prefix(LogLevel level) {
   return "";
 }
 
+namespace {
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "";
+}
+}  // namespace
+
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
+  trace::Emit(kinds::Log, {{"level", LevelName(level)}, {"text", text}});
   if (s.echo) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
   }

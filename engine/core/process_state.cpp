@@ -7,6 +7,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ void ResetProcessState() {
   if (const size_t live = HandleTable::Instance().LiveCount())
     throw std::logic_error("process state reset with " + std::to_string(live) + " objects still alive");
   Log::Clear();
+  trace::Close();
   for (ProcessReset reset : Resets()) reset();
 }
 

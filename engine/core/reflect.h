@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/field_access.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/math/types.h"
+#include "engine/core/asset_cache.h"
 
 namespace engine {
 
@@ -40,6 +42,8 @@ class ReadCtx {
   std::string component;
   std::vector<std::string> fieldPath;
   std::vector<RefFixup> fixups;
+  // Copying a live object: the assets its fields held, by index.
+  const std::vector<std::shared_ptr<const void>>* assets = nullptr;
   bool failed = false;
   std::string error;
 
@@ -52,6 +56,9 @@ class WriteCtx {
  public:
   // Maps an object to the text that reads back as the same reference.
   std::function<std::string(GameObject*)> refText;
+  // Copying a live object: assets are handed over as they are (made in
+  // code or loaded), not by path.
+  std::vector<std::shared_ptr<const void>>* assets = nullptr;
 };
 
 class FieldBase {
@@ -60,7 +67,10 @@ class FieldBase {
   virtual ~FieldBase() = default;
   virtual void Read(void* obj, const Json& j, ReadCtx& ctx) const = 0;
   virtual Json Write(const void* obj, WriteCtx& ctx) const = 0;
+  // The member inside `obj` (typed access by name, field_access.h).
+  virtual void* Address(void* obj) const = 0;
   std::string name;
+  FieldKind kind = FieldKind::Other;
 };
 
 std::string JsonKind(const Json& j);
@@ -294,15 +304,26 @@ struct Codec<std::shared_ptr<const T>> {
   static void Read(const Json& j, std::shared_ptr<const T>& v, ReadCtx& ctx) {
     v.reset();
     if (j.is_null()) return;
+    if (j.is_object() && ctx.assets) {
+      const auto it = j.find("copyOf");
+      if (it != j.end() && it->is_number_unsigned() && it->template get<size_t>() < ctx.assets->size()) {
+        v = std::static_pointer_cast<const T>((*ctx.assets)[it->template get<size_t>()]);
+        return;
+      }
+    }
     if (!j.is_string()) return ctx.Fail("expected an asset path, got " + JsonKind(j));
     const std::string path = j.get<std::string>();
     if (path.empty()) return;
     std::string why;
-    v = AssetTraits<T>::Load(path, why);
+    v = AssetCache::Load<T>(path, why);
     if (!v) ctx.Fail("asset \"" + path + "\": " + why);
   }
-  static Json Write(const std::shared_ptr<const T>& v, WriteCtx&) {
+  static Json Write(const std::shared_ptr<const T>& v, WriteCtx& ctx) {
     if (!v) return nullptr;
+    if (ctx.assets) {
+      ctx.assets->push_back(v);
+      return Json{{"copyOf", ctx.assets->size() - 1}};
+    }
     return AssetTraits<T>::PathOf(*v);
   }
 };
@@ -326,7 +347,8 @@ struct Codec<Event> {
 template <class C, class M>
 class FieldImpl : public FieldBase {
  public:
-  FieldImpl(std::string n, M C::*m) : FieldBase(std::move(n)), member_(m) {}
+  FieldImpl(std::string n, M C::*m) : FieldBase(std::move(n)), member_(m) { kind = FieldKindOf<M>(); }
+  void* Address(void* obj) const override { return &(Self(obj)->*member_); }
   void Read(void* obj, const Json& j, ReadCtx& ctx) const override {
     ctx.fieldPath.push_back(name);
     Codec<M>::Read(j, Self(obj)->*member_, ctx);

@@ -1,5 +1,6 @@
 #include "engine/core/time.h"
 
+#include "engine/core/trace_kinds.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -26,7 +27,12 @@ double Time::timeSinceLevelLoad() { return State().timeSinceLevelLoad; }
 double Time::audioTime() { return State().audioTime; }
 uint64_t Time::frameCount() { return State().frameCount; }
 float Time::timeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) {
+  TimeState& s = State();
+  const float next = scale < 0 ? 0 : scale;
+  if (next != s.timeScale) trace::Emit(kinds::TimeScale, {{"old", s.timeScale}, {"new", next}});
+  s.timeScale = next;
+}
 int Time::targetFrameRate() { return State().targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
 int Time::vSyncCount() { return State().vSyncCount; }

@@ -150,7 +150,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 void Transform::DetachChildren() {
-  while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+  // First child first: they join the roots in their order as children.
+  while (!children_.empty()) children_.front()->SetParent(nullptr, true);
 }
 
 size_t Transform::GetSiblingIndex() const {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 
 namespace engine {
 
@@ -178,6 +179,11 @@ GameObject* World::FindByPath(std::string_view path) const {
     if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
   }
   return nullptr;
+}
+
+void World::GetRootObjects(std::vector<GameObject*>& out, bool includeInactive) const {
+  for (GameObject* r : roots_)
+    if (!r->dead_ && (includeInactive || r->activeInHierarchy())) out.push_back(r);
 }
 
 void World::FindObjectsInLayer(int layer, std::vector<GameObject*>& out) const {
@@ -408,6 +414,7 @@ void World::Frame(float unscaledDelta) {
   t.smoothDeltaTime = t.smoothUnscaled * t.timeScale;
   if (t.audioRunning) t.audioTime += unscaledDelta;
   routines_.SetClock(t.time, t.frameCount);
+  trace::BeginFrame(t.frameCount, t.unscaledTime);
 
   for (auto& hook : frameHooks_) hook();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
@@ -444,6 +451,7 @@ void World::Frame(float unscaledDelta) {
   }
   ProcessDestroys();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+  trace::EndFrame();
   if (profileMs_ >= 0) {
     std::fprintf(stderr, "[profile] frame %llu: %d calls, %.3f ms in components\n",
                  static_cast<unsigned long long>(t.frameCount), profileCalls_, profileFrameMs_);

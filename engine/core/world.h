@@ -6,12 +6,21 @@
 //   1. time advances; frame hooks run (the script runner); the systems'
 //      BeginFrame (the input kit first)
 //   2. pending Start calls (creation order)
+//      Start order: pending Starts run in creation order, whatever the
+//      types' execution order, at the frame start and again after the
+//      physics steps. A component created (or first enabled) during Update,
+//      a routine, LateUpdate or the GUI pass starts at the next frame's
+//      start; one created during a physics step starts in the same frame,
+//      before Update. Awake and OnEnable run at once inside AddComponent,
+//      Instantiate and SetActive; a copy gets its position before its Awake.
 //   3. physics steps, as many as the accumulated scaled time allows:
 //      FixedUpdate on every component, then each system's FixedStep
 //   4. pending Start calls for components that appeared during the steps
 //   5. Update
 //   6. scheduled calls (Invoke), then routines
-//   7. LateUpdate, then the systems' LateFrame
+//   7. LateUpdate, then the systems' LateFrame (animators apply their clips
+//      and send their events, particle systems move: what they write is read
+//      by the next frame's Update and LateUpdate)
 //   8. OnGUI (only when a GUI pass is attached)
 //   9. delayed and deferred destroys (OnDisable, OnDestroy, then gone)
 //  10. the systems' EndFrame (last, the scene manager: a requested scene
@@ -82,7 +91,13 @@ class World {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+  // Every parentless object in the world: active or not, kept across loads
+  // or not, in the order they became roots (a detached child joins the end).
   const std::vector<GameObject*>& roots() const { return roots_; }
+  // The parentless objects a scene-wide search sees: active ones only, by
+  // default, and those kept across loads (the fader, the ad service) among
+  // them: callers that must leave those alone filter by layer or name.
+  void GetRootObjects(std::vector<GameObject*>& out, bool includeInactive = false) const;
 
   // ---- frame ----
   void Frame(float unscaledDelta);
@@ -99,6 +114,9 @@ class World {
   const std::vector<std::unique_ptr<WorldSystem>>& systems() const { return systems_; }
   template <class T>
   T* GetSystem() const;
+  // The world's system of type T, made from the world on first use.
+  template <class T>
+  T& GetOrAddSystem();
   // Called each frame right after time advances, before the systems (script actions).
   void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
   void SetGuiPass(std::function<void()> begin, std::function<void()> end) {
@@ -200,6 +218,15 @@ T* World::GetSystem() const {
   for (const auto& s : systems_)
     if (T* t = dynamic_cast<T*>(s.get())) return t;
   return nullptr;
+}
+
+template <class T>
+T& World::GetOrAddSystem() {
+  if (T* s = GetSystem<T>()) return *s;
+  auto owned = std::make_unique<T>(*this);
+  T* raw = owned.get();
+  AddSystem(std::move(owned));
+  return *raw;
 }
 
 template <class T>

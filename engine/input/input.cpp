@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/trace_kinds.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
 
@@ -341,9 +342,15 @@ void Input::BeginFrame(float unscaledDelta) {
     src.frame = src.pending;
     src.pending = 0;
   }
+  const bool traceEdges = trace::InputEdges();
   for (Entry& e : s.entries) {
-    if (e.kind == InputKind::Axis) UpdateAxis(e, unscaledDelta);
-    else Advance(e.b);
+    if (e.kind == InputKind::Axis) {
+      UpdateAxis(e, unscaledDelta);
+      continue;
+    }
+    Advance(e.b);
+    if (traceEdges && (e.b.down || e.b.up))
+      trace::Emit(kinds::Input, {{"name", e.name}, {"type", KindWord(e.kind)}, {"edge", e.b.down ? "down" : "up"}});
   }
 }
 

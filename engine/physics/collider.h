@@ -13,6 +13,20 @@
 // side. Two colliders without bodies never touch, nor do two kinematic
 // bodies, nor colliders of the same body. The layer matrix and ignored
 // pairs (Physics::IgnoreLayerCollision, IgnoreCollision) come on top.
+//
+// Who is told: enter, stay (every step) and exit go to the enabled
+// components of both sides' objects (and of the body's object for a child
+// collider). Settled behaviours the game relies on:
+// - A disabled component gets no contact or trigger callbacks, as it gets
+//   no per-frame calls; it still takes direct calls. Enabling it again
+//   mid-contact gives it the stays that follow, not a late enter.
+// - Disabling a collider or deactivating its object ends its pairs: the
+//   other side gets its exit at the next step (a player deactivated on a
+//   ladder or in water, or a platform switched off, is told it left).
+// - Destroying an object ends its pairs silently: no exit on either side.
+//   Its components are gone, and the survivor would be handed a collider
+//   that no longer exists; code that must know (a platform blown up under
+//   the player) tells the other side itself before destroying.
 #include <cstdint>
 #include <vector>
 

@@ -3,9 +3,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include <cmath>
-#include <map>
-#include <mutex>
 
+#include "engine/render/file_cache.h"
 #include "engine/services/resources.h"
 
 namespace engine {
@@ -168,16 +167,7 @@ std::shared_ptr<const Mesh> Mesh::Load(const std::string& path, std::string& why
     if (path == kPrimitiveNames[i]) return Primitive(static_cast<PrimitiveType>(i));
   const auto file = Resources::Resolve(path, &why);
   if (!file) return nullptr;
-  // One copy per file: every renderer and every copy of an object share it.
-  static std::mutex mutex;
-  static std::map<std::string, std::weak_ptr<const Mesh>> cache;
-  std::lock_guard lock(mutex);
-  auto& slot = cache[file->string()];
-  if (auto hit = slot.lock()) return hit;
-  std::shared_ptr<Mesh> m = ReadGltf(file->string());
-  m->path = path;
-  slot = m;
-  return m;
+  return CachedByFile<Mesh>(file->string(), path, &Mesh::ReadGltf);
 }
 
 }  // namespace engine

@@ -49,7 +49,9 @@ void RenderWorld::CamerasByDepth(std::vector<Camera*>& out) const {
   for (const Ref<Camera>& r : cameras_)
     if (Camera* c = r.get())
       if (c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Insertion sort: a handful of cameras, equal depths keep their order, no scratch memory.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 template void RenderWorld::Insert(std::vector<Ref<Camera>>&, Camera*);

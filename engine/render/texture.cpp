@@ -2,9 +2,8 @@
 
 #include <stb_image.h>
 
-#include <map>
-#include <mutex>
 
+#include "engine/render/file_cache.h"
 #include "engine/services/files.h"
 #include "engine/services/resources.h"
 
@@ -58,15 +57,7 @@ std::shared_ptr<Texture> Texture::ReadImage(const std::string& file) {
 std::shared_ptr<const Texture> Texture::Load(const std::string& path, std::string& why) {
   const auto file = Resources::Resolve(path, &why);
   if (!file) return nullptr;
-  static std::mutex mutex;
-  static std::map<std::string, std::weak_ptr<const Texture>> cache;
-  std::lock_guard lock(mutex);
-  auto& slot = cache[file->string()];
-  if (auto hit = slot.lock()) return hit;
-  std::shared_ptr<Texture> t = ReadImage(file->string());
-  t->path = path;
-  slot = t;
-  return t;
+  return CachedByFile<Texture>(file->string(), path, &Texture::ReadImage);
 }
 
 }  // namespace engine

@@ -62,10 +62,13 @@ GameObject* CloneObject(World& world, GameObject& original, Transform* parent, c
     }
     return "@" + std::to_string(o->handleIndex()) + ":" + std::to_string(o->handleGen());
   };
+  std::vector<std::shared_ptr<const void>> assets;
+  ctx.assets = &assets;
   Json list = Json::array({WriteObject(original, ctx)});
   BuildOptions opts;
   opts.file = "copy of \"" + original.Path() + "\"";
   opts.allowExternalRefs = true;
+  opts.assets = &assets;
   std::vector<GameObject*> roots;
   std::string error;
   if (!BuildStaged(world, list, opts, roots, error)) {

@@ -3,6 +3,8 @@
 // template file. A copy is named "<name>(Clone)". References inside the tree
 // point into the copy; references outside stay as they are. Only the fields
 // a component declares are copied; the rest starts from the class defaults.
+// Asset fields share the original's assets, those made in code included:
+// nothing is read again.
 #include <memory>
 #include <string>
 

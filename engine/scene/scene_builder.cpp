@@ -46,6 +46,7 @@ class Builder {
   Builder(World& w, const BuildOptions& o, LoadBudget& budget, int baseLevel, std::vector<GameObject*>* created)
       : world_(w), opts_(o), budget_(budget), baseLevel_(baseLevel), created_(created) {
     ctx_.file = o.file;
+    ctx_.assets = o.assets;
   }
 
   bool BuildList(const Json& objects, Transform* parent, std::vector<GameObject*>& roots) {

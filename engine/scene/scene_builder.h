@@ -11,6 +11,7 @@
 // or a template instance, with optional overrides of name, tag, layer,
 // active and transform:
 //   {"template": "templates/Enemy.json", "name": "Enemy 1", "transform": {...}}
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <cstddef>
 #include <string>
@@ -24,8 +25,10 @@ class GameObject;
 
 struct BuildOptions {
   std::string file;  // for error texts
-  // Clone mode: "@index:generation" names a live object outside the copy.
+  // Clone mode: "@index:generation" names a live object outside the copy,
+  // and {"copyOf": n} an asset the original holds (assets[n]).
   bool allowExternalRefs = false;
+  const std::vector<std::shared_ptr<const void>>* assets = nullptr;
   // Objects one load may create, over every template it places.
   size_t maxObjects = 250000;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
+#include "engine/core/trace_kinds.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/services/resources.h"
@@ -136,6 +137,7 @@ void SceneManager::Swap(Prepared& p) {
   world_.DestroySceneObjects();
   activeName_ = p.name;
   settings_ = p.settings;
+  trace::Emit(kinds::Scene, {{"name", activeName_}, {"index", BuildIndexOf(activeName_)}});
   world_.time().timeSinceLevelLoad = 0;
   for (size_t i = 0; i < world_.systems().size(); ++i) world_.systems()[i]->OnSceneReplaced();
   std::vector<GameObject*> roots;

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "engine/core/trace_kinds.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -14,6 +15,11 @@ namespace {
 Ref<AdService> g_instance;
 constexpr double kTimeEpsilon = 1e-6;
 std::string Placement(int p) { return "placement " + std::to_string(p); }
+// One trace line per operation: what was asked and what came of it.
+void Traced(const char* op, int placement, const char* result) {
+  trace::Emit(kinds::Ad, {{"op", op}, {"placement", placement}, {"result", result}});
+}
+void Traced(const char* op, const char* result) { trace::Emit(kinds::Ad, {{"op", op}, {"result", result}}); }
 }  // namespace
 
 BannerView::BannerView() {
@@ -55,14 +61,16 @@ void AdService::Awake() {
 
 double AdService::Now() const { return world().time().unscaledTime; }
 
-bool AdService::Refuse(const char* what, int placement) const {
+bool AdService::Refuse(const char* op, const char* what, int placement) const {
   if (initialized_) return false;
+  Traced(op, placement, "not_initialised");
   Log::Info(std::string("Ad service: not initialised, ") + what + " for " + Placement(placement) + " dropped");
   return true;
 }
 
 void AdService::Initialize(bool userConsent) {
   consent_ = userConsent;
+  trace::Emit(kinds::Ad, {{"op", "Initialize"}, {"consent", userConsent}, {"result", initialized_ ? "already" : "initialised"}});
   if (initialized_) return;
   initialized_ = true;
   Log::Info(std::string("Ad service: initialised, user consent ") + (userConsent ? "true" : "false"));
@@ -73,12 +81,14 @@ void AdService::Initialize(bool userConsent) {
 bool AdService::interstitialShowing() const { return interstitialsShown_ > 0 && Now() + kTimeEpsilon < interstitialEndsAt_; }
 
 void AdService::ShowInterstitial(int placement) {
-  if (Refuse("interstitial", placement)) return;
+  if (Refuse("ShowInterstitial", "interstitial", placement)) return;
   if (interstitialShowing()) {
+    Traced("ShowInterstitial", placement, "already_showing");
     Log::Info("Ad service: interstitial already on screen, " + Placement(placement) + " not shown");
     return;
   }
   if (!interstitialLoaded_ || Now() + kTimeEpsilon < interstitialReadyAt_) {
+    Traced("ShowInterstitial", placement, "not_ready");
     Log::Info("Ad service: no interstitial ready for " + Placement(placement));
     return;
   }
@@ -86,22 +96,26 @@ void AdService::ShowInterstitial(int placement) {
   interstitialEndsAt_ = Now() + interstitialLength;
   interstitialReadyAt_ = interstitialEndsAt_ + adLoadTime;  // the next one loads once this one closes
   ++interstitialsShown_;
+  Traced("ShowInterstitial", placement, "shown");
   Log::Info("Ad service: interstitial shown for " + Placement(placement));
 }
 
 void AdService::ShowBanner(int placement, const BannerView& view) {
-  if (Refuse("banner", placement)) return;
+  if (Refuse("ShowBanner", "banner", placement)) return;
   for (Banner& b : banners_)
     if (b.view == view.id()) {
       b.placement = placement;
+      Traced("ShowBanner", placement, "shown");
       return;
     }
   banners_.push_back({view.id(), placement});
+  Traced("ShowBanner", placement, "shown");
   Log::Info("Ad service: banner shown for " + Placement(placement));
 }
 
 void AdService::HideBanner(const BannerView& view) {
   auto it = std::find_if(banners_.begin(), banners_.end(), [&](const Banner& b) { return b.view == view.id(); });
+  Traced("HideBanner", it == banners_.end() ? "not_showing" : "hidden");
   if (it == banners_.end()) return;
   banners_.erase(it);
   Log::Info("Ad service: banner hidden");
@@ -109,6 +123,7 @@ void AdService::HideBanner(const BannerView& view) {
 
 void AdService::HideAllAds() {
   const bool any = interstitialShowing() || !banners_.empty() || videoPlaying_;
+  Traced("HideAllAds", any ? "hidden" : "nothing_showing");
   if (interstitialShowing()) {
     interstitialEndsAt_ = Now();
     interstitialReadyAt_ = Now() + adLoadTime;
@@ -142,19 +157,25 @@ bool AdService::IsRewardedVideoAvailable(int placement) const {
 }
 
 void AdService::LoadRewardedVideo(int placement) {
-  if (Refuse("rewarded video load", placement)) return;
-  if (SlotFor(placement)) return;  // loading or ready already
+  if (Refuse("LoadRewardedVideo", "rewarded video load", placement)) return;
+  if (SlotFor(placement)) {  // loading or ready already
+    Traced("LoadRewardedVideo", placement, "already");
+    return;
+  }
   videos_.push_back({placement, Now() + adLoadTime});
+  Traced("LoadRewardedVideo", placement, "loading");
   Log::Info("Ad service: loading a rewarded video for " + Placement(placement));
 }
 
 void AdService::ShowRewardedVideo(int placement) {
-  if (Refuse("rewarded video", placement)) return;
+  if (Refuse("ShowRewardedVideo", "rewarded video", placement)) return;
   if (videoPlaying_) {
+    Traced("ShowRewardedVideo", placement, "already_playing");
     Log::Info("Ad service: a rewarded video is already playing, " + Placement(placement) + " not shown");
     return;
   }
   if (!IsRewardedVideoAvailable(placement)) {
+    Traced("ShowRewardedVideo", placement, "not_available");
     Log::Info("Ad service: no rewarded video available for " + Placement(placement));
     return;
   }
@@ -163,6 +184,7 @@ void AdService::ShowRewardedVideo(int placement) {
   videoPlaying_ = true;
   videoPlacement_ = placement;
   videoEndsAt_ = Now() + rewardedVideoLength;
+  Traced("ShowRewardedVideo", placement, "playing");
   Log::Info("Ad service: rewarded video playing for " + Placement(placement));
 }
 
@@ -174,6 +196,7 @@ void AdService::UnsubscribeRewardedVideoCompleted(int id) { completed_.RemoveLis
 
 void AdService::CompleteRewardedVideo() {
   if (!videoPlaying_) {
+    Traced("CompleteRewardedVideo", "not_playing");
     Log::Warning("Ad service: CompleteRewardedVideo with no rewarded video playing");
     return;
   }
@@ -183,6 +206,7 @@ void AdService::CompleteRewardedVideo() {
 void AdService::FinishVideo() {
   videoPlaying_ = false;
   ++videosCompleted_;
+  Traced("RewardedVideoCompleted", videoPlacement_, "completed");
   Log::Info("Ad service: rewarded video completed for " + Placement(videoPlacement_));
   completed_.Invoke();
 }

@@ -100,7 +100,7 @@ class AdService : public Component {
     double readyAt;
   };
   double Now() const;
-  bool Refuse(const char* what, int placement) const;
+  bool Refuse(const char* op, const char* what, int placement) const;
   VideoSlot* SlotFor(int placement);
   const VideoSlot* SlotFor(int placement) const;
   void FinishVideo();

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/log.h"
 
 extern char** environ;
@@ -30,7 +31,11 @@ AppState& State() {
 }
 }  // namespace
 
-void Application::SetAssetsPath(const fs::path& p) { State().assets = p; }
+void Application::SetAssetsPath(const fs::path& p) {
+  // Assets loaded from another folder are not these.
+  if (p != State().assets) AssetCache::Clear();
+  State().assets = p;
+}
 const fs::path& Application::assetsPath() { return State().assets; }
 
 fs::path Application::DefaultDataPath() {

@@ -1,7 +1,9 @@
 #pragma once
-// Lets scene-set calls (button clicks, scripts) show and hide an object: the
-// message "SetActive" with true or false, answered by the object that
-// carries this component, also while it is inactive.
+// Lets scene-set calls (button clicks, event calls, scripts) show and hide an
+// object: the call "SetActive" with true or false, answered by the object
+// that carries this component, also while it is inactive (scene-set calls
+// are direct calls, GameObject::Call; messages sent by code do not reach
+// inactive objects).
 #include "engine/core/component.h"
 
 namespace engine {

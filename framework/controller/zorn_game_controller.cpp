@@ -14,6 +14,7 @@
 #include "framework/game_startup.h"
 #include "framework/save_data.h"
 #include "framework/test_log_events.h"
+#include "framework/trace_kinds.h"
 #include "weapons/weapon_behavior.h"
 
 namespace game {
@@ -100,6 +101,10 @@ void Zorn_GameController::Start() {
   FX_AudioSource = world().Find("FX_AudioSource");
   SpawnPlayers();
   ActivateLevel();
+  engine::trace::Emit(kinds::LevelStart, {{"level", currentLevel},
+                                          {"character", PlayerMain ? currentPlayer + 1 : 0},
+                                          {"objectives", gm.Objectives},
+                                          {"time_limit", isTimerEnabled ? static_cast<int>(LevelTime) : 0}});
   if (!level.Objectives.empty()) ActivateFinishPoint();
   if (isTimerEnabled) InvokeRepeating("GameTimer", &Zorn_GameController::GameTimer, 0, 1);
   if (gm.Gernade > 0) {
@@ -245,9 +250,13 @@ void Zorn_GameController::ActivateFinishPoint() {
   const int n = static_cast<int>(objectives.size());
   const int F = FinishCount;
   if (F > 0 && F - 1 < n) SetActive(objectives[static_cast<size_t>(F - 1)].FinishPoint, false);
-  if (F >= n) return;  // all objectives are done
-  SetActive(objectives[static_cast<size_t>(F)].FinishPoint, true);
-  ShowInstruction();
+  if (F < n) {  // else all objectives are done
+    SetActive(objectives[static_cast<size_t>(F)].FinishPoint, true);
+    ShowInstruction();
+  }
+  const int left = GameManager::Instance().Objectives;
+  const std::string_view shown = F < n ? std::string_view(objectives[static_cast<size_t>(F)].Instruction) : "";
+  engine::trace::Emit(kinds::Objective, {{"done", n - left}, {"left", left}, {"instruction", shown}});
 }
 
 void Zorn_GameController::ShowInstruction() {
@@ -256,6 +265,11 @@ void Zorn_GameController::ShowInstruction() {
   if (engine::Text* label = Game_Elements.InstructionText.get())
     label->text = objectives[static_cast<size_t>(FinishCount)].Instruction;
   ++FinishCount;
+}
+
+std::string_view Zorn_GameController::LossReasonName(int reasonIndex) const {
+  if (reasonIndex < 0 || reasonIndex >= static_cast<int>(States.size())) return {};
+  return States[static_cast<size_t>(reasonIndex)].Reason;
 }
 
 void Zorn_GameController::SwitchPlayer(int PlayerIndex, bool isActive) {

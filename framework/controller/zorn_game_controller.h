@@ -82,6 +82,7 @@ class Zorn_GameController : public engine::Component, public LevelController {
 
   // ---- start-up and control (zorn_game_controller.cpp) ----
   void SwitchPlayer(int PlayerIndex, bool isActive) override;
+  std::string_view LossReasonName(int reasonIndex) const override;
   void SetPlayerPosition(engine::GameObject* PlayerObj, engine::Transform* Position);
   void DisableAudio();
   void ActivateFinishPoint();
@@ -118,8 +119,11 @@ class Zorn_GameController : public engine::Component, public LevelController {
   bool grenadeLive() const { return grenade; }
 
  private:
-  void ShowSummaryAndPay();
+  // Returns the coins paid now (0 once the level's coins were paid).
+  int ShowSummaryAndPay();
   bool rewardsPaid_ = false;  // coins of this level paid
+  int lossReason_ = -1;       // reason index of the loss, for the trace
+  void TraceLevelEnd(bool won, int coinsPaid, const char* panel) const;
   engine::Text* GrenadeLabel() const;
   int GrenadeAmmo() const;
 

@@ -1,5 +1,7 @@
 // The level controller's second half: the countdown, the level check, the
 // end sequence with its summary and coins, and the buttons' operations.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -16,6 +18,7 @@
 #include "framework/save_data.h"
 #include "framework/test_log_events.h"
 #include "framework/controller/zorn_game_controller.h"
+#include "framework/trace_kinds.h"
 #include "framework/zorn_save_load.h"
 #include "frontend/zorn_ads_manager.h"
 #include "player/fps_player.h"
@@ -39,11 +42,10 @@ void Zorn_GameController::GameTimer() {
   const int t = static_cast<int>(LevelTime);  // toward zero
   minutes = t / 60;
   seconds = t % 60;
-  if (engine::Text* label = Game_Elements.Timer_txt.get()) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
-    label->text = text;
-  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+  if (engine::Text* label = Game_Elements.Timer_txt.get()) label->text = text;
+  engine::trace::Emit(kinds::Timer, {{"left", t}, {"text", text}});
   if (LevelTime > 0 && LevelTime <= 15) {
     if (engine::Text* label = Game_Elements.Timer_txt.get()) label->color = engine::Color::Red();
     SetActive(SFX_Elements.CountDown, true);
@@ -65,6 +67,7 @@ void Zorn_GameController::OnLevelCheck(int reasonIndex) {
     return;
   }
   if (gm.Objectives != 0) {
+    lossReason_ = reasonIndex;
     DisableAudio();
     if (ReasonBased) SetGameOverReason(reasonIndex);
     clip = SFX_Elements.LevelFailedSFX;
@@ -128,7 +131,7 @@ void Zorn_GameController::UpdateLevel() {
   }
 }
 
-void Zorn_GameController::ShowSummaryAndPay() {
+int Zorn_GameController::ShowSummaryAndPay() {
   const GameManager& gm = GameManager::Instance();
   SetFill(Kills, gm.EnemyCount != 0 ? 1.0f : 0.0f);
   SetFill(Headshots, gm.EnemyCount != 0 ? static_cast<float>(gm.HeadshotCount / gm.EnemyCount) : 0.0f);
@@ -136,15 +139,31 @@ void Zorn_GameController::ShowSummaryAndPay() {
   if (FPSPlayer* vitals = player ? player->GetComponent<FPSPlayer>() : nullptr) SetFill(Health, vitals->hitPoints / 200);
   rand = engine::Random::Range(5, 9);
   SetFill(Accuracy, static_cast<float>(rand) / 10);
-  const long long coins = static_cast<long long>(gm.HeadshotCount) * 80 + static_cast<long long>(gm.EnemyCount) * 50;
+  // In 64 bits, then held to the int range: counts this large only come from a broken level.
+  const int coins = static_cast<int>(std::min<long long>(
+      static_cast<long long>(gm.HeadshotCount) * 80 + static_cast<long long>(gm.EnemyCount) * 50, INT_MAX));
   if (engine::Text* total = TotalReward.get()) total->text = std::to_string(coins);
   // A further completion event starts a further end sequence; the level's
   // coins are still paid only once.
-  if (SaveData::Instance && !rewardsPaid_) {
-    rewardsPaid_ = true;
-    SaveData::Instance->AddCoins(coins);
-    Zorn_SaveLoad::SaveProgress();
-  }
+  if (!SaveData::Instance || rewardsPaid_) return 0;
+  rewardsPaid_ = true;
+  SaveData::Instance->AddCoins(coins, "level_reward");
+  Zorn_SaveLoad::SaveProgress();
+  return coins;
+}
+
+void Zorn_GameController::TraceLevelEnd(bool won, int coinsPaid, const char* panel) const {
+  if (!engine::trace::On()) return;
+  const GameManager& gm = GameManager::Instance();
+  const int reason = won ? -1 : lossReason_;
+  engine::trace::Emit(kinds::LevelEnd, {{"level", currentLevel},
+                                        {"outcome", won ? "won" : "lost"},
+                                        {"reason", reason},
+                                        {"reason_name", LossReasonName(reason)},
+                                        {"kills", gm.EnemyCount},
+                                        {"head_shots", gm.HeadshotCount},
+                                        {"coins_paid", coinsPaid},
+                                        {"panel", panel}});
 }
 
 engine::Routine Zorn_GameController::OnLevelStatus() {
@@ -157,6 +176,7 @@ engine::Routine Zorn_GameController::OnLevelStatus() {
     co_await engine::Wait(GameLooseDelay);
     TestLogEvents::Instance().EventEnd("Level " + n + " failed");
     SetActive(Game_Elements.LevelFailed, true);
+    TraceLevelEnd(false, 0, "LevelFailed");
     engine::AudioListener::SetPause(true);
     co_await engine::Wait(2);
   } else {
@@ -164,12 +184,14 @@ engine::Routine Zorn_GameController::OnLevelStatus() {
     co_await engine::Wait(GameWinDelay);
     SetActive(UICanvas, false);
     if (currentLevel != PlayableLevels) {
-      if (GameManager::Instance().CurrentLevel >= 2) ShowSummaryAndPay();
+      const int paid = GameManager::Instance().CurrentLevel >= 2 ? ShowSummaryAndPay() : 0;
       TestLogEvents::Instance().EventEnd("Level " + n + " win");
       SetActive(Game_Elements.LevelComplete, true);
+      TraceLevelEnd(true, paid, "LevelComplete");
     } else {
       TestLogEvents::Instance().EventEnd("Game " + n + " Complete");
       SetActive(Game_Elements.FinalComplete, true);
+      TraceLevelEnd(true, 0, "FinalComplete");
     }
     co_await engine::Wait(2);
   }

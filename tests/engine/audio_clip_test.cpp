@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
+#include "support/log_text.h"
 #include "support/temp_assets.h"
 #include "support/trace.h"
 
@@ -23,11 +24,6 @@ using namespace engine;
 
 namespace {
 
-size_t Mentions(const std::string& text) {
-  size_t n = 0;
-  for (const LogLine& l : Log::Lines()) n += l.text.find(text) != std::string::npos;
-  return n;
-}
 
 // A 16-bit PCM WAV file of `frames` frames, sample k of frame i = i * 7 + k.
 std::string Wav(int rate, int channels, int frames) {
@@ -99,12 +95,12 @@ TEST_F(SoundFiles, ADamagedFileIsASilentClipReportedOnceNamingFileAndObject) {
   EXPECT_NE(s->clip->error, "");
   EXPECT_EQ(s->clip->length, 0);
   EXPECT_FALSE(s->clip->hasAudioData());
-  EXPECT_EQ(Mentions("Sound file \"audio/Broken\" of \"Radio/Speaker\""), 1u);
+  EXPECT_EQ(testsupport::LogMentions("Sound file \"audio/Broken\" of \"Radio/Speaker\""), 1u);
   s->Play();
   s->PlayOneShot(s->clip);
   testsupport::Frames(w, 2);
   EXPECT_FALSE(s->isPlaying());
-  EXPECT_EQ(Mentions("audio/Broken"), 1u) << "said once, not on every play";
+  EXPECT_EQ(testsupport::LogMentions("audio/Broken"), 1u) << "said once, not on every play";
   std::vector<int16_t> samples;
   std::string why;
   EXPECT_FALSE(s->clip->ReadSamples(samples, why));

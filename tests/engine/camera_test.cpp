@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/engine_types.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_world.h"
 #include "engine/services/application.h"
 #include "support/trace.h"
 
@@ -63,6 +64,23 @@ TEST_F(Cameras, SwitchingCamerasByActivatingTheirObjects) {
   after->gameObject().tag = "Untagged";
   EXPECT_EQ(Camera::main(), before) << "the tag is read when asked";
   (void)weapon;
+}
+
+TEST_F(Cameras, DrawOrderIsByDepthThenByEnableOrder) {
+  Camera* weapon = Make("Weapon", "Untagged");
+  weapon->depth = 1;
+  Camera* world = Make("World", "MainCamera");
+  world->depth = -1;
+  Camera* map = Make("Map", "Untagged");
+  map->depth = 1;
+  Camera* off = Make("Off", "Untagged", true, false);
+  off->depth = -5;
+  std::vector<Camera*> order;
+  RenderWorld::Of(w).CamerasByDepth(order);
+  EXPECT_EQ(order, (std::vector<Camera*>{world, weapon, map})) << "disabled cameras do not draw";
+  world->depth = 2;
+  RenderWorld::Of(w).CamerasByDepth(order);
+  EXPECT_EQ(order, (std::vector<Camera*>{weapon, map, world}));
 }
 
 TEST_F(Cameras, ADestroyedMainCameraReadsAsAbsent) {

@@ -5,48 +5,20 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <functional>
 
+#include "alloc_count.h"
 #include "engine/core/reflect.h"
+#include "engine/core/trace.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "physics_test_util.h"
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Counted(size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* BulletAlloc(size_t n) { return Counted(n); }
+void* BulletAlloc(size_t n) { return alloccount::Counted(n); }
 void BulletFree(void* p) { std::free(p); }
-void* DetourAlloc(size_t n, dtAllocHint) { return Counted(n); }
+void* DetourAlloc(size_t n, dtAllocHint) { return alloccount::Counted(n); }
 void DetourFree(void* p) { std::free(p); }
 }  // namespace
-
-void* operator new(size_t n) {
-  if (void* p = Counted(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t n) {
-  if (void* p = Counted(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
-// The replacements above hand out malloc memory, so free is the match here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace engine;
 using namespace physics_test;
@@ -61,23 +33,17 @@ struct Tally : Component {
   void OnTriggerStay(Collider&) override { ++triggers; }
 };
 
+// Bullet's and Detour's own allocations count too.
 struct Counting {
   Counting() {
     btAlignedAllocSetCustom(BulletAlloc, BulletFree);
     dtAllocSetCustom(DetourAlloc, DetourFree);
   }
   ~Counting() {
-    counting = false;
     btAlignedAllocSetCustom(nullptr, nullptr);
     dtAllocSetCustom(nullptr, nullptr);
   }
-  long Measure(const std::function<void()>& work) {
-    allocations = 0;
-    counting = true;
-    work();
-    counting = false;
-    return allocations.load();
-  }
+  long Measure(const std::function<void()>& work) { return alloccount::Measure(work); }
 };
 
 TEST(SteadyState, PhysicsFramesStepsAndQueriesAllocateNothing) {
@@ -190,4 +156,36 @@ TEST(SteadyState, FramesOfComponentsRoutinesAndScheduledCallsAllocateNothing) {
   EXPECT_EQ(n, 0);
   EXPECT_GT(busy.front()->beats, 10);
   EXPECT_EQ(busy.front()->hits, busy.front()->updates);
+}
+
+namespace {
+// Reports a moment to the trace every frame, the way game code does.
+struct Reporter : Component {
+  static constexpr const char* kTypeName = "SteadyStateReporter";
+  std::string weapon = "a weapon name longer than any small-string buffer";
+  int shots = 0;
+  void Update() override {
+    ++shots;
+    trace::Emit(trace::Kind{"shot"}, {{"weapon", weapon}, {"ammo", 30 - shots % 30}, {"spread", 0.25f}, {"head", shots % 2 == 0}});
+    Time::SetTimeScale(shots % 2 ? 1.0f : 0.5f);  // a time_scale line each frame
+  }
+};
+}  // namespace
+
+TEST(SteadyState, TracedMomentsAllocateNothingWithTheTraceOffOrOn) {
+  World w;
+  for (int i = 0; i < 20; ++i) w.CreateObject("Reporter")->AddComponent<Reporter>();
+  Counting c;
+  for (int i = 0; i < 30; ++i) w.Frame(1.0f / 60);
+  ASSERT_FALSE(trace::On());
+  EXPECT_EQ(c.Measure([&] {
+    for (int i = 0; i < 120; ++i) w.Frame(1.0f / 60);
+  }), 0);
+
+  ASSERT_TRUE(trace::Open("/dev/null", nullptr));
+  for (int i = 0; i < 30; ++i) w.Frame(1.0f / 60);
+  EXPECT_EQ(c.Measure([&] {
+    for (int i = 0; i < 120; ++i) w.Frame(1.0f / 60);
+  }), 0);
+  trace::Close();
 }

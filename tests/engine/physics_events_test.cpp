@@ -101,6 +101,15 @@ TEST_F(Drop, DisabledComponentsGetNoCallbacks) {
   EXPECT_EQ(floorLog->events.front(), "enter Ball");
 }
 
+TEST_F(Drop, AComponentEnabledMidContactGetsTheStaysThatFollowNotALateEnter) {
+  ballLog->SetEnabled(false);
+  for (int i = 0; i < 100 && floorLog->events.empty(); ++i) w.Frame(kStep);
+  Steps(w, 2);
+  ballLog->SetEnabled(true);
+  Steps(w, 2);
+  EXPECT_EQ(Join(ballLog->events), "stay Floor, stay Floor");
+}
+
 // A player's capsule resting on a box: stay every step, whether or not the
 // body is allowed to sleep.
 TEST(PhysicsEvents, RestingCapsuleGetsStayEveryStep) {

@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/clone.h"
 #include "engine/scene/scene_manager.h"
+#include "support/log_text.h"
 #include "support/temp_assets.h"
 #include "support/trace.h"
 
@@ -19,12 +20,6 @@ using namespace engine;
 
 namespace {
 
-// Log lines (of any level) containing `text`.
-size_t Mentions(const std::string& text) {
-  size_t n = 0;
-  for (const LogLine& l : Log::Lines()) n += l.text.find(text) != std::string::npos;
-  return n;
-}
 
 std::string Base64(const std::vector<uint8_t>& bytes) {
   static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -156,9 +151,9 @@ TEST_P(DamagedGltf, DrawsThePlaceholderAndSaysSoOnceNamingFileAndObject) {
   ASSERT_TRUE(r->mesh);
   EXPECT_NE(r->mesh->error.find(GetParam().why), std::string::npos) << r->mesh->error;
   EXPECT_NEAR(glm::distance(r->mesh->bounds.size(), Vector3(1, 1, 1)), 0, 1e-5) << "the box stands in";
-  EXPECT_EQ(Mentions("Mesh \"meshes/bad.gltf\" of \"Crate/Body\""), 1u);
+  EXPECT_EQ(testsupport::LogMentions("Mesh \"meshes/bad.gltf\" of \"Crate/Body\""), 1u);
   testsupport::Frames(w, 3);
-  EXPECT_EQ(Mentions("meshes/bad.gltf"), 1u);
+  EXPECT_EQ(testsupport::LogMentions("meshes/bad.gltf"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, DamagedGltf,
@@ -170,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Render, DamagedGltf,
 
 TEST_F(RenderAssets, AMissingMeshFileFailsTheSceneLoadNamingIt) {
   EXPECT_FALSE(LoadScene(R"([{"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "meshes/none.gltf"}]}])"));
-  EXPECT_EQ(1u, Mentions("meshes/none.gltf"));
+  EXPECT_EQ(1u, testsupport::LogMentions("meshes/none.gltf"));
 }
 
 TEST_F(RenderAssets, TexturesDecodeAndADamagedOneIsAPlaceholderReportedOnce) {
@@ -189,8 +184,8 @@ TEST_F(RenderAssets, TexturesDecodeAndADamagedOneIsAPlaceholderReportedOnce) {
   ASSERT_TRUE(bad);
   EXPECT_NE(bad->error, "");
   EXPECT_EQ(bad->width * bad->height * 4, static_cast<int>(bad->rgba.size()));
-  EXPECT_EQ(Mentions("Texture \"textures/broken.png\" of \"Bad\""), 1u);
-  EXPECT_EQ(0u, Mentions("green.png"));
+  EXPECT_EQ(testsupport::LogMentions("Texture \"textures/broken.png\" of \"Bad\""), 1u);
+  EXPECT_EQ(0u, testsupport::LogMentions("green.png"));
 }
 
 TEST_F(RenderAssets, MaterialColoursArePerRendererAndCopiesKeepThem) {

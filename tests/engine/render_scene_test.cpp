@@ -13,6 +13,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/terrain.h"
 #include "engine/scene/scene_manager.h"
+#include "support/log_text.h"
 #include "support/temp_assets.h"
 #include "support/trace.h"
 
@@ -20,12 +21,6 @@ using namespace engine;
 
 namespace {
 
-// Log lines (of any level) containing `text`.
-size_t Mentions(const std::string& text) {
-  size_t n = 0;
-  for (const LogLine& l : Log::Lines()) n += l.text.find(text) != std::string::npos;
-  return n;
-}
 
 class RenderScene : public ::testing::Test {
  protected:
@@ -97,7 +92,7 @@ TEST_P(BadRenderSettings, AreLoggedWithFileAndKeyAndTheDefaultIsKept) {
   EXPECT_EQ(s.fogMode, defaults.fogMode);
   EXPECT_EQ(s.fogColor, defaults.fogColor);
   EXPECT_EQ(s.fogDensity, defaults.fogDensity);
-  EXPECT_EQ(1u, Mentions(std::string("\"scenes/X.json\": settings \"") + GetParam().key)) << GetParam().json;
+  EXPECT_EQ(1u, testsupport::LogMentions(std::string("\"scenes/X.json\": settings \"") + GetParam().key)) << GetParam().json;
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, BadRenderSettings,
@@ -193,8 +188,8 @@ TEST_F(RenderScene, TerrainWithBadWeightsSaysSoAndUsesItsFirstLayer) {
       {"type": "Terrain", "layers": [{}, {}], "alphamapResolution": 2, "alphamaps": [0, 1, 0]}]},
       {"name": "Bare", "components": [{"type": "Terrain", "layers": [{}]}]}])");
   ASSERT_TRUE(Load("A"));
-  EXPECT_EQ(1u, Mentions("Terrain on \"Ground\": \"alphamaps\" has 3 weights, expected 2 x 2 x 2 layers"));
-  EXPECT_EQ(1u, Mentions("Terrain on \"Bare\" has no TerrainCollider"));
+  EXPECT_EQ(1u, testsupport::LogMentions("Terrain on \"Ground\": \"alphamaps\" has 3 weights, expected 2 x 2 x 2 layers"));
+  EXPECT_EQ(1u, testsupport::LogMentions("Terrain on \"Bare\" has no TerrainCollider"));
   Terrain* t = w.Find("Ground")->GetComponent<Terrain>();
   EXPECT_EQ(t->DominantTextureIndex({5, 0, 5}), 0);
   EXPECT_EQ(w.Find("Bare")->GetComponent<Terrain>()->DominantTextureIndex({0, 0, 0}), -1);

@@ -6,14 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "app/runner.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/services/application.h"
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
 #include "framework/zorn_save_load.h"
-#include "framework_test.h"
+#include "gameplay_run.h"
 
 using engine::Log;
 using engine::LogLevel;
@@ -21,20 +20,8 @@ using game::GameManager;
 
 namespace {
 
-class GameplayRun : public frameworktest::FrameworkTest {
+class GameplayRun : public frameworktest::GameplayRun {
  protected:
-  // One run of the executable, in this process: the run's state starts fresh.
-  int Run(int level, const std::string& script) {
-    engine::ResetProcessState();
-    app::RunOptions o;
-    o.headless = true;
-    o.scene = "GamePlay";
-    o.level = level;
-    o.dataDir = dataDir.string();
-    o.assetsDir = std::string(ZORN_SOURCE_DIR) + "/assets";
-    o.script = std::string(ZORN_SOURCE_DIR) + "/tests/fixtures/gameplay_runs/" + script;
-    return app::RunHeadless(o);
-  }
   game::SaveData Saved() const {
     game::SaveData record;
     std::string why;

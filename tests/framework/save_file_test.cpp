@@ -391,7 +391,7 @@ TEST_F(SaveFile, CoinsSaturateAndOutOfRangeValuesAreBroughtIntoRange) {
                          Coins{5, 100, 105}, Coins{0, LLONG_MAX / 2, INT_MAX}}) {
     SaveData d;
     d.Coins = c.balance;
-    d.AddCoins(c.amount);
+    d.AddCoins(c.amount, "test");
     EXPECT_EQ(d.Coins, c.expected) << c.balance << " + " << c.amount;
   }
 

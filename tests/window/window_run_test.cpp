@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "engine/core/log.h"
+#include "support/log_text.h"
 #include "support/trace.h"
 
 namespace {
@@ -38,11 +39,6 @@ class Picture {
   int w_ = 0, h_ = 0, n_ = 0;
 };
 
-size_t Mentions(const std::string& text) {
-  size_t n = 0;
-  for (const engine::LogLine& l : engine::Log::Lines()) n += l.text.find(text) != std::string::npos;
-  return n;
-}
 
 TEST(WindowRun, GamePlayRendersTheSkyAboveAndTheGroundBelow) {
   ASSERT_TRUE(std::getenv("DISPLAY")) << "needs a display: run it under xvfb-run";
@@ -56,8 +52,8 @@ TEST(WindowRun, GamePlayRendersTheSkyAboveAndTheGroundBelow) {
   o.screenshotAt = 0.25;
   engine::Log::Clear();
   ASSERT_EQ(app::RunWindowed(o), app::kExitOk);
-  EXPECT_EQ(Mentions("OpenGL error"), 0u);
-  EXPECT_EQ(Mentions("No 3D view"), 0u);
+  EXPECT_EQ(testsupport::LogMentions("OpenGL error"), 0u);
+  EXPECT_EQ(testsupport::LogMentions("No 3D view"), 0u);
 
   Picture p(shot);
   ASSERT_TRUE(p.loaded()) << shot;

@@ -1,0 +1,18 @@
+#pragma once
+// The trace kinds the engine writes (fields in the README's trace section).
+#include "engine/core/trace.h"
+
+namespace engine::kinds {
+
+inline constexpr trace::Kind Log{"log"};              // every log line: level, text
+inline constexpr trace::Kind Scene{"scene"};          // a scene was loaded: name, index
+inline constexpr trace::Kind TimeScale{"time_scale"}; // the time scale changed: old, new
+inline constexpr trace::Kind Ad{"ad"};                // an ad service operation or completion
+inline constexpr trace::Kind Input{"input"};          // a named button or key went down or up (--trace-input)
+
+inline constexpr trace::Kind AnimState{"anim_state"};  // an animator entered a state: object, state, from
+inline constexpr trace::Kind AnimEvent{"anim_event"};  // an animation event was sent: object, function, clip
+
+inline constexpr trace::Kind kAll[] = {Log, Scene, TimeScale, Ad, Input, AnimState, AnimEvent};
+
+}  // namespace engine::kinds
