@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace_kinds.h"
 #include "framework/trace_kinds.h"
+#include "player/trace_kinds.h"
 
 namespace app {
 
@@ -49,6 +50,8 @@ bool AnyKind(F&& f) {
   for (const auto& k : engine::kinds::kAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kAll)
+    if (f(k)) return true;
+  for (const auto& k : game::kinds::kPlayerAll)
     if (f(k)) return true;
   return f(kinds::Script);
 }

@@ -10,6 +10,8 @@
 #include "app/gl_shaders.h"
 #include "app/gpu_cache.h"
 #include "engine/core/world.h"
+#include "engine/effects/effects_system.h"
+#include "engine/effects/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -54,7 +56,8 @@ struct SceneRenderer::Impl {
   void DrawCamera(engine::World& world, engine::Camera& camera, const engine::RenderSettings& settings);
   void SetScene(const SceneUniforms& u, const engine::RenderSettings& settings, const engine::Vector3& cameraPos);
   void DrawMesh(engine::MeshRenderer& r);
-  void DrawParticles(engine::World& world, engine::Camera& camera, const glm::mat4& viewProj);
+  void DrawParticles(engine::World& world, engine::Camera& camera, const glm::mat4& viewProj,
+                     const engine::RenderSettings& settings);
 
   RenderStats* stats = nullptr;
   GpuCache cache;
@@ -64,6 +67,8 @@ struct SceneRenderer::Impl {
   SceneUniforms meshScene{}, terrainScene{}, particleScene{};
   GLuint particleVao = 0, particleVbo = 0;
   std::vector<float> particleVertices;
+  std::vector<engine::Particle> particleScratch;
+  GLsizeiptr particleBufferBytes = 0;
   std::vector<engine::Camera*> cameras;
   std::vector<Draw> transparent;
   std::string sceneName;
@@ -260,7 +265,7 @@ void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
-  DrawParticles(world, cam, viewProj);
+  DrawParticles(world, cam, viewProj, s);
 }
 
 void SceneRenderer::Impl::DrawMesh(engine::MeshRenderer& r) {
@@ -280,8 +285,51 @@ void SceneRenderer::Impl::DrawMesh(engine::MeshRenderer& r) {
   ++stats->drawCalls;
 }
 
-void SceneRenderer::Impl::DrawParticles(engine::World&, engine::Camera&, const glm::mat4&) {
-  // Particle systems join here as camera-facing quads.
+void SceneRenderer::Impl::DrawParticles(engine::World& world, engine::Camera& cam, const glm::mat4& viewProj,
+                                        const engine::RenderSettings& settings) {
+  engine::EffectsSystem* fx = world.GetSystem<engine::EffectsSystem>();
+  if (!fx) return;
+  // Each particle a square facing the camera, startSize across, in its draw colour.
+  const engine::Vector3 right = cam.transform().right() * 0.5f, up = cam.transform().up() * 0.5f;
+  static const float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  particleVertices.clear();
+  for (engine::ParticleSystem* p : fx->systems()) {
+    if (!p || !p->isActiveAndEnabled() || !(cam.cullingMask & (1 << p->gameObject().layer()))) continue;
+    const int n = p->particleCount();
+    if (n <= 0) continue;
+    if (static_cast<int>(particleScratch.size()) < n) particleScratch.resize(static_cast<size_t>(n));
+    const int got = p->GetParticles(particleScratch.data(), n);
+    for (int i = 0; i < got; ++i) {
+      const engine::Particle& q = particleScratch[static_cast<size_t>(i)];
+      const engine::Color c = p->DrawColor(q);
+      const engine::Vector3 r = right * q.startSize, u = up * q.startSize, o = q.position;
+      const engine::Vector3 corners[4] = {o - r - u, o + r - u, o + r + u, o - r + u};
+      for (int k : {0, 1, 2, 0, 2, 3})
+        particleVertices.insert(particleVertices.end(), {corners[k].x, corners[k].y, corners[k].z, kUv[k][0], kUv[k][1],
+                                                         c.r, c.g, c.b, c.a});
+    }
+  }
+  if (particleVertices.empty()) return;
+  glUseProgram(particle.id);
+  glUniformMatrix4fv(particle.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  SetScene(particleScene, settings, cam.transform().position());
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(particleVertices.size() * sizeof(float));
+  if (bytes > particleBufferBytes) {  // grows to the most ever drawn, then stays
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    particleBufferBytes = bytes;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particleVertices.data());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size() / 9));
+  ++stats->drawCalls;
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 }  // namespace app

@@ -4,7 +4,8 @@
 // once; renderers outside a camera's view are skipped (their boxes against
 // its frustum); a frame in steady state allocates nothing. Opaque things
 // draw first, then see-through ones (colour alpha below 1) blended over
-// them without writing depth, then particles as camera-facing quads.
+// them without writing depth, then the particle systems' live particles as camera-facing quads (one
+// draw call for all of them).
 #include <memory>
 #include <string>
 

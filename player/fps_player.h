@@ -12,6 +12,11 @@ class FPSPlayer : public engine::Component {
 
   float hitPoints = 100;
   float maximumHitPoints = 200;
+
+  // Takes `damage` off the hit points (never below 0) and keeps the total
+  // taken, until the full vitals arrive. No attacker is passed for falls.
+  void ApplyDamage(float damage);
+  float damageTaken = 0;
 };
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #include "player/player_types.h"
 
 #include "engine/core/type_registry.h"
+#include "player/course_start.h"
+#include "player/footsteps.h"
 #include "player/fps_player.h"
+#include "player/fps_rigid_body_walker.h"
 #include "player/input_control.h"
 
 namespace game {
@@ -9,5 +12,8 @@ namespace game {
 void RegisterPlayerTypes() {
   engine::TypeOf<FPSPlayer>();
   engine::TypeOf<InputControl>();
+  engine::TypeOf<FPSRigidBodyWalker>();
+  engine::TypeOf<Footsteps>();
+  engine::TypeOf<CourseStart>();
 }
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "engine/core/trace_kinds.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 
@@ -48,6 +50,10 @@ void AudioSource::ReportBadClip(const AudioClip* c) {
 
 void AudioSource::Awake() { ReportBadClip(clip.get()); }
 
+void AudioSource::TraceStart(const AudioClip& c, const char* how) const {
+  if (trace::On()) trace::Emit(kinds::Sound, {{"clip", c.name}, {"object", gameObject().Path()}, {"how", how}});
+}
+
 float AudioSource::DistanceGain(float distance) const {
   const float lo = std::max(minDistance, 1e-4f);
   const float hi = std::max(maxDistance, lo);
@@ -65,6 +71,7 @@ float AudioSource::GainAt(float distance) const {
 void AudioSource::Play() {
   if (!isActiveAndEnabled() || !clip) return;
   ReportBadClip(clip.get());
+  TraceStart(*clip, "play");
   ++playSerial_;
   playing_ = true;
   scheduled_ = false;
@@ -86,6 +93,7 @@ void AudioSource::PlayScheduled(double audioTime) {
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale) {
   if (!isActiveAndEnabled() || !oneShot) return;
   ReportBadClip(oneShot.get());
+  TraceStart(*oneShot, "one_shot");
   OneShot* slot = &oneShots_[0];
   for (OneShot& s : oneShots_) {
     if (s.remaining <= 0) {
@@ -139,6 +147,7 @@ bool AudioSource::Advance(double delta, double audioNow) {
         scheduled_ = false;
         playing_ = true;
         ++playSerial_;
+        if (clip) TraceStart(*clip, "scheduled");
         position_ = (audioNow - scheduledAt_) * rate;
       }
     } else if (playing_) {

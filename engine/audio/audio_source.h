@@ -110,6 +110,7 @@ class AudioSource : public Component {
  private:
   void Track();
   void ReportBadClip(const AudioClip* c);
+  void TraceStart(const AudioClip& c, const char* how) const;
   std::array<OneShot, kMaxOneShots> oneShots_{};
   double position_ = 0;
   double scheduledAt_ = 0;

@@ -9,10 +9,11 @@ inline constexpr trace::Kind Scene{"scene"};          // a scene was loaded: nam
 inline constexpr trace::Kind TimeScale{"time_scale"}; // the time scale changed: old, new
 inline constexpr trace::Kind Ad{"ad"};                // an ad service operation or completion
 inline constexpr trace::Kind Input{"input"};          // a named button or key went down or up (--trace-input)
+inline constexpr trace::Kind Sound{"sound"};          // a source started a clip: clip, object, how
 
 inline constexpr trace::Kind AnimState{"anim_state"};  // an animator entered a state: object, state, from
 inline constexpr trace::Kind AnimEvent{"anim_event"};  // an animation event was sent: object, function, clip
 
-inline constexpr trace::Kind kAll[] = {Log, Scene, TimeScale, Ad, Input, AnimState, AnimEvent};
+inline constexpr trace::Kind kAll[] = {Log, Scene, TimeScale, Ad, Input, Sound, AnimState, AnimEvent};
 
 }  // namespace engine::kinds

@@ -20,6 +20,8 @@ class EffectsSystem : public WorldSystem {
   void Add(ParticleSystem* p);
   void Remove(ParticleSystem* p);
   size_t systemCount() const { return systems_.size(); }
+  // The enabled, active particle systems (the 3D view draws them).
+  const std::vector<ParticleSystem*>& systems() const { return systems_; }
   void LateFrame() override;
 
  private:

@@ -3,8 +3,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/field_codecs.h"
 #include "engine/core/json_text.h"
-#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"

@@ -16,7 +16,9 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
+#include "engine/core/trace.h"
 #include "support/log_text.h"
+#include "support/trace_reader.h"
 #include "support/temp_assets.h"
 #include "support/trace.h"
 
@@ -167,6 +169,34 @@ TEST(SoundOutputState, EveryStartFromTheTopIsNewAndOneShotsKeepTheirClip) {
   int found = 0;
   for (const auto& o : s->oneShots()) found += o.remaining > 0 && o.clip == shot;
   EXPECT_EQ(found, 1);
+}
+
+TEST(SoundTrace, EveryStartOfAClipIsTraced) {
+  const std::string path = testsupport::UniqueTempPath("sound-trace");
+  std::string why;
+  ASSERT_TRUE(trace::Open(path, &why)) << why;
+  {
+    World w;
+    testsupport::Frames(w, 1);
+    GameObject* radio = w.CreateObject("Radio");
+    auto* s = w.CreateObject("Speaker", &radio->transform())->AddComponent<AudioSource>();
+    s->clip = AudioClip::Make("Song", 1);
+    s->Play();
+    s->PlayOneShot(AudioClip::Make("Shot", 0.2f));
+    s->Stop();
+    s->PlayScheduled(w.time().audioTime + 0.05);
+    testsupport::Frames(w, 6);
+  }
+  trace::Close();
+  const auto sounds = testsupport::OfKind(testsupport::ReadTrace(path), "sound");
+  ASSERT_EQ(sounds.size(), 3u);
+  const char* expected[3][2] = {{"Song", "play"}, {"Shot", "one_shot"}, {"Song", "scheduled"}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(sounds[i]["clip"], expected[i][0]);
+    EXPECT_EQ(sounds[i]["how"], expected[i][1]);
+    EXPECT_EQ(sounds[i]["object"], "Radio/Speaker");
+  }
+  std::filesystem::remove(path);
 }
 
 // Every clip the game's scenes and templates name is a sound file that reads.

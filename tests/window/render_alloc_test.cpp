@@ -1,4 +1,4 @@
-// A steady frame of the 3D view allocates nothing: counted through the
+// A steady frame of the 3D view (meshes, terrain, particles) allocates nothing: counted through the
 // global operator new (the driver's own C allocations are its business).
 #include <gtest/gtest.h>
 
@@ -53,7 +53,11 @@ TEST(RenderSteadyState, AFrameOfTheViewAllocatesNothing) {
   ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("Showroom"));
   app::SceneRenderer renderer;
   ASSERT_TRUE(renderer.Init(why)) << why;
-  for (int i = 0; i < 3; ++i) renderer.Render(w, gl.width(), gl.height());
+  // Long enough for the fountain's particles to fill up: its quads are drawn too.
+  for (int i = 0; i < 90; ++i) {
+    w.Frame(1.0f / 60);
+    renderer.Render(w, gl.width(), gl.height());
+  }
   ASSERT_GT(renderer.stats().drawCalls, 5);
   allocations = 0;
   counting = true;

@@ -1,0 +1,54 @@
+#pragma once
+// One footstep sound per step, chosen by the surface under the player: the
+// ground's tag, as the walker last saw it. Called by the walk animation's
+// events (FootstepSfx), not by other components.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
+
+namespace game {
+
+class FPSPlayer;
+class InputControl;
+class FPSRigidBodyWalker;
+
+class Footsteps : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "Footsteps";
+  static void Reflect(engine::TypeBuilder<Footsteps>& t);
+  using Clips = std::vector<std::shared_ptr<const engine::AudioClip>>;
+
+  engine::Ref<engine::GameObject> playerObj;
+  Clips defaultSteps, dirtSteps, woodSteps, metalSteps, stoneSteps, sandSteps, gravelSteps, grassSteps, waterSounds,
+      proneSteps;
+  float defaultStepVol = 1, dirtStepVol = 1, woodStepVol = 1, metalStepVol = 1, stoneStepVol = 1, sandStepVol = 1,
+        gravelStepVol = 1, grassStepVol = 1, waterSoundVol = 1, proneStepVol = 1;
+  // Landing sounds by surface; each replaces the walker's landing sound when set.
+  std::shared_ptr<const engine::AudioClip> dirtLand, woodLand, metalLand, stoneLand, waterLand;
+
+  std::string materialType;  // the ground's tag, written by the walker
+
+  void Start() override;
+  void FootstepSfx();
+  // The surface the next step sounds on: "Water", "Prone", a ground tag the
+  // list knows, or "Default".
+  const char* Surface() const;
+
+ private:
+  engine::AudioSource* source_ = nullptr;
+  FPSPlayer* player_ = nullptr;
+  InputControl* input_ = nullptr;
+  FPSRigidBodyWalker* walker_ = nullptr;
+  std::shared_ptr<const engine::AudioClip> last_;
+  float lastVol_ = 1;
+};
+
+}  // namespace game

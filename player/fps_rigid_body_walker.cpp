@@ -1,0 +1,530 @@
+#include "player/fps_rigid_body_walker.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "player/footsteps.h"
+#include "player/fps_player.h"
+#include "player/input_control.h"
+#include "player/trace_kinds.h"
+
+namespace engine {
+template <>
+struct EnumNames<game::sprintType> {
+  static constexpr const char* names[] = {"hold", "toggle", "both"};
+};
+}  // namespace engine
+
+namespace game {
+
+using engine::Physics;
+using engine::QueryTriggerInteraction;
+using engine::RaycastHit;
+using engine::Time;
+using engine::Vector3;
+
+namespace {
+constexpr Vector3 kUp{0, 1, 0};
+constexpr auto kIgnore = QueryTriggerInteraction::Ignore;
+float Now() { return static_cast<float>(Time::time()); }
+}  // namespace
+
+void FPSRigidBodyWalker::Reflect(engine::TypeBuilder<FPSRigidBodyWalker>& t) {
+  using W = FPSRigidBodyWalker;
+  t.field("walkSpeed", &W::walkSpeed)
+      .field("sprintSpeed", &W::sprintSpeed)
+      .field("swimSpeed", &W::swimSpeed)
+      .field("jumpSpeed", &W::jumpSpeed)
+      .field("climbSpeed", &W::climbSpeed)
+      .field("InputLerpSpeed", &W::InputLerpSpeed)
+      .field("diagonalStrafeAmt", &W::diagonalStrafeAmt)
+      .field("backwardSpeedPercentage", &W::backwardSpeedPercentage)
+      .field("crouchSpeedPercentage", &W::crouchSpeedPercentage)
+      .field("proneSpeedPercentage", &W::proneSpeedPercentage)
+      .field("strafeSpeedPercentage", &W::strafeSpeedPercentage)
+      .field("zoomSpeedPercentage", &W::zoomSpeedPercentage)
+      .field("allowSprinting", &W::allowSprinting)
+      .field("sprintMode", &W::sprintMode)
+      .field("limitedSprint", &W::limitedSprint)
+      .field("sprintRegenWait", &W::sprintRegenWait)
+      .field("sprintRegenTime", &W::sprintRegenTime)
+      .field("staminaForSprint", &W::staminaForSprint)
+      .field("catchBreathSound", &W::catchBreathSound)
+      .field("forwardSprintOnly", &W::forwardSprintOnly)
+      .field("sprintReload", &W::sprintReload)
+      .field("jumpCancelsSprint", &W::jumpCancelsSprint)
+      .field("allowProne", &W::allowProne)
+      .field("allowJumping", &W::allowJumping)
+      .field("allowCrouch", &W::allowCrouch)
+      .field("allowLeaning", &W::allowLeaning)
+      .field("leanDistance", &W::leanDistance)
+      .field("slopeLimit", &W::slopeLimit)
+      .field("maxStepHeight", &W::maxStepHeight)
+      .field("stepHeight", &W::stepHeight)
+      .field("stepDelay", &W::stepDelay)
+      .field("lowerMoveFriction", &W::lowerMoveFriction)
+      .field("verticalSpeedLimit", &W::verticalSpeedLimit)
+      .field("fallDamageThreshold", &W::fallDamageThreshold)
+      .field("fallDamageMultiplier", &W::fallDamageMultiplier)
+      .field("crouchDelay", &W::crouchDelay)
+      .field("proneDelay", &W::proneDelay)
+      .field("antiBunnyHopFactor", &W::antiBunnyHopFactor)
+      .field("standingCamHeight", &W::standingCamHeight)
+      .field("crouchingCamHeight", &W::crouchingCamHeight)
+      .field("proneCamHeight", &W::proneCamHeight)
+      .field("standingCapsuleheight", &W::standingCapsuleheight)
+      .field("crouchingCapsuleHeight", &W::crouchingCapsuleHeight)
+      .field("maxVelocityChange", &W::maxVelocityChange)
+      .field("clipMask", &W::clipMask)
+      .field("CameraObj", &W::CameraObj)
+      .field("mainObj", &W::mainObj);
+}
+
+const char* FPSRigidBodyWalker::StanceName() const { return prone ? "prone" : crouched ? "crouch" : "stand"; }
+
+void FPSRigidBodyWalker::TraceStance(const char* before) const {
+  const char* now = StanceName();
+  if (now != before) engine::trace::Emit(kinds::Stance, {{"stance", now}, {"from", before}});
+}
+
+float FPSRigidBodyWalker::CapsuleBottom() const { return capsule_->bounds().min().y; }
+
+bool FPSRigidBodyWalker::Headroom(const Vector3& a, const Vector3& b, float r) const {
+  return !Physics::CheckCapsule(a, b, r, clipMask, kIgnore);
+}
+
+void FPSRigidBodyWalker::Stand() {
+  crouched = false;
+  prone = false;
+  camDampSpeed = 0.2f;
+}
+
+void FPSRigidBodyWalker::CalculateFallingDamage(float fallDistance) {
+  if (fallDamageMultiplier > 0 && player_) player_->ApplyDamage(fallDamageMultiplier * fallDistance);
+}
+
+void FPSRigidBodyWalker::Start() {
+  player_ = GetComponent<FPSPlayer>();
+  input_ = GetComponent<InputControl>();
+  body_ = GetComponent<engine::Rigidbody>();
+  capsule_ = GetComponent<engine::CapsuleCollider>();
+  if (engine::GameObject* cam = CameraObj.get()) footsteps_ = cam->GetComponent<Footsteps>();
+  staminaForSprintAmt = staminaForSprint;
+  moveSpeedMult = 1;
+  backwardSpeedPercentage = engine::Clamp01(backwardSpeedPercentage);
+  crouchSpeedPercentage = engine::Clamp01(crouchSpeedPercentage);
+  proneSpeedPercentage = engine::Clamp01(proneSpeedPercentage);
+  strafeSpeedPercentage = engine::Clamp01(strafeSpeedPercentage);
+  zoomSpeedPercentage = engine::Clamp01(zoomSpeedPercentage);
+  if (body_ && enabled()) {
+    body_->freezeRotation = true;
+    body_->useGravity = true;
+    body_->sleepThreshold = 0;  // the player's body never sleeps
+  }
+  if (capsule_) {
+    capsule_->height = standingCapsuleheight;
+    capsuleCheckRadius_ = capsule_->radius * 0.9f;
+    capsuleCastHeight_ = capsule_->height * 0.45f;
+    rayCastHeight_ = capsule_->height * 1.3f;
+  }
+  playerHeightMod = standingCapsuleheight - 2.24f;
+  // A capsule of height 0 would divide by zero; keep the jump speed as set.
+  if (standingCapsuleheight > 0) jumpSpeed = jumpSpeed / (1 - playerHeightMod / standingCapsuleheight);
+  lowpos = transform().position().y;
+  sprintDelay_ = sprintMode == sprintType::hold ? 0.0f : sprintMode == sprintType::toggle ? 999.0f : 0.4f;
+  InputXLerpSpeed_ = InputYLerpSpeed_ = InputLerpSpeed;
+}
+
+void FPSRigidBodyWalker::Update() {
+  if (!body_ || !capsule_ || !input_ || Time::timeScale() == 0) return;
+  const float now = Now();
+  const char* before = StanceName();
+  capsuleCheckRadius_ = capsule_->radius * 0.9f;
+  const float r = capsuleCheckRadius_;
+  const Vector3 pos = transform().position();
+  const Vector3 p1{pos.x, CapsuleBottom() + 0.1f + r, pos.z};
+  const Vector3 standTop = p1 + kUp * (standingCapsuleheight - 0.1f - 2 * r);
+  const Vector3 crouchTop = p1 + kUp * (crouchingCapsuleHeight - 0.1f - 2 * r);
+
+  // The body turns with the camera object.
+  engine::GameObject* cam = CameraObj.get();
+  if (cam) {
+    transform().SetLocalEulerAngles({0, cam->transform().localEulerAngles().y, 0});
+    transform().SetEulerAngles({0, cam->transform().eulerAngles().y, 0});
+  }
+  const float camAbove = cam ? cam->transform().position().y - pos.y : midPos;
+
+  if (allowCrouch) {
+    if (input_->crouchHold && !swimming && !climbing) {
+      if (!crouchState_ && now > lastCrouchTime_ + crouchDelay) {
+        if (!crouched && crouchRisen_) {
+          if (!prone) {
+            crouched = true;
+            camDampSpeed = 0.1f;
+          } else if (Headroom(p1, crouchTop, r)) {
+            crouched = true;
+            crouchRisen_ = false;
+            camDampSpeed = 0.15f;
+            prone = false;
+          }
+          lastCrouchTime_ = lastProneTime_ = now;
+          sprintActive = false;
+        } else if (Headroom(pos + kUp * 0.75f, standTop, r * 0.9f)) {
+          camDampSpeed = 0.2f;
+          crouched = false;
+          lastCrouchTime_ = now;
+        }
+        crouchState_ = true;
+      }
+    } else {
+      crouchState_ = false;
+      if ((sprintActive || climbing || swimming) && Headroom(pos + kUp * 0.75f, standTop, r * 0.9f)) crouched = false;
+    }
+  }
+
+  if (allowProne) {
+    if (input_->proneHold && !swimming && !climbing && grounded && !proneState_ && now > lastProneTime_ + proneDelay) {
+      if (prone) {
+        if (Headroom(p1, standTop, r * 0.9f)) {
+          camDampSpeed = 0.2f;
+          prone = false;
+        }
+      } else {
+        crouched = false;
+        camDampSpeed = 0.1f;
+        prone = true;
+        sprintActive = false;
+      }
+      lastProneTime_ = lastCrouchTime_ = now;
+      crouchRisen_ = proneRisen_ = false;
+      proneState_ = true;
+    } else if (!input_->proneHold) {
+      proneState_ = false;
+      if ((sprintActive || climbing || swimming) && prone && Headroom(p1, standTop, r * 0.9f)) {
+        camDampSpeed = 0.2f;
+        prone = false;
+      }
+    }
+    if (input_->jumpHold && (crouched || prone) && Headroom(p1, standTop, r * 0.9f)) {
+      Stand();
+      lastProneTime_ = lastCrouchTime_ = now;
+      landStartTime = now;
+    }
+    if (camAbove > standingCamHeight * 0.95f) {
+      camDampSpeed = 0.1f;
+      if (!prone) proneRisen_ = true;
+    }
+    proneMove = moving && prone;
+  }
+  if (camAbove > crouchingCamHeight * 0.5f && !crouchRisen_) {
+    camDampSpeed = 0.1f;
+    crouchRisen_ = true;
+  }
+
+  moving = std::fabs(inputY) > 0.15f || std::fabs(inputX) > 0.15f;
+  if (lowerMoveFriction && moving != frictionState_) {
+    frictionState_ = moving;
+    auto& m = capsule_->material;
+    m.frictionCombine = moving ? engine::PhysicMaterialCombine::Minimum : engine::PhysicMaterialCombine::Maximum;
+    m.dynamicFriction = m.staticFriction = moving ? 0.01f : 1.0f;
+  }
+
+  if (!grounded) {
+    if (now > airTime + 0.2f) landState_ = false;
+  } else if (jumping) {
+    if (now > jumpTimer_ + 0.1f) {
+      landState_ = true;
+      jumpBtn_ = false;
+      jumping = false;
+    }
+  } else if (allowJumping && input_->jumpPress && jumpBtn_ && !crouched && !prone && !belowWater && canWaterJump &&
+             !climbing && now > landStartTime + antiBunnyHopFactor && (!rayTooSteep || inWater)) {
+    jumpTimer_ = now;
+    const float g = Physics::gravity().y;
+    body_->AddForce(kUp * std::sqrt(std::max(0.0f, -2 * jumpSpeed * g)), engine::ForceMode::VelocityChange);
+    jumping = true;
+  }
+  if (!input_->jumpHold && now > landStartTime + antiBunnyHopFactor) jumpBtn_ = true;
+  TraceStance(before);
+}
+
+void FPSRigidBodyWalker::SprintState(float step, double now) {
+  const float ts = Time::timeScale();
+  const bool hasInput = inputY != 0 || (inputX != 0 && !forwardSprintOnly);
+  if (hasInput) {
+    if (input_->sprintHold && !sprintStartState_) {
+      sprintStart_ = now;
+      sprintStartState_ = true;
+      sprintEndState_ = false;
+      if (sprintEnd_ - now < sprintDelay_ * ts) sprintActive = !sprintActive;
+    } else if (!input_->sprintHold && !sprintEndState_) {
+      sprintEnd_ = now;
+      sprintEndState_ = true;
+      sprintStartState_ = false;
+      if (now - sprintStart_ > sprintDelay_ * ts) sprintActive = false;
+    }
+  } else if (!input_->sprintHold) {
+    sprintActive = false;
+  }
+
+  const float moveY = input_->moveY;
+  const bool noStamina = limitedSprint && staminaForSprintAmt <= 0;
+  if ((forwardSprintOnly && ((inputY == 0 && inputX != 0) || moveY <= 0 || inputY < 0)) || swimming || climbing ||
+      noStamina || (jumping && jumpCancelsSprint) || (player_ && input_->fireHold)) {
+    cancelSprint = true;
+    sprintActive = false;
+  }
+  if (!sprintActive && !input_->zoomHold) cancelSprint = false;
+
+  if (limitedSprint && staminaForSprintAmt <= 0) {
+    breathFxState_ = true;
+    staminaDepleted = true;
+  }
+
+  canRun = sprintActive && !crouched && !prone && !cancelSprint && grounded &&
+           (forwardSprintOnly ? inputY > 0 : moving);
+  if (canRun) {
+    sprintStopState_ = true;
+    if (limitedSprint && staminaForSprintAmt > 0) staminaForSprintAmt -= step;
+    if (speed < sprintSpeed - 0.1f)
+      speed = std::min(speed + 12 * step, sprintSpeed);
+    else if (speed > sprintSpeed + 0.1f)
+      speed -= 12 * step;
+  } else {
+    if (sprintStopState_) {
+      sprintStopTime_ = now;
+      sprintStopState_ = false;
+    }
+    if (!sprintRegenWait) {
+      if (staminaForSprintAmt < staminaForSprint) {
+        staminaForSprintAmt = std::min(staminaForSprint, staminaForSprintAmt + step);
+        breathFxState_ = false;
+      }
+    } else if (!staminaDepleted) {
+      staminaForSprintAmt = std::min(staminaForSprint, staminaForSprintAmt + step);
+    } else if (now > sprintStopTime_ + sprintRegenTime) {
+      staminaForSprintAmt = staminaForSprint;
+      staminaDepleted = false;
+      breathFxState_ = false;
+    }
+    const float target = swimming ? swimSpeed : walkSpeed * moveSpeedMult;
+    // Toward the target without passing it: by whole steps the speed would
+    // settle anywhere in the dead band (3.84 for a 4 m/s walk).
+    if (std::fabs(speed - target) > 0.1f) speed = engine::MoveTowards(speed, target, 16 * step);
+  }
+  if (canRun != tracedSprint_) {
+    tracedSprint_ = canRun;
+    engine::trace::Emit(kinds::Sprint, {{"active", canRun}, {"stamina", staminaForSprintAmt}});
+  }
+}
+
+void FPSRigidBodyWalker::FixedUpdate() {
+  if (!body_ || !capsule_ || !input_ || Time::timeScale() == 0) return;
+  const float step = Time::fixedDeltaTime();
+  const double now = Time::time();
+  const float radius = capsule_->radius;
+  const float r = capsuleCheckRadius_ > 0 ? capsuleCheckRadius_ : radius * 0.9f;
+  const Vector3 pos = transform().position();
+  const float hp = player_ ? player_->hitPoints : 100.0f;
+
+  Vector3 sweepBase, sweepHeight;
+  float capsuleCastDist;
+  if (!prone) {
+    capsuleCastDist = playerHeightMod * 0.2f + 0.5f;
+    sweepBase = pos - kUp * (0.3f * r);
+    sweepHeight = pos + kUp * (r * (crouched ? 0.5f : 0.75f));
+  } else {
+    capsuleCastDist = 0.25f * r;
+    sweepBase = pos;
+    sweepHeight = pos + kUp * (0.25f * r);
+  }
+  const Vector3 velocity = body_->velocity();
+  const float moveX = input_->moveX, moveY = input_->moveY, dz = input_->deadzone;
+
+  if (hp > 1) {
+    checkDirection_ = transform().TransformDirection({moveX * limitStrafeSpeed_, 0, moveY * limitStrafeSpeed_});
+    RaycastHit wall;
+    const bool hit = glm::length(checkDirection_) > 0 &&
+                     Physics::CapsuleCast(sweepBase, sweepHeight, r * 0.45f, checkDirection_, wall, capsuleCastDist,
+                                          clipMask, kIgnore);
+    const bool blocked = hit && !wall.rigidbody && (grounded || now < airTime + 0.5);
+    if (blocked && !climbing) {
+      // A wall ahead: only backing away passes.
+      inputY = moveY < -dz ? moveY : 0;
+      InputYLerpSpeed_ = 128;
+    } else if (!sprintActive || hit) {
+      inputY = std::fabs(moveY) > dz ? moveY : 0;
+      InputYLerpSpeed_ = swimming ? 3 : InputLerpSpeed;
+    } else if (forwardSprintOnly) {
+      inputY = 1;
+      InputYLerpSpeed_ = swimming ? 3 : InputLerpSpeed;
+    } else {
+      inputY = std::fabs(moveY) > dz ? engine::MoveTowards(inputY, engine::Sign(moveY), step * InputYLerpSpeed_) : 0;
+      InputYLerpSpeed_ = swimming ? 3 : InputLerpSpeed;
+    }
+    inputX = !sprintActive ? moveX : (std::fabs(moveX) <= 0.4f ? 0 : engine::Sign(moveX));
+    InputXLerpSpeed_ = swimming ? 3 : InputLerpSpeed;
+    inputXSmoothed = engine::Lerp(inputXSmoothed, inputX, step * InputXLerpSpeed_);
+    inputYSmoothed = engine::Lerp(inputYSmoothed, inputY, step * InputYLerpSpeed_);
+  }
+
+  if (!grounded) {
+    if (airTimeState_) {
+      airTime = now;
+      airTimeState_ = false;
+    }
+    fallingDistance = fallStartLevel - pos.y;
+    if (!falling) {
+      falling = true;
+      fallStartLevel = pos.y;
+    }
+  } else {
+    if (!crouched) {
+      const float stepDist = radius * 1.6f;
+      const float bottom = CapsuleBottom();
+      const float dirLen = glm::length(checkDirection_);
+      RaycastHit h1, h3;
+      if (dirLen > 0) {
+        const Vector3 dir = checkDirection_ / dirLen;
+        const Vector3 o1{pos.x, bottom + 0.7f * radius, pos.z};
+        const Vector3 o2{pos.x, bottom + maxStepHeight, pos.z};
+        if (Physics::Raycast(o1, dir, h1, stepDist, clipMask, kIgnore) && now > lastStepTime + stepDelay &&
+            !h1.rigidbody && !Physics::Raycast(o2, dir, stepDist, clipMask, kIgnore) &&
+            engine::Angle(h1.normal, kUp) > 85 &&
+            Physics::Raycast(o2 + dir * stepDist, -kUp, h3, maxStepHeight, clipMask, kIgnore)) {
+          const float h = maxStepHeight - h3.distance;
+          if (h > 0.9f * radius) {
+            body_->SetPosition(body_->position() + kUp * (h * 0.5f));
+            lastStepTime = now;
+          }
+        }
+      }
+    } else {
+      lastStepTime = now - 0.4;
+    }
+    airTimeState_ = true;
+    if (falling) {
+      fallingDistance = 0;
+      landStartTime = now;
+      const float d = fallStartLevel - pos.y;
+      float damage = 0;
+      if (fallStartLevel - fallDamageThreshold > pos.y && !inWater) {
+        const float before = player_ ? player_->hitPoints : 0;
+        CalculateFallingDamage(d);
+        damage = player_ ? before - player_->hitPoints : 0;
+      }
+      engine::trace::Emit(kinds::Landed, {{"fall", d}, {"damage", damage}, {"water", inWater}});
+      falling = false;
+    }
+    if (allowSprinting) SprintState(step, now);
+
+    auto ease = [&](float& amt, bool down, float floor) {
+      amt = down ? std::max(floor, amt - step) : std::min(1.0f, amt + step);
+    };
+    ease(zoomSpeedAmt_, zoomSpeed, zoomSpeedPercentage);
+    ease(crouchSpeedAmt_, crouched || midPos < standingCamHeight, crouchSpeedPercentage);
+    ease(proneSpeedAmt_, prone && midPos < standingCamHeight, proneSpeedPercentage);
+    ease(speedAmtY_, inputY < 0, backwardSpeedPercentage);
+    ease(speedAmtX_, inputX != 0 && inputY == 0, strafeSpeedPercentage);
+
+    if (Time::timeSinceLevelLoad() > 0.5) {
+      const float f = playerHeightMod / 2.24f + 1;
+      if (!crouched && !prone && hp >= 1) {
+        midPos = standingCamHeight;
+        capsule_->height = std::min(capsule_->height + 0.9f * f * step * 4, standingCapsuleheight);
+      } else if (crouched && hp >= 1) {
+        midPos = crouchingCamHeight;
+        capsule_->height = std::max(capsule_->height - f * step * 4, crouchingCapsuleHeight);
+      } else {
+        midPos = proneCamHeight;
+        capsule_->height = crouchingCapsuleHeight / 1.15f;
+      }
+    }
+  }
+
+  // Ground probe, then the footstep surface.
+  {
+    const Vector3 p1 = pos;
+    RaycastHit ground;
+    if (Physics::CapsuleCast(p1, p1 + kUp * (radius * 0.8f), r * 0.9f, -kUp, ground, capsuleCastHeight_ * 1.2f,
+                             clipMask, kIgnore)) {
+      grounded = true;
+      if (footsteps_ && ground.collider) footsteps_->materialType = ground.collider->gameObject().tag;
+    } else if (!climbing && !swimming && now > lastStepTime + 0.3) {
+      grounded = false;
+    }
+  }
+
+  // The slope under the body.
+  {
+    RaycastHit h1;
+    if (Physics::Raycast(pos, -kUp, h1, rayCastHeight_, clipMask, kIgnore)) {
+      if (engine::Angle(h1.normal, kUp) <= static_cast<float>(slopeLimit) || inWater) {
+        rayTooSteep = false;
+      } else {
+        RaycastHit h2;
+        const Vector3 ahead = pos + engine::SafeNormalize(moveDirection_) * r;
+        rayTooSteep = !(Physics::Raycast(ahead, -kUp, h2, rayCastHeight_, clipMask, kIgnore) && h2.point.y < h1.point.y);
+      }
+    }
+  }
+
+  limitStrafeSpeed_ = std::fabs(inputX) > 0.5f && std::fabs(inputY) > 0.5f ? diagonalStrafeAmt : 1;
+
+  if ((grounded || climbing || swimming || now < airTime + 0.45) && hp > 1) {
+    moveDirection_ = transform().TransformDirection(
+                         {inputXSmoothed * limitStrafeSpeed_, 0, limitStrafeSpeed_ * inputYSmoothed}) *
+                     (speed * speedAmtX_ * speedAmtY_ * crouchSpeedAmt_ * proneSpeedAmt_ * zoomSpeedAmt_);
+    if (!(capsuleTooSteep && rayTooSteep && !climbing && !swimming)) {
+      Vector3 change = moveDirection_ - velocity;
+      const float lim = static_cast<float>(maxVelocityChange);
+      change.x = engine::Clamp(change.x, -lim, lim);
+      change.z = engine::Clamp(change.z, -lim, lim);
+      change.y = 0;
+      body_->AddForce(change, engine::ForceMode::VelocityChange);
+    }
+  }
+
+  // Gravity: twice the world's while up on the feet or in the air.
+  if (climbing || swimming) {
+    body_->useGravity = false;
+  } else {
+    body_->useGravity = true;
+    if (!((crouched || prone) && grounded)) body_->AddForce(Physics::gravity() * body_->mass, engine::ForceMode::Force);
+  }
+
+  Vector3 v = body_->velocity();
+  if (v.y > verticalSpeedLimit) {
+    v.y = engine::Clamp(v.y, -500.0f, verticalSpeedLimit);
+    body_->SetVelocity(v);
+  }
+}
+
+void FPSRigidBodyWalker::OnCollisionEnter(const engine::Collision& c) { OnCollisionStay(c); }
+
+void FPSRigidBodyWalker::OnCollisionStay(const engine::Collision& c) {
+  if (!capsule_) return;
+  const float bottom = CapsuleBottom();
+  const float r = capsule_->radius;
+  for (const engine::ContactPoint& p : c.contacts) {
+    if (p.point.y >= bottom + r) continue;
+    lowpos = std::min(lowpos, p.point.y);
+    capsuleTooSteep = engine::Angle(p.normal, kUp) > static_cast<float>(slopeLimit) && !inWater && lowpos < bottom - 0.2f;
+  }
+}
+
+void FPSRigidBodyWalker::OnCollisionExit(const engine::Collision&) {
+  parentState_ = false;
+  inWater = false;
+  capsuleTooSteep = false;
+  lowpos = transform().position().y;
+}
+
+}  // namespace game

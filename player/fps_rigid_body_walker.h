@@ -1,0 +1,165 @@
+#pragma once
+// The player's body: a rigid body with a capsule, moved by velocity changes
+// every physics step. Posture and jumping are decided once per frame from the
+// action record; forces, stepping, ground probes, sprint and stamina once per
+// physics step, which sees a posture change at the next step. The body's yaw
+// is copied from the camera object every frame.
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/update_order.h"
+#include "engine/math/types.h"
+#include "engine/physics/physics_types.h"
+
+namespace engine {
+class Rigidbody;
+class CapsuleCollider;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class FPSPlayer;
+class InputControl;
+class Footsteps;
+
+enum class sprintType { hold = 0, toggle = 1, both = 2 };
+
+class FPSRigidBodyWalker : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "FPSRigidBodyWalker";
+  // After the action record is refreshed.
+  static constexpr int kExecutionOrder = engine::update_order::kInput + 1;
+  static void Reflect(engine::TypeBuilder<FPSRigidBodyWalker>& t);
+
+  // ---- configuration ----
+  float walkSpeed = 4;
+  float sprintSpeed = 9;
+  float swimSpeed = 4;
+  float jumpSpeed = 4;  // rescaled once at start by the capsule height
+  float climbSpeed = 4;
+  float moveSpeedMult = 1;
+  float InputLerpSpeed = 12;
+  float diagonalStrafeAmt = 0.7071f;
+  float backwardSpeedPercentage = 0.6f;
+  float crouchSpeedPercentage = 0.55f;
+  float proneSpeedPercentage = 0.45f;
+  float strafeSpeedPercentage = 0.8f;
+  float zoomSpeedPercentage = 0.6f;
+  bool allowSprinting = true;
+  sprintType sprintMode = sprintType::both;
+  bool limitedSprint = true;
+  bool sprintRegenWait = true;
+  float sprintRegenTime = 3;
+  float staminaForSprint = 5;
+  bool catchBreathSound = true;
+  bool forwardSprintOnly = true;
+  bool sprintReload = false;
+  bool jumpCancelsSprint = false;
+  bool allowProne = true;
+  bool allowJumping = true;
+  bool allowCrouch = true;
+  bool allowLeaning = true;
+  float leanDistance = 0.75f;
+  float standLeanAmt = 1;
+  float crouchLeanAmt = 1;
+  int slopeLimit = 40;
+  float maxStepHeight = 0.8f;
+  float stepHeight = 0.17f;
+  float stepDelay = 0.1f;
+  bool lowerMoveFriction = true;
+  float verticalSpeedLimit = 9;
+  float fallDamageThreshold = 5.5f;
+  float fallDamageMultiplier = 2;
+  float crouchDelay = 0.57f;
+  float proneDelay = 0.8f;
+  float antiBunnyHopFactor = 0.35f;
+  float standingCamHeight = 0.89f;
+  float crouchingCamHeight = 0.45f;
+  float proneCamHeight = -0.2f;
+  float standingCapsuleheight = 2;
+  float crouchingCapsuleHeight = 1.25f;
+  int maxVelocityChange = 5;
+  int clipMask = engine::kAllLayers;
+  engine::Ref<engine::GameObject> CameraObj;
+  engine::Ref<engine::GameObject> mainObj;
+
+  // ---- published state ----
+  bool grounded = false;
+  bool crouched = false;
+  bool prone = false;
+  bool proneMove = false;
+  bool sprintActive = false;
+  bool canRun = false;
+  bool cancelSprint = false;
+  bool moving = false;
+  bool jumping = false;
+  bool falling = false;
+  bool swimming = false;
+  bool climbing = false;
+  bool inWater = false;
+  bool belowWater = false;
+  bool canWaterJump = true;
+  bool zoomSpeed = false;  // aiming slows the walk
+  bool rayTooSteep = false;
+  bool capsuleTooSteep = false;
+  bool playerParented = false;
+  bool staminaDepleted = false;
+  float midPos = 0.9f;  // camera height target
+  float camDampSpeed = 0;
+  float leanPos = 0;
+  float leanAmt = 0;
+  float inputX = 0, inputY = 0;
+  float inputXSmoothed = 0, inputYSmoothed = 0;
+  float speed = 0;
+  float staminaForSprintAmt = 0;
+  float fallingDistance = 0;
+  float fallStartLevel = 0;
+  float lowpos = 0;
+  float playerHeightMod = 0;
+  double landStartTime = 0;
+  double lastStepTime = -64;
+  double airTime = 0;
+
+  // Deals `fallDamageMultiplier` x distance through the vitals component.
+  void CalculateFallingDamage(float fallDistance);
+  // "stand", "crouch" or "prone".
+  const char* StanceName() const;
+
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnCollisionEnter(const engine::Collision& c) override;
+  void OnCollisionStay(const engine::Collision& c) override;
+  void OnCollisionExit(const engine::Collision& c) override;
+
+ private:
+  bool Headroom(const engine::Vector3& a, const engine::Vector3& b, float r) const;
+  void Stand();
+  void TraceStance(const char* before) const;
+  void SprintState(float step, double now);
+  float CapsuleBottom() const;
+
+  engine::Rigidbody* body_ = nullptr;
+  engine::CapsuleCollider* capsule_ = nullptr;
+  FPSPlayer* player_ = nullptr;
+  InputControl* input_ = nullptr;
+  Footsteps* footsteps_ = nullptr;
+  float capsuleCheckRadius_ = 0;
+  float capsuleCastHeight_ = 0;
+  float rayCastHeight_ = 0;
+  float sprintDelay_ = 0.4f;
+  float limitStrafeSpeed_ = 1;
+  float speedAmtX_ = 1, speedAmtY_ = 1, crouchSpeedAmt_ = 1, proneSpeedAmt_ = 1, zoomSpeedAmt_ = 1;
+  float InputXLerpSpeed_ = 12, InputYLerpSpeed_ = 12;
+  double lastCrouchTime_ = 0, lastProneTime_ = 0, jumpTimer_ = 0;
+  double sprintStart_ = -2, sprintEnd_ = 0, sprintStopTime_ = 0;
+  engine::Vector3 moveDirection_{0, 0, 0};
+  engine::Vector3 checkDirection_{0, 0, 0};
+  bool crouchState_ = false, proneState_ = false, crouchRisen_ = true, proneRisen_ = true;
+  bool jumpBtn_ = true, landState_ = false, airTimeState_ = false;
+  bool sprintStartState_ = false, sprintEndState_ = true, sprintStopState_ = true, breathFxState_ = false;
+  bool frictionState_ = false, parentState_ = false;
+  bool tracedSprint_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,250 @@
+// Scripted runs on the movement course: the shipped course scene and player
+// rig, driven by run scripts pressing the named inputs; what happened is read
+// from the run trace and the walker's published state.
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_manager.h"
+#include "player/fps_player.h"
+#include "player/fps_rigid_body_walker.h"
+#include "player/input_fixture.h"
+#include "player/script_driver.h"
+#include "support/trace.h"
+#include "support/trace_reader.h"
+
+using namespace engine;
+using game::FPSRigidBodyWalker;
+using nlohmann::json;
+
+namespace {
+
+class WalkerCourse : public zorn_test::InputFixture {
+ protected:
+  void SetUp() override {
+    InputFixture::SetUp();
+    tracePath = testsupport::UniqueTempPath("walker-trace");
+    std::filesystem::create_directories(std::filesystem::path(tracePath).parent_path());
+    std::string why;
+    ASSERT_TRUE(trace::Open(tracePath, &why)) << why;
+    ASSERT_TRUE(SceneManager::Of(w).LoadBuildOrder());
+    ASSERT_TRUE(SceneManager::Of(w).LoadSceneNow("MovementCourse"));
+    player = w.Find("Players/PlayerRig/Player");
+    ASSERT_TRUE(player);
+    walker = player->GetComponent<FPSRigidBodyWalker>();
+    body = player->GetComponent<Rigidbody>();
+    ASSERT_TRUE(walker && body);
+  }
+  void TearDown() override {
+    driver.reset();
+    trace::Close();
+    std::filesystem::remove(tracePath);
+    InputFixture::TearDown();
+  }
+  // Plays for `seconds`, calling `each` after every frame. The first call
+  // gives the run's script (times from the start of the run).
+  void Play(const std::string& script, float seconds, const std::function<void()>& each = {}) {
+    if (!driver) driver = std::make_unique<zorn_test::ScriptDriver>(w, script);
+    else EXPECT_TRUE(script.empty()) << "one script a run";
+    for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) {
+      w.Frame(zorn_test::kFrame);
+      if (each) each();
+    }
+  }
+  std::vector<json> Lines(const char* kind) {
+    trace::EndFrame();
+    return testsupport::OfKind(testsupport::ReadTrace(tracePath), kind);
+  }
+  float Speed() const {
+    const Vector3 v = body->velocity();
+    return std::sqrt(v.x * v.x + v.z * v.z);
+  }
+  Vector3 Pos() const { return player->transform().position(); }
+
+  World w;
+  std::unique_ptr<zorn_test::ScriptDriver> driver;
+  std::string tracePath;
+  GameObject* player = nullptr;
+  FPSRigidBodyWalker* walker = nullptr;
+  Rigidbody* body = nullptr;
+};
+
+TEST_F(WalkerCourse, JumpSpeedIsRescaledByTheCapsuleAndTakesOffAtItsRootSpeed) {
+  Play("at 0 send Course StartAt \"Open Field\"\nat 1.0 press Jump\nat 1.1 release Jump\n", 1.0f);
+  EXPECT_NEAR(walker->jumpSpeed, 4 / 1.12f, 1e-3f);
+  ASSERT_TRUE(walker->grounded);
+  // Take-off, then the fall at twice the world's gravity.
+  std::vector<float> vy;
+  Play("", 0.6f, [&] { vy.push_back(body->velocity().y); });
+  float top = 0;
+  for (float v : vy) top = std::max(top, v);
+  const float g = std::fabs(Physics::gravity().y);
+  EXPECT_NEAR(top, std::sqrt(2 * walker->jumpSpeed * g), 0.4f);
+  // Over 0.1 s in mid-air the climb slows by 2 g x 0.1 s.
+  EXPECT_NEAR(vy[12] - vy[18], 2 * g * 0.1f, 0.25f);
+}
+
+TEST_F(WalkerCourse, WalksAtFourAndSprintsAtNineUntilTheStaminaRunsOut) {
+  std::vector<double> sampled;
+  float walkSpeed = 0, sprintSpeed = 0;
+  Play(
+      "at 0 send Course StartAt \"Open Field\"\n"
+      "at 0.5 axis Joystick Move Y 1\n"
+      "at 3.0 press Sprint\n",
+      10.5f, [&] {
+        const double t = Time::unscaledTime();
+        if (std::fabs(t - 2.9) < 0.009) walkSpeed = Speed();
+        if (std::fabs(t - 5.0) < 0.009) sprintSpeed = Speed();
+      });
+  EXPECT_NEAR(walkSpeed, 4, 0.15f);
+  EXPECT_NEAR(sprintSpeed, 9, 0.25f);
+  const auto sprint = Lines("sprint");
+  ASSERT_EQ(sprint.size(), 2u);
+  EXPECT_TRUE(sprint[0]["active"].get<bool>());
+  EXPECT_FALSE(sprint[1]["active"].get<bool>());
+  // Five seconds of stamina, give or take a step.
+  EXPECT_NEAR(sprint[1]["t"].get<double>() - sprint[0]["t"].get<double>(), 5.0, 0.05);
+  EXPECT_LE(sprint[1]["stamina"].get<float>(), 0.0f);
+  // Empty: nothing comes back until three seconds after the sprint stopped,
+  // then all of it at once.
+  const double stop = sprint[1]["t"].get<double>();
+  Play("", 0.0f);
+  EXPECT_LT(walker->staminaForSprintAmt, 0.1f) << "at " << Time::unscaledTime() << " after a stop at " << stop;
+  Play("", float(stop + 3.1 - Time::unscaledTime()));
+  EXPECT_EQ(walker->staminaForSprintAmt, walker->staminaForSprint);
+}
+
+struct SprintCase {
+  const char* name;
+  game::sprintType mode;
+  float hold;          // seconds the sprint button is held
+  bool sprintingAfter;  // still sprinting a second after the release
+};
+
+class SprintModes : public WalkerCourse, public ::testing::WithParamInterface<SprintCase> {};
+
+TEST_P(SprintModes, ATapOrAHoldStartsAndEndsSprintByTheMode) {
+  const SprintCase& c = GetParam();
+  walker->sprintMode = c.mode;
+  const std::string script = "at 0 send Course StartAt \"Open Field\"\nat 0.5 axis Joystick Move Y 1\n"
+                             "at 1.0 press Sprint\nat " +
+                             std::to_string(1.0f + c.hold) + " release Sprint\n";
+  Play(script, 2.0f + c.hold + 1.0f);
+  EXPECT_EQ(walker->canRun, c.sprintingAfter);
+  const auto sprint = Lines("sprint");
+  ASSERT_GE(sprint.size(), 1u);
+  EXPECT_NEAR(sprint[0]["t"].get<double>(), 1.0, 0.05) << "sprint starts on the press in every mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walker, SprintModes,
+                         ::testing::Values(SprintCase{"BothTap", game::sprintType::both, 0.3f, true},
+                                           SprintCase{"BothHold", game::sprintType::both, 1.0f, false},
+                                           SprintCase{"HoldTap", game::sprintType::hold, 0.3f, false},
+                                           SprintCase{"ToggleHold", game::sprintType::toggle, 1.0f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WalkerCourse, ACrouchPressDuringTheDelayWaitsForItOrIsDroppedOnRelease) {
+  // Crouch at 1.0; a second press at 1.2 is held past the delay: it stands at 1.57.
+  // A third press at 2.5 crouches; a fourth at 2.7 is let go at 2.9: dropped.
+  Play(
+      "at 0 send Course StartAt \"Open Field\"\n"
+      "at 1.0 press Crouch\nat 1.1 release Crouch\n"
+      "at 1.2 press Crouch\nat 1.8 release Crouch\n"
+      "at 2.5 press Crouch\nat 2.6 release Crouch\n"
+      "at 2.7 press Crouch\nat 2.9 release Crouch\n",
+      4.0f);
+  const auto stance = Lines("stance");
+  ASSERT_EQ(stance.size(), 3u);
+  EXPECT_EQ(stance[0]["stance"], "crouch");
+  EXPECT_NEAR(stance[0]["t"].get<double>(), 1.0, 0.02);
+  EXPECT_EQ(stance[1]["stance"], "stand");
+  EXPECT_NEAR(stance[1]["t"].get<double>(), 1.0 + 0.57, 0.03);
+  EXPECT_EQ(stance[2]["stance"], "crouch");
+  EXPECT_TRUE(walker->crouched);
+}
+
+TEST_F(WalkerCourse, StandingUpUnderTheLowCeilingFailsAndTheBodyStaysCrouched) {
+  Play(
+      "at 0 send Course StartAt \"Before Ceiling\"\n"
+      "at 0.5 press Crouch\nat 0.6 release Crouch\n"
+      "at 1.5 axis Joystick Move Y 1\nat 3.5 axis Joystick Move Y 0\n"
+      "at 4.0 press Crouch\nat 4.1 release Crouch\n",
+      5.0f);
+  EXPECT_GT(Pos().z, 6.0f) << "walked in under the ceiling";
+  EXPECT_TRUE(walker->crouched);
+  const auto stance = Lines("stance");
+  ASSERT_EQ(stance.size(), 1u);
+  EXPECT_EQ(stance[0]["stance"], "crouch");
+}
+
+struct ObstacleCase {
+  const char* name;
+  const char* start;
+  bool climbed;
+};
+
+class Obstacles : public WalkerCourse, public ::testing::WithParamInterface<ObstacleCase> {};
+
+TEST_P(Obstacles, TheStepAndKerbAreClimbedAndTheLedgeIsNot) {
+  const ObstacleCase& c = GetParam();
+  const std::string script = std::string("at 0 send Course StartAt \"") + c.start +
+                             "\"\nat 0.5 axis Joystick Move Y 1\n";
+  Play(script, 3.5f);
+  // The obstacles run from z 5 to 7.
+  if (c.climbed) {
+    EXPECT_GT(Pos().z, 5.5f);
+  } else {
+    EXPECT_LT(Pos().z, 5.0f);
+    EXPECT_LT(Pos().y, 1.1f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walker, Obstacles,
+                         ::testing::Values(ObstacleCase{"Step", "Before Step", true},
+                                           ObstacleCase{"Kerb", "Before Kerb", true},
+                                           ObstacleCase{"Ledge", "Before Ledge", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FallCase {
+  const char* name;
+  const char* start;  // the top of a tower of this height
+  float drop;
+  bool hurt;
+};
+
+class Falls : public WalkerCourse, public ::testing::WithParamInterface<FallCase> {};
+
+TEST_P(Falls, FallDamageIsTwicePerMetreFallenAboveFiveAndAHalf) {
+  const FallCase& c = GetParam();
+  Play(std::string("at 0 send Course StartAt \"") + c.start +
+           "\"\nat 0.5 axis Joystick Move Y 1\nat 1.5 axis Joystick Move Y 0\n",
+       5.0f);
+  const auto landed = Lines("landed");
+  ASSERT_FALSE(landed.empty());
+  for (size_t i = 0; i + 1 < landed.size(); ++i) EXPECT_LT(landed[i]["fall"].get<float>(), 0.5f) << "settling on the spot";
+  const float fall = landed.back()["fall"].get<float>();
+  const float damage = landed.back()["damage"].get<float>();
+  // The ground probe reaches a little below the feet: the fall counts from
+  // just after the edge to just before the ground.
+  EXPECT_GT(fall, c.drop - 0.5f);
+  EXPECT_LE(fall, c.drop);
+  EXPECT_FLOAT_EQ(damage, c.hurt ? 2 * fall : 0.0f);
+  EXPECT_FLOAT_EQ(player->GetComponent<game::FPSPlayer>()->hitPoints, 100 - damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walker, Falls,
+                         ::testing::Values(FallCase{"FiveAndAHalf", "Tower Low", 5.5f, false},
+                                           FallCase{"Eight", "Tower High", 8, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
