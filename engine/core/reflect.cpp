@@ -99,7 +99,9 @@ void ReadInteger(const ValueType& t, void* p, const Json& j, ReadCtx& ctx) {
     if (j.is_number_integer()) return StoreInteger(p, t.size, isSigned, j.get<long long>());
     if (d == std::floor(d)) return StoreInteger(p, t.size, isSigned, static_cast<long long>(d));
   }
-  ctx.Fail("expected a whole number in the range of the field, got " + JsonKind(j));
+  const bool whole = j.is_number_integer() || (j.is_number() && d == std::floor(d));
+  ctx.Fail(std::string(whole ? "expected a whole number in the range of the field" : "expected a whole number") +
+           ", got " + JsonKind(j));
 }
 
 void ReadEnum(const ValueType& t, void* p, const Json& j, ReadCtx& ctx) {
