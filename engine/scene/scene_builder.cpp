@@ -200,7 +200,8 @@ class Builder {
       c->SetEnabled(it->get<bool>());
     }
     ReadComponentFields(*c, ce, ctx_);
-    if (!ctx_.failed)
+    // Files are checked; a copy takes the original's values as they are.
+    if (!ctx_.failed && !opts_.allowExternalRefs)
       if (const std::string why = c->CheckFields(); !why.empty()) ctx_.Fail(why);
     return !ctx_.failed;
   }
