@@ -170,7 +170,7 @@ void SelectionScreen::ShowRewardedVideo() { RewardedVideoLink::ShowOrLoad(); }
 void SelectionScreen::RewardedVideoCompleted() {
   RewardedVideoLink::Load();
   InitializeGameOnce();
-  SaveData::Instance->SetCoins(SaveData::Instance->Coins + VideoReward(), "rewarded_video");
+  SaveData::Instance->AddCoins(VideoReward(), "rewarded_video");
   Zorn_SaveLoad::SaveProgress();
   UpdateCoins();
 }

@@ -102,7 +102,7 @@ void Zorn_MainMenu::ResetSaveData() {
 
 void Zorn_MainMenu::AddCoins(int amount) {
   InitializeGameOnce();
-  SaveData::Instance->SetCoins(SaveData::Instance->Coins + amount, "add_coins");
+  SaveData::Instance->AddCoins(amount, "add_coins");
   Zorn_SaveLoad::SaveProgress();
   UpdateCoins();
 }
