@@ -9,6 +9,7 @@
 #include "engine/core/trace_kinds.h"
 #include "ai/trace_kinds.h"
 #include "framework/trace_kinds.h"
+#include "frontend/trace_kinds.h"
 #include "player/trace_kinds.h"
 
 namespace app {
@@ -55,6 +56,8 @@ bool AnyKind(F&& f) {
   for (const auto& k : game::kinds::kAiAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kPlayerAll)
+    if (f(k)) return true;
+  for (const auto& k : game::kinds::kFrontend)
     if (f(k)) return true;
   return f(kinds::Script);
 }
