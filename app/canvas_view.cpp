@@ -329,10 +329,11 @@ bool CanvasView::PointerDown(Vector2 at) {
   pressAt_ = at;
   held_.reset();
   heldKind_ = HitKind::Shield;
-  guiTook_ = engine::GuiPass::pointerOverControl();
-  if (guiTook_) return true;
+  captured_ = engine::GuiPass::pointerOverControl();
+  if (captured_) return true;
   const Hit* hit = HitAt(at);
   if (!hit) return false;
+  captured_ = true;
   held_ = hit->widget;
   heldKind_ = hit->kind;
   heldRect_ = hit->rect;
@@ -348,14 +349,14 @@ bool CanvasView::PointerMove(Vector2 at) {
   if (!down_) return false;
   if (heldKind_ == HitKind::Joystick)
     if (auto* j = static_cast<engine::TouchJoystick*>(held_.get())) j->Drag({at.x, screen_.y - at.y});
-  return guiTook_ || held_;
+  return captured_;
 }
 
 bool CanvasView::PointerUp(Vector2 at) {
   pointer_ = at;
   down_ = false;
   released_ = true;
-  const bool took = guiTook_ || held_;
+  const bool took = captured_;
   if (engine::Component* w = held_.get()) {
     switch (heldKind_) {
       case HitKind::Button:
@@ -367,7 +368,7 @@ bool CanvasView::PointerUp(Vector2 at) {
     }
   }
   held_.reset();
-  guiTook_ = false;
+  captured_ = false;
   return took;
 }
 

@@ -74,7 +74,7 @@ class CanvasView {
   engine::Vector2 pointer_{0, 0};
   bool pointerKnown_ = false, down_ = false, released_ = false;
   engine::Vector2 pressAt_{0, 0};
-  bool guiTook_ = false;
+  bool captured_ = false;  // the press in progress belongs to the screen
   engine::Ref<engine::Component> held_;
   HitKind heldKind_ = HitKind::Shield;
   engine::Rect heldRect_;

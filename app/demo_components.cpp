@@ -80,6 +80,7 @@ void DemoMenu::OnGUI() {
   const float w = buttonWidth, h = buttonHeight, s = spacing;
   const float left = engine::Application::screenWidth() * 0.5f - w * 0.5f;
   const float top = engine::Application::screenHeight() * 0.3f;
+  GUI::skin().fontSize = 20;
   GUI::color = {0.9f, 0.95f, 1.0f, 1};
   GUI::Box(Rect(left - s, top - h - s, w + 2 * s, 3 * (h + s) + s));
   GUI::Label(Rect(left, top - h, w, h), "Demo menu");

@@ -17,70 +17,76 @@ const char* SceneName(Scenes scene) { return NameOf(scene, engine::EnumNames<Sce
 const char* RewardTypeName(RewardTypes type) { return NameOf(type, engine::EnumNames<RewardTypes>::names); }
 
 void PlayerSpawn::Reflect(engine::StructBuilder<PlayerSpawn>& s) {
-  s.field("PlayerIndex", &PlayerSpawn::PlayerIndex).field("SpawnPoint", &PlayerSpawn::SpawnPoint);
+  ZORN_FIELD(s, PlayerIndex);
+  ZORN_FIELD(s, SpawnPoint);
 }
 
 void ItemSpawner::Reflect(engine::StructBuilder<ItemSpawner>& s) {
-  s.field("Item", &ItemSpawner::Item).field("SpawnPoint", &ItemSpawner::SpawnPoint);
+  ZORN_FIELD(s, Item);
+  ZORN_FIELD(s, SpawnPoint);
 }
 
 void Objectives_Info::Reflect(engine::StructBuilder<Objectives_Info>& s) {
-  s.field("FinishPoint", &Objectives_Info::FinishPoint).field("Instruction", &Objectives_Info::Instruction);
+  ZORN_FIELD(s, FinishPoint);
+  ZORN_FIELD(s, Instruction);
 }
 
 void Reward_Info::Reflect(engine::StructBuilder<Reward_Info>& s) {
-  s.field("RewardType", &Reward_Info::RewardType).field("RewardAmount", &Reward_Info::RewardAmount);
+  ZORN_FIELD(s, RewardType);
+  ZORN_FIELD(s, RewardAmount);
 }
 
 void Reward_Data::Reflect(engine::StructBuilder<Reward_Data>& s) {
-  s.field("MinTime", &Reward_Data::MinTime)
-      .field("MaxTime", &Reward_Data::MaxTime)
-      .field("RewardInfo", &Reward_Data::RewardInfo);
+  ZORN_FIELD(s, MinTime);
+  ZORN_FIELD(s, MaxTime);
+  ZORN_FIELD(s, RewardInfo);
 }
 
 void Level_Data::Reflect(engine::StructBuilder<Level_Data>& s) {
-  s.field("LevelObject", &Level_Data::LevelObject)
-      .field("PrimaryPlayer", &Level_Data::PrimaryPlayer)
-      .field("EnableSecondarySpawns", &Level_Data::EnableSecondarySpawns)
-      .field("SecondaryPlayers", &Level_Data::SecondaryPlayers)
-      .field("Items", &Level_Data::Items)
-      .field("Objectives", &Level_Data::Objectives)
-      .field("isTimeBased", &Level_Data::isTimeBased)
-      .field("Minutes", &Level_Data::Minutes)
-      .field("Seconds", &Level_Data::Seconds)
-      .field("GiveReward", &Level_Data::GiveReward)
-      .field("RewardLevels", &Level_Data::RewardLevels);
+  ZORN_FIELD(s, LevelObject);
+  ZORN_FIELD(s, PrimaryPlayer);
+  ZORN_FIELD(s, EnableSecondarySpawns);
+  ZORN_FIELD(s, SecondaryPlayers);
+  ZORN_FIELD(s, Items);
+  ZORN_FIELD(s, Objectives);
+  ZORN_FIELD(s, isTimeBased);
+  ZORN_FIELD(s, Minutes);
+  ZORN_FIELD(s, Seconds);
+  ZORN_FIELD(s, GiveReward);
+  ZORN_FIELD(s, RewardLevels);
 }
 
 void Player_Attributes::Reflect(engine::StructBuilder<Player_Attributes>& s) {
-  s.field("PlayerObject", &Player_Attributes::PlayerObject).field("PlayerControls", &Player_Attributes::PlayerControls);
+  ZORN_FIELD(s, PlayerObject);
+  ZORN_FIELD(s, PlayerControls);
 }
 
 void Game_Dialogues::Reflect(engine::StructBuilder<Game_Dialogues>& s) {
-  s.field("LevelComplete", &Game_Dialogues::LevelComplete)
-      .field("FinalComplete", &Game_Dialogues::FinalComplete)
-      .field("LevelFailed", &Game_Dialogues::LevelFailed)
-      .field("ReasonObject", &Game_Dialogues::ReasonObject)
-      .field("GameOverLogo", &Game_Dialogues::GameOverLogo)
-      .field("GameOverText", &Game_Dialogues::GameOverText)
-      .field("GameExit", &Game_Dialogues::GameExit)
-      .field("PauseMenu", &Game_Dialogues::PauseMenu)
-      .field("HelpScreen", &Game_Dialogues::HelpScreen)
-      .field("LoadingScreen", &Game_Dialogues::LoadingScreen)
-      .field("Timer", &Game_Dialogues::Timer)
-      .field("Timer_txt", &Game_Dialogues::Timer_txt)
-      .field("InstructionText", &Game_Dialogues::InstructionText);
+  ZORN_FIELD(s, LevelComplete);
+  ZORN_FIELD(s, FinalComplete);
+  ZORN_FIELD(s, LevelFailed);
+  ZORN_FIELD(s, ReasonObject);
+  ZORN_FIELD(s, GameOverLogo);
+  ZORN_FIELD(s, GameOverText);
+  ZORN_FIELD(s, GameExit);
+  ZORN_FIELD(s, PauseMenu);
+  ZORN_FIELD(s, HelpScreen);
+  ZORN_FIELD(s, LoadingScreen);
+  ZORN_FIELD(s, Timer);
+  ZORN_FIELD(s, Timer_txt);
+  ZORN_FIELD(s, InstructionText);
 }
 
 void SFX_Objects::Reflect(engine::StructBuilder<SFX_Objects>& s) {
-  s.field("BGMusicLoops", &SFX_Objects::BGMusicLoops)
-      .field("LevelCompleteSFX", &SFX_Objects::LevelCompleteSFX)
-      .field("LevelFailedSFX", &SFX_Objects::LevelFailedSFX)
-      .field("CountDown", &SFX_Objects::CountDown);
+  ZORN_FIELD(s, BGMusicLoops);
+  ZORN_FIELD(s, LevelCompleteSFX);
+  ZORN_FIELD(s, LevelFailedSFX);
+  ZORN_FIELD(s, CountDown);
 }
 
 void GameOver::Reflect(engine::StructBuilder<GameOver>& s) {
-  s.field("Icon", &GameOver::Icon).field("Reason", &GameOver::Reason);
+  ZORN_FIELD(s, Icon);
+  ZORN_FIELD(s, Reason);
 }
 
 }  // namespace game

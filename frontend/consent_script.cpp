@@ -13,13 +13,13 @@
 namespace game {
 
 void ConsentScript::Reflect(engine::TypeBuilder<ConsentScript>& t) {
-  t.field("PrivacyPolicyLink", &ConsentScript::PrivacyPolicyLink)
-      .field("TermConditionsLink", &ConsentScript::TermConditionsLink)
-      .field("SplashScreen", &ConsentScript::SplashScreen)
-      .message("Yes", &ConsentScript::Yes)
-      .message("No", &ConsentScript::No)
-      .message("openPrivacyPolicy", &ConsentScript::openPrivacyPolicy)
-      .message("openTermPolicy", &ConsentScript::openTermPolicy);
+  ZORN_FIELD(t, PrivacyPolicyLink);
+  ZORN_FIELD(t, TermConditionsLink);
+  ZORN_FIELD(t, SplashScreen);
+  t.message("Yes", &ConsentScript::Yes);
+  t.message("No", &ConsentScript::No);
+  t.message("openPrivacyPolicy", &ConsentScript::openPrivacyPolicy);
+  t.message("openTermPolicy", &ConsentScript::openTermPolicy);
 }
 
 void ConsentScript::Start() {

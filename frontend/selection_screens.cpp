@@ -17,23 +17,23 @@ M T::*Of(M SelectionScreen::*m) {
 
 template <class T>
 void ReflectShared(engine::TypeBuilder<T>& t) {
-  t.field("BuyBtn", Of<T>(&SelectionScreen::BuyBtn))
-      .field("UnlockAllBtn", Of<T>(&SelectionScreen::UnlockAllBtn))
-      .field("NameSpriet", Of<T>(&SelectionScreen::NameSpriet))
-      .field("Price", Of<T>(&SelectionScreen::Price))
-      .field("coins", Of<T>(&SelectionScreen::coins))
-      .field("players", Of<T>(&SelectionScreen::players))
-      .field("PreviousScene", Of<T>(&SelectionScreen::PreviousScene))
-      .field("NextScene", Of<T>(&SelectionScreen::NextScene))
-      .field("Selection_UI", Of<T>(&SelectionScreen::Selection_UI))
-      .field("Players", Of<T>(&SelectionScreen::Players))
-      .field("SequenceID", Of<T>(&SelectionScreen::SequenceID))
-      .field("LoadingSequence", Of<T>(&SelectionScreen::LoadingSequence))
-      .message("Next", Of<T>(&SelectionScreen::Next))
-      .message("Previous", Of<T>(&SelectionScreen::Previous))
-      .message("PlayLevel", Of<T>(&SelectionScreen::PlayLevel))
-      .message("BackBtn", Of<T>(&SelectionScreen::BackBtn))
-      .message("ShowRewardedVideo", Of<T>(&SelectionScreen::ShowRewardedVideo));
+  t.field("BuyBtn", Of<T>(&SelectionScreen::BuyBtn));
+  t.field("UnlockAllBtn", Of<T>(&SelectionScreen::UnlockAllBtn));
+  t.field("NameSpriet", Of<T>(&SelectionScreen::NameSpriet));
+  t.field("Price", Of<T>(&SelectionScreen::Price));
+  t.field("coins", Of<T>(&SelectionScreen::coins));
+  t.field("players", Of<T>(&SelectionScreen::players));
+  t.field("PreviousScene", Of<T>(&SelectionScreen::PreviousScene));
+  t.field("NextScene", Of<T>(&SelectionScreen::NextScene));
+  t.field("Selection_UI", Of<T>(&SelectionScreen::Selection_UI));
+  t.field("Players", Of<T>(&SelectionScreen::Players));
+  t.field("SequenceID", Of<T>(&SelectionScreen::SequenceID));
+  t.field("LoadingSequence", Of<T>(&SelectionScreen::LoadingSequence));
+  t.message("Next", Of<T>(&SelectionScreen::Next));
+  t.message("Previous", Of<T>(&SelectionScreen::Previous));
+  t.message("PlayLevel", Of<T>(&SelectionScreen::PlayLevel));
+  t.message("BackBtn", Of<T>(&SelectionScreen::BackBtn));
+  t.message("ShowRewardedVideo", Of<T>(&SelectionScreen::ShowRewardedVideo));
 }
 
 SaveData& Save() {
@@ -44,9 +44,9 @@ SaveData& Save() {
 
 void Zorn_PlayerSelection::Reflect(engine::TypeBuilder<Zorn_PlayerSelection>& t) {
   ReflectShared(t);
-  t.field("UnlockAllWeapons", &Zorn_PlayerSelection::UnlockAllWeapons)
-      .message("BuyGun", &Zorn_PlayerSelection::BuyGun)
-      .message("UnlockAllGuns", &Zorn_PlayerSelection::UnlockAllGuns);
+  ZORN_FIELD(t, UnlockAllWeapons);
+  t.message("BuyGun", &Zorn_PlayerSelection::BuyGun);
+  t.message("UnlockAllGuns", &Zorn_PlayerSelection::UnlockAllGuns);
 }
 
 std::vector<bool>& Zorn_PlayerSelection::Owned() const { return Save().Guns; }
@@ -64,7 +64,8 @@ void Zorn_PlayerSelection::OpeningAds() {
 
 void Zorn_PlayerSelection1::Reflect(engine::TypeBuilder<Zorn_PlayerSelection1>& t) {
   ReflectShared(t);
-  t.message("BuyCharc", &Zorn_PlayerSelection1::BuyCharc).message("UnlockAllChar", &Zorn_PlayerSelection1::UnlockAllChar);
+  t.message("BuyCharc", &Zorn_PlayerSelection1::BuyCharc);
+  t.message("UnlockAllChar", &Zorn_PlayerSelection1::UnlockAllChar);
 }
 
 std::vector<bool>& Zorn_PlayerSelection1::Owned() const { return Save().Characters; }

@@ -13,7 +13,8 @@
 namespace game {
 
 void Zorn_SplashScreen::Reflect(engine::TypeBuilder<Zorn_SplashScreen>& t) {
-  t.field("NextScene", &Zorn_SplashScreen::NextScene).field("WaitTime", &Zorn_SplashScreen::WaitTime);
+  ZORN_FIELD(t, NextScene);
+  ZORN_FIELD(t, WaitTime);
 }
 
 void Zorn_SplashScreen::InitializeGame() { game::InitializeGame(); }

@@ -5,7 +5,8 @@
 namespace game {
 
 void FPSPlayer::Reflect(engine::TypeBuilder<FPSPlayer>& t) {
-  t.field("hitPoints", &FPSPlayer::hitPoints).field("maximumHitPoints", &FPSPlayer::maximumHitPoints);
+  ZORN_FIELD(t, hitPoints);
+  ZORN_FIELD(t, maximumHitPoints);
 }
 
 void FPSPlayer::ApplyDamage(float damage) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/asset_json.h"
-#include "engine/core/reflect.h"
+#include "engine/core/field_codecs.h"
 #include "engine/core/type_registry.h"
 #include "engine/scene/scene_builder.h"
 

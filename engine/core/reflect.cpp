@@ -1,3 +1,7 @@
+// The reflection unit: the one place field codecs and message argument
+// conversions are built.
+#include "engine/core/field_codecs.h"
+
 #include "engine/core/reflect.h"
 
 namespace engine {
@@ -39,6 +43,8 @@ void ReadCtx::Fail(const std::string& what) {
   error = Where() + ": " + what;
 }
 
+namespace {
+
 void ReadFloats(const Json& j, float* out, int n, ReadCtx& ctx, const char* what) {
   if (!j.is_array() || static_cast<int>(j.size()) != n)
     return ctx.Fail(std::string("expected ") + what + ", got " + JsonKind(j));
@@ -48,55 +54,62 @@ void ReadFloats(const Json& j, float* out, int n, ReadCtx& ctx, const char* what
   }
 }
 
-void ReadRecord(const StructInfo& info, void* obj, const Json& j, ReadCtx& ctx) {
-  if (!j.is_object()) return ctx.Fail("expected an object, got " + JsonKind(j));
-  for (auto it = j.begin(); it != j.end() && !ctx.failed; ++it) {
-    const FieldBase* f = nullptr;
-    for (const auto& candidate : info.fields)
-      if (candidate->name == it.key()) f = candidate.get();
-    if (!f) {
-      ctx.fieldPath.push_back(it.key());
-      ctx.Fail("unknown field");
-      ctx.fieldPath.pop_back();
-      return;
-    }
-    f->Read(obj, it.value(), ctx);
+// Integers and enumerations of any width, as the declared type would take them.
+void StoreInteger(void* p, uint8_t size, bool isSigned, long long v) {
+  switch (size) {
+    case 1: isSigned ? void(*static_cast<int8_t*>(p) = static_cast<int8_t>(v)) : void(*static_cast<uint8_t*>(p) = static_cast<uint8_t>(v)); break;
+    case 2: isSigned ? void(*static_cast<int16_t*>(p) = static_cast<int16_t>(v)) : void(*static_cast<uint16_t*>(p) = static_cast<uint16_t>(v)); break;
+    case 4: isSigned ? void(*static_cast<int32_t*>(p) = static_cast<int32_t>(v)) : void(*static_cast<uint32_t*>(p) = static_cast<uint32_t>(v)); break;
+    default: isSigned ? void(*static_cast<int64_t*>(p) = static_cast<int64_t>(v)) : void(*static_cast<uint64_t*>(p) = static_cast<uint64_t>(v)); break;
   }
 }
 
-Json WriteRecord(const StructInfo& info, const void* obj, WriteCtx& ctx) {
-  Json o = Json::object();
-  for (const auto& f : info.fields) o[f->name] = f->Write(obj, ctx);
-  return o;
-}
-
-void ReadComponentFields(Component& c, const Json& entry, ReadCtx& ctx) {
-  const TypeInfo& type = c.type();
-  for (auto it = entry.begin(); it != entry.end() && !ctx.failed; ++it) {
-    if (it.key() == "type" || it.key() == "enabled") continue;
-    const FieldBase* f = type.FindField(it.key());
-    if (!f) {
-      ctx.fieldPath.push_back(it.key());
-      ctx.Fail("unknown field");
-      ctx.fieldPath.pop_back();
-      return;
-    }
-    f->Read(static_cast<void*>(&c), it.value(), ctx);
+long long LoadSigned(const void* p, uint8_t size) {
+  switch (size) {
+    case 1: return *static_cast<const int8_t*>(p);
+    case 2: return *static_cast<const int16_t*>(p);
+    case 4: return *static_cast<const int32_t*>(p);
+    default: return *static_cast<const int64_t*>(p);
   }
 }
 
-Json WriteComponent(const Component& c, WriteCtx& ctx) {
-  Json o = Json::object();
-  o["type"] = c.typeName();
-  o["enabled"] = c.enabled();
-  for (const auto& f : c.type().fields)
-    o[f->name] = f->Write(static_cast<const void*>(&c), ctx);
-  return o;
+unsigned long long LoadUnsigned(const void* p, uint8_t size) {
+  switch (size) {
+    case 1: return *static_cast<const uint8_t*>(p);
+    case 2: return *static_cast<const uint16_t*>(p);
+    case 4: return *static_cast<const uint32_t*>(p);
+    default: return *static_cast<const uint64_t*>(p);
+  }
 }
 
-// ---- messages and events ----
+void ReadInteger(const ValueType& t, void* p, const Json& j, ReadCtx& ctx) {
+  if (j.is_number_integer()) return StoreInteger(p, t.size, t.kind == ValueKind::Int, j.get<long long>());
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (d == static_cast<double>(static_cast<long long>(d)))
+      return StoreInteger(p, t.size, t.kind == ValueKind::Int, static_cast<long long>(d));
+  }
+  ctx.Fail("expected a whole number, got " + JsonKind(j));
+}
 
-void Codec<MessageArg>::Read(const Json& j, MessageArg& v, ReadCtx& ctx) {
+void ReadEnum(const ValueType& t, void* p, const Json& j, ReadCtx& ctx) {
+  if (j.is_number_integer()) return StoreInteger(p, t.size, t.isSigned, j.get<int>());
+  if (t.names && j.is_string()) {
+    const std::string s = j.get<std::string>();
+    for (int i = 0; i < t.nameCount; ++i)
+      if (s == t.names[i]) return StoreInteger(p, t.size, t.isSigned, i);
+    return ctx.Fail("unknown value \"" + s + "\"");
+  }
+  ctx.Fail("expected an enumeration value, got " + JsonKind(j));
+}
+
+Json WriteEnum(const ValueType& t, const void* p) {
+  const int i = t.isSigned ? static_cast<int>(LoadSigned(p, t.size)) : static_cast<int>(LoadUnsigned(p, t.size));
+  if (t.names && i >= 0 && i < t.nameCount) return t.names[i];
+  return i;
+}
+
+void ReadMessageArg(const Json& j, MessageArg& v, ReadCtx& ctx) {
   if (j.is_null()) v = std::monostate{};
   else if (j.is_boolean()) v = j.get<bool>();
   else if (j.is_number_integer()) v = j.get<int>();
@@ -105,7 +118,7 @@ void Codec<MessageArg>::Read(const Json& j, MessageArg& v, ReadCtx& ctx) {
   else ctx.Fail("expected a number, string, true/false or null, got " + JsonKind(j));
 }
 
-Json Codec<MessageArg>::Write(const MessageArg& v, WriteCtx& ctx) {
+Json WriteMessageArg(const MessageArg& v, WriteCtx& ctx) {
   return std::visit(
       [&](const auto& x) -> Json {
         using X = std::decay_t<decltype(x)>;
@@ -119,7 +132,7 @@ Json Codec<MessageArg>::Write(const MessageArg& v, WriteCtx& ctx) {
 }
 
 // [{"target": "Canvas/Game", "call": "PauseGame", "arg": 2}, ...]
-void Codec<Event>::Read(const Json& j, Event& v, ReadCtx& ctx) {
+void ReadEvent(const Json& j, Event& v, ReadCtx& ctx) {
   if (!j.is_array()) return ctx.Fail("expected a list of calls, got " + JsonKind(j));
   v.calls.clear();
   v.calls.resize(j.size());
@@ -142,26 +155,230 @@ void Codec<Event>::Read(const Json& j, Event& v, ReadCtx& ctx) {
         v.calls[i].message = e["call"].get<std::string>();
         if (e.contains("target")) Codec<Ref<GameObject>>::Read(e["target"], v.calls[i].target, ctx);
         else ctx.Fail("a call needs \"target\": an object path");
-        if (!ctx.failed && e.contains("arg")) Codec<MessageArg>::Read(e["arg"], v.calls[i].arg, ctx);
+        if (!ctx.failed && e.contains("arg")) ReadMessageArg(e["arg"], v.calls[i].arg, ctx);
       }
     }
     ctx.fieldPath.pop_back();
   }
 }
 
-Json Codec<Event>::Write(const Event& v, WriteCtx& ctx) {
+Json WriteEvent(const Event& v, WriteCtx& ctx) {
   Json a = Json::array();
   for (const auto& c : v.calls) {
     Json e = Json::object();
     e["target"] = Codec<Ref<GameObject>>::Write(c.target, ctx);
     e["call"] = c.message;
-    if (!std::holds_alternative<std::monostate>(c.arg)) e["arg"] = Codec<MessageArg>::Write(c.arg, ctx);
+    if (!std::holds_alternative<std::monostate>(c.arg)) e["arg"] = WriteMessageArg(c.arg, ctx);
     a.push_back(e);
   }
   return a;
 }
 
+}  // namespace
+
+void ReadValue(const ValueType& t, void* p, const Json& j, ReadCtx& ctx) {
+  switch (t.kind) {
+    case ValueKind::Bool:
+      if (!j.is_boolean()) return ctx.Fail("expected true or false, got " + JsonKind(j));
+      *static_cast<bool*>(p) = j.get<bool>();
+      return;
+    case ValueKind::Int:
+    case ValueKind::UInt: return ReadInteger(t, p, j, ctx);
+    case ValueKind::Float:
+      if (!j.is_number()) return ctx.Fail("expected a number, got " + JsonKind(j));
+      *static_cast<float*>(p) = j.get<float>();
+      return;
+    case ValueKind::Double:
+      if (!j.is_number()) return ctx.Fail("expected a number, got " + JsonKind(j));
+      *static_cast<double*>(p) = j.get<double>();
+      return;
+    case ValueKind::String:
+      if (!j.is_string()) return ctx.Fail("expected a string, got " + JsonKind(j));
+      *static_cast<std::string*>(p) = j.get<std::string>();
+      return;
+    case ValueKind::Enum: return ReadEnum(t, p, j, ctx);
+    case ValueKind::Vector2: return ReadFloats(j, &static_cast<Vector2*>(p)->x, 2, ctx, "[x, y]");
+    case ValueKind::Vector3: return ReadFloats(j, &static_cast<Vector3*>(p)->x, 3, ctx, "[x, y, z]");
+    case ValueKind::Vector4: return ReadFloats(j, &static_cast<Vector4*>(p)->x, 4, ctx, "[x, y, z, w]");
+    case ValueKind::Quaternion: {
+      // Rotations are written as Euler angles in degrees.
+      Vector3 e{};
+      ReadFloats(j, &e.x, 3, ctx, "Euler angles [x, y, z]");
+      *static_cast<Quaternion*>(p) = Euler(e);
+      return;
+    }
+    case ValueKind::Color: {
+      Color& c = *static_cast<Color*>(p);
+      if (j.is_array() && j.size() == 3) {
+        float f[3];
+        ReadFloats(j, f, 3, ctx, "[r, g, b] or [r, g, b, a]");
+        c = {f[0], f[1], f[2], 1};
+        return;
+      }
+      return ReadFloats(j, &c.r, 4, ctx, "[r, g, b] or [r, g, b, a]");
+    }
+    case ValueKind::Ref: {
+      t.clear(p);
+      if (j.is_null()) return;
+      if (!j.is_string()) return ctx.Fail("expected an object path, got " + JsonKind(j));
+      const std::string path = j.get<std::string>();
+      if (path.empty()) return;
+      ctx.fixups.push_back({p, path, t.resolve, ctx.Where()});
+      return;
+    }
+    case ValueKind::Asset: {
+      t.clear(p);
+      if (j.is_null()) return;
+      if (j.is_object() && ctx.assets) {
+        const auto it = j.find("copyOf");
+        if (it != j.end() && it->is_number_unsigned() && it->get<size_t>() < ctx.assets->size())
+          return t.setAsset(p, (*ctx.assets)[it->get<size_t>()]);
+      }
+      if (!j.is_string()) return ctx.Fail("expected an asset path, got " + JsonKind(j));
+      const std::string path = j.get<std::string>();
+      if (path.empty()) return;
+      std::string why;
+      if (!t.loadAsset(p, path, why)) ctx.Fail("asset \"" + path + "\": " + why);
+      return;
+    }
+    case ValueKind::MessageArg: return ReadMessageArg(j, *static_cast<MessageArg*>(p), ctx);
+    case ValueKind::Event: return ReadEvent(j, *static_cast<Event*>(p), ctx);
+    case ValueKind::Record: return ReadRecord(t.record(), p, j, ctx);
+    case ValueKind::List:
+    case ValueKind::BoolList: {
+      if (!j.is_array()) return ctx.Fail("expected a list, got " + JsonKind(j));
+      t.listResize(p, j.size());  // sized first: fixups keep pointers to the elements
+      for (size_t i = 0; i < j.size() && !ctx.failed; ++i) {
+        ctx.fieldPath.push_back("[" + std::to_string(i) + "]");
+        if (t.kind == ValueKind::BoolList) {
+          bool b = false;
+          ReadValue(ValueTypeOf<bool>(), &b, j[i], ctx);
+          t.setBoolAt(p, i, b);
+        } else {
+          ReadValue(*t.element, t.listAt(p, i), j[i], ctx);
+        }
+        ctx.fieldPath.pop_back();
+      }
+      return;
+    }
+  }
+}
+
+Json WriteValue(const ValueType& t, const void* p, WriteCtx& ctx) {
+  switch (t.kind) {
+    case ValueKind::Bool: return *static_cast<const bool*>(p);
+    case ValueKind::Int: return LoadSigned(p, t.size);
+    case ValueKind::UInt: return LoadUnsigned(p, t.size);
+    case ValueKind::Float: return *static_cast<const float*>(p);
+    case ValueKind::Double: return *static_cast<const double*>(p);
+    case ValueKind::String: return *static_cast<const std::string*>(p);
+    case ValueKind::Enum: return WriteEnum(t, p);
+    case ValueKind::Vector2: {
+      const auto& v = *static_cast<const Vector2*>(p);
+      return Json::array({v.x, v.y});
+    }
+    case ValueKind::Vector3: {
+      const auto& v = *static_cast<const Vector3*>(p);
+      return Json::array({v.x, v.y, v.z});
+    }
+    case ValueKind::Vector4: {
+      const auto& v = *static_cast<const Vector4*>(p);
+      return Json::array({v.x, v.y, v.z, v.w});
+    }
+    case ValueKind::Quaternion: {
+      const Vector3 e = EulerAngles(*static_cast<const Quaternion*>(p));
+      return WriteValue(ValueTypeOf<Vector3>(), &e, ctx);
+    }
+    case ValueKind::Color: {
+      const auto& c = *static_cast<const Color*>(p);
+      return Json::array({c.r, c.g, c.b, c.a});
+    }
+    case ValueKind::Ref: {
+      GameObject* o = t.refObject(p);
+      if (!o) return nullptr;
+      return ctx.refText(o);
+    }
+    case ValueKind::Asset: {
+      std::shared_ptr<const void> held = t.getAsset(p);
+      if (!held) return nullptr;
+      if (ctx.assets) {
+        ctx.assets->push_back(std::move(held));
+        return Json{{"copyOf", ctx.assets->size() - 1}};
+      }
+      return t.assetPath(p);
+    }
+    case ValueKind::MessageArg: return WriteMessageArg(*static_cast<const MessageArg*>(p), ctx);
+    case ValueKind::Event: return WriteEvent(*static_cast<const Event*>(p), ctx);
+    case ValueKind::Record: return WriteRecord(t.record(), p, ctx);
+    case ValueKind::List:
+    case ValueKind::BoolList: {
+      Json a = Json::array();
+      const size_t n = t.listSize(p);
+      for (size_t i = 0; i < n; ++i) {
+        if (t.kind == ValueKind::BoolList) a.push_back(t.boolAt(p, i));
+        else a.push_back(WriteValue(*t.element, t.listAt(const_cast<void*>(p), i), ctx));
+      }
+      return a;
+    }
+  }
+  return nullptr;
+}
+
+void ReadField(const FieldBase& f, void* obj, const Json& j, ReadCtx& ctx) {
+  ctx.fieldPath.push_back(f.name);
+  ReadValue(*f.type, f.Address(obj), j, ctx);
+  ctx.fieldPath.pop_back();
+}
+
+Json WriteField(const FieldBase& f, const void* obj, WriteCtx& ctx) { return WriteValue(*f.type, f.Address(obj), ctx); }
+
+void ReadRecord(const StructInfo& info, void* obj, const Json& j, ReadCtx& ctx) {
+  if (!j.is_object()) return ctx.Fail("expected an object, got " + JsonKind(j));
+  for (auto it = j.begin(); it != j.end() && !ctx.failed; ++it) {
+    const FieldBase* f = nullptr;
+    for (const auto& candidate : info.fields)
+      if (candidate->name == it.key()) f = candidate.get();
+    if (!f) {
+      ctx.fieldPath.push_back(it.key());
+      ctx.Fail("unknown field");
+      ctx.fieldPath.pop_back();
+      return;
+    }
+    ReadField(*f, obj, it.value(), ctx);
+  }
+}
+
+Json WriteRecord(const StructInfo& info, const void* obj, WriteCtx& ctx) {
+  Json o = Json::object();
+  for (const auto& f : info.fields) o[f->name] = WriteField(*f, obj, ctx);
+  return o;
+}
+
+void ReadComponentFields(Component& c, const Json& entry, ReadCtx& ctx) {
+  const TypeInfo& type = c.type();
+  for (auto it = entry.begin(); it != entry.end() && !ctx.failed; ++it) {
+    if (it.key() == "type" || it.key() == "enabled") continue;
+    const FieldBase* f = type.FindField(it.key());
+    if (!f) {
+      ctx.fieldPath.push_back(it.key());
+      ctx.Fail("unknown field");
+      ctx.fieldPath.pop_back();
+      return;
+    }
+    ReadField(*f, static_cast<void*>(&c), it.value(), ctx);
+  }
+}
+
+Json WriteComponent(const Component& c, WriteCtx& ctx) {
+  Json o = Json::object();
+  o["type"] = c.typeName();
+  o["enabled"] = c.enabled();
+  for (const auto& f : c.type().fields) o[f->name] = WriteField(*f, static_cast<const void*>(&c), ctx);
+  return o;
+}
+
 namespace detail {
+
 bool ArgAsInt(const MessageArg& a, int& out) {
   if (auto* i = std::get_if<int>(&a)) return out = *i, true;
   if (auto* f = std::get_if<float>(&a)) return out = static_cast<int>(*f), true;
@@ -191,6 +408,7 @@ bool ArgAsObject(const MessageArg& a, GameObject*& out) {
   if (std::holds_alternative<std::monostate>(a)) return out = nullptr, true;
   return false;
 }
+
 }  // namespace detail
 
 }  // namespace engine

@@ -1,80 +1,39 @@
 #pragma once
-// Field codecs: how each field type reads from and writes to scene JSON.
-// Only .cpp files include this (it pulls in the JSON library).
+// Scene fields and message handlers of component types and plain records.
+// A component declares them once, next to the class:
 //
-// Scene JSON for references: an object, transform or component reference is
-// the path of an object within the file ("Canvas/Pause/Resume"); a component
-// reference takes the first component of the field's type on that object.
-// Assets are paths under assets/. null or "" is no reference.
+//   void Spinner::Reflect(engine::TypeBuilder<Spinner>& t) {
+//     t.field("speed", &Spinner::speed).message("Stop", &Spinner::Stop);
+//     ZORN_FIELD(t, axis);  // the same as t.field("axis", &Spinner::axis)
+//   }
+//
+// A field is data: its name, where it lives in the object and what kind of
+// value it is. Nothing here reads or writes JSON; the codecs for every kind
+// are built once, in the reflection unit (field_codecs.h, used by the scene
+// code only).
+//
+// Field types: bool, integers, float, double, std::string, enumerations
+// (named by EnumNames<E>, else numbers), Vector2/3/4, Quaternion (Euler
+// degrees), Color, Ref<T> (object, transform or component references),
+// std::shared_ptr<const T> assets (AssetTraits<T>, included where the field
+// is declared; loads go through the AssetCache), MessageArg, Event, records with a StructBuilder Reflect, and
+// std::vector of any of these.
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/asset_cache.h"
 #include "engine/core/event.h"
 #include "engine/core/field_access.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_registry.h"
 #include "engine/math/types.h"
-#include "engine/core/asset_cache.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
-
-// A reference waiting for every object of the file to exist.
-struct RefFixup {
-  void* field;
-  std::string path;
-  // Sets the field from the target object; false when the target lacks what
-  // the field needs (the text says what).
-  bool (*resolve)(void* field, GameObject* target, std::string& why);
-  std::string where;
-};
-
-class ReadCtx {
- public:
-  std::string file;
-  std::string objectPath;
-  std::string component;
-  std::vector<std::string> fieldPath;
-  std::vector<RefFixup> fixups;
-  // Copying a live object: the assets its fields held, by index.
-  const std::vector<std::shared_ptr<const void>>* assets = nullptr;
-  bool failed = false;
-  std::string error;
-
-  void Fail(const std::string& what);
-  std::string Where() const;
-  std::string FieldPathText() const;
-};
-
-class WriteCtx {
- public:
-  // Maps an object to the text that reads back as the same reference.
-  std::function<std::string(GameObject*)> refText;
-  // Copying a live object: assets are handed over as they are (made in
-  // code or loaded), not by path.
-  std::vector<std::shared_ptr<const void>>* assets = nullptr;
-};
-
-class FieldBase {
- public:
-  explicit FieldBase(std::string n) : name(std::move(n)) {}
-  virtual ~FieldBase() = default;
-  virtual void Read(void* obj, const Json& j, ReadCtx& ctx) const = 0;
-  virtual Json Write(const void* obj, WriteCtx& ctx) const = 0;
-  // The member inside `obj` (typed access by name, field_access.h).
-  virtual void* Address(void* obj) const = 0;
-  std::string name;
-  FieldKind kind = FieldKind::Other;
-};
-
-std::string JsonKind(const Json& j);
-
-template <class T, class Enable = void>
-struct Codec;
 
 // Enumerations may name their values: specialise EnumNames<E> with
 // `static constexpr const char* names[] = {...}` (index = value).
@@ -87,277 +46,93 @@ struct EnumNames;
 template <class T>
 struct AssetTraits;
 
-// ---- plain values ----
+struct StructInfo;
 
-template <>
-struct Codec<bool> {
-  static void Read(const Json& j, bool& v, ReadCtx& ctx) {
-    if (!j.is_boolean()) return ctx.Fail("expected true or false, got " + JsonKind(j));
-    v = j.get<bool>();
-  }
-  static Json Write(const bool& v, WriteCtx&) { return v; }
+enum class ValueKind : uint8_t {
+  Bool,
+  Int,     // signed integer of `size` bytes
+  UInt,    // unsigned integer of `size` bytes
+  Float,
+  Double,
+  String,
+  Enum,    // enumeration of `size` bytes (`isSigned` underlying type)
+  Vector2,
+  Vector3,
+  Vector4,
+  Quaternion,
+  Color,
+  Ref,
+  Asset,
+  MessageArg,
+  Event,
+  Record,
+  List,
+  BoolList,  // std::vector<bool>: its elements have no address
 };
 
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static void Read(const Json& j, T& v, ReadCtx& ctx) {
-    if (j.is_number_integer()) {
-      v = static_cast<T>(j.get<long long>());
-      return;
-    }
-    if (j.is_number_float()) {
-      const double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d))) {
-        v = static_cast<T>(d);
-        return;
-      }
-    }
-    ctx.Fail("expected a whole number, got " + JsonKind(j));
-  }
-  static Json Write(const T& v, WriteCtx&) { return v; }
+// What a value type is, for the codecs. One per C++ type, made on first use.
+struct ValueType {
+  ValueKind kind = ValueKind::Bool;
+  uint8_t size = 0;
+  bool isSigned = false;
+  // Enum: value names (index = value), when EnumNames<E> gives them.
+  const char* const* names = nullptr;
+  int nameCount = 0;
+  // Ref: sets the field from a target object (false and why when it lacks
+  // what the field needs), reads the object it points at, empties it.
+  bool (*resolve)(void* field, GameObject* target, std::string& why) = nullptr;
+  GameObject* (*refObject)(const void* field) = nullptr;
+  void (*clear)(void* field) = nullptr;  // Ref and Asset
+  // Asset: loads `path` into the field (through the AssetCache); what the
+  // field holds, type-erased, and puts such a one back (copies of live
+  // objects); the path of what it holds (not empty).
+  bool (*loadAsset)(void* field, const std::string& path, std::string& why) = nullptr;
+  std::shared_ptr<const void> (*getAsset)(const void* field) = nullptr;
+  void (*setAsset)(void* field, std::shared_ptr<const void> asset) = nullptr;
+  std::string (*assetPath)(const void* field) = nullptr;
+  // Record: its fields.
+  const StructInfo& (*record)() = nullptr;
+  // List: element type; size; clear then resize; element address.
+  const ValueType* element = nullptr;
+  size_t (*listSize)(const void* list) = nullptr;
+  void (*listResize)(void* list, size_t n) = nullptr;
+  void* (*listAt)(void* list, size_t i) = nullptr;
+  // BoolList: element get and set.
+  bool (*boolAt)(const void* list, size_t i) = nullptr;
+  void (*setBoolAt)(void* list, size_t i, bool v) = nullptr;
 };
 
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static void Read(const Json& j, T& v, ReadCtx& ctx) {
-    if (!j.is_number()) return ctx.Fail("expected a number, got " + JsonKind(j));
-    v = j.get<T>();
-  }
-  static Json Write(const T& v, WriteCtx&) { return v; }
+template <class M>
+const ValueType& ValueTypeOf();
+
+// A declared field: name, value type, and where it lives in an object of its
+// class (for components, `obj` is the Component*).
+class FieldBase {
+ public:
+  FieldBase(std::string n, const ValueType& t) : name(std::move(n)), type(&t) {}
+  virtual ~FieldBase() = default;
+  // The member inside `obj` (typed access by name, field_access.h).
+  virtual void* Address(void* obj) const = 0;
+  const void* Address(const void* obj) const { return Address(const_cast<void*>(obj)); }
+  std::string name;
+  const ValueType* type;
+  FieldKind kind = FieldKind::Other;
 };
-
-template <>
-struct Codec<std::string> {
-  static void Read(const Json& j, std::string& v, ReadCtx& ctx) {
-    if (!j.is_string()) return ctx.Fail("expected a string, got " + JsonKind(j));
-    v = j.get<std::string>();
-  }
-  static Json Write(const std::string& v, WriteCtx&) { return v; }
-};
-
-template <class E>
-struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
-  static void Read(const Json& j, E& v, ReadCtx& ctx) {
-    if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
-      return;
-    }
-    if constexpr (requires { EnumNames<E>::names; }) {
-      if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        int i = 0;
-        for (const char* n : EnumNames<E>::names) {
-          if (s == n) {
-            v = static_cast<E>(i);
-            return;
-          }
-          ++i;
-        }
-        return ctx.Fail("unknown value \"" + s + "\"");
-      }
-    }
-    ctx.Fail("expected an enumeration value, got " + JsonKind(j));
-  }
-  static Json Write(const E& v, WriteCtx&) {
-    if constexpr (requires { EnumNames<E>::names; }) {
-      const int i = static_cast<int>(v);
-      int count = 0;
-      for (const char* n : EnumNames<E>::names) {
-        if (count == i) return n;
-        ++count;
-      }
-    }
-    return static_cast<int>(v);
-  }
-};
-
-void ReadFloats(const Json& j, float* out, int n, ReadCtx& ctx, const char* what);
-
-template <>
-struct Codec<Vector2> {
-  static void Read(const Json& j, Vector2& v, ReadCtx& ctx) { ReadFloats(j, &v.x, 2, ctx, "[x, y]"); }
-  static Json Write(const Vector2& v, WriteCtx&) { return Json::array({v.x, v.y}); }
-};
-template <>
-struct Codec<Vector3> {
-  static void Read(const Json& j, Vector3& v, ReadCtx& ctx) { ReadFloats(j, &v.x, 3, ctx, "[x, y, z]"); }
-  static Json Write(const Vector3& v, WriteCtx&) { return Json::array({v.x, v.y, v.z}); }
-};
-template <>
-struct Codec<Vector4> {
-  static void Read(const Json& j, Vector4& v, ReadCtx& ctx) { ReadFloats(j, &v.x, 4, ctx, "[x, y, z, w]"); }
-  static Json Write(const Vector4& v, WriteCtx&) { return Json::array({v.x, v.y, v.z, v.w}); }
-};
-// Rotations are written as Euler angles in degrees.
-template <>
-struct Codec<Quaternion> {
-  static void Read(const Json& j, Quaternion& q, ReadCtx& ctx) {
-    Vector3 e{};
-    ReadFloats(j, &e.x, 3, ctx, "Euler angles [x, y, z]");
-    q = Euler(e);
-  }
-  static Json Write(const Quaternion& q, WriteCtx& c) { return Codec<Vector3>::Write(EulerAngles(q), c); }
-};
-template <>
-struct Codec<Color> {
-  static void Read(const Json& j, Color& c, ReadCtx& ctx) {
-    if (j.is_array() && j.size() == 3) {
-      float f[3];
-      ReadFloats(j, f, 3, ctx, "[r, g, b] or [r, g, b, a]");
-      c = {f[0], f[1], f[2], 1};
-      return;
-    }
-    ReadFloats(j, &c.r, 4, ctx, "[r, g, b] or [r, g, b, a]");
-  }
-  static Json Write(const Color& c, WriteCtx&) { return Json::array({c.r, c.g, c.b, c.a}); }
-};
-
-template <class T>
-struct Codec<std::vector<T>> {
-  static void Read(const Json& j, std::vector<T>& v, ReadCtx& ctx) {
-    if (!j.is_array()) return ctx.Fail("expected a list, got " + JsonKind(j));
-    v.clear();
-    v.resize(j.size());  // sized first: fixups keep pointers to the elements
-    for (size_t i = 0; i < j.size() && !ctx.failed; ++i) {
-      ctx.fieldPath.push_back("[" + std::to_string(i) + "]");
-      if constexpr (std::is_same_v<T, bool>) {
-        bool b = false;
-        Codec<bool>::Read(j[i], b, ctx);
-        v[i] = b;
-      } else {
-        Codec<T>::Read(j[i], v[i], ctx);
-      }
-      ctx.fieldPath.pop_back();
-    }
-  }
-  static Json Write(const std::vector<T>& v, WriteCtx& ctx) {
-    Json a = Json::array();
-    for (size_t i = 0; i < v.size(); ++i) {
-      if constexpr (std::is_same_v<T, bool>) a.push_back(static_cast<bool>(v[i]));
-      else a.push_back(Codec<T>::Write(v[i], ctx));
-    }
-    return a;
-  }
-};
-
-// ---- references ----
-
-template <class T>
-struct RefResolver {
-  static bool Resolve(void* field, GameObject* target, std::string& why) {
-    auto* ref = static_cast<Ref<T>*>(field);
-    if constexpr (std::is_same_v<T, GameObject>) {
-      *ref = target;
-      (void)why;
-      return true;
-    } else if constexpr (std::is_same_v<T, Transform>) {
-      *ref = &target->transform();
-      (void)why;
-      return true;
-    } else {
-      T* c = target->GetComponent<T>();
-      if (!c) {
-        why = std::string("has no ") + T::kTypeName;
-        return false;
-      }
-      *ref = c;
-      return true;
-    }
-  }
-};
-
-template <class T>
-GameObject* RefObject(const Ref<T>& r) {
-  T* p = r.get();
-  if (!p) return nullptr;
-  if constexpr (std::is_same_v<T, GameObject>) return p;
-  else if constexpr (std::is_same_v<T, Transform>) return &p->gameObject();
-  else return &p->gameObject();
-}
-
-template <class T>
-struct Codec<Ref<T>> {
-  static void Read(const Json& j, Ref<T>& v, ReadCtx& ctx) {
-    v.reset();
-    if (j.is_null()) return;
-    if (!j.is_string()) return ctx.Fail("expected an object path, got " + JsonKind(j));
-    const std::string path = j.get<std::string>();
-    if (path.empty()) return;
-    ctx.fixups.push_back({&v, path, &RefResolver<T>::Resolve, ctx.Where()});
-  }
-  static Json Write(const Ref<T>& v, WriteCtx& ctx) {
-    GameObject* o = RefObject(v);
-    if (!o) return nullptr;
-    return ctx.refText(o);
-  }
-};
-
-// ---- assets ----
-
-template <class T>
-struct Codec<std::shared_ptr<const T>> {
-  static void Read(const Json& j, std::shared_ptr<const T>& v, ReadCtx& ctx) {
-    v.reset();
-    if (j.is_null()) return;
-    if (j.is_object() && ctx.assets) {
-      const auto it = j.find("copyOf");
-      if (it != j.end() && it->is_number_unsigned() && it->template get<size_t>() < ctx.assets->size()) {
-        v = std::static_pointer_cast<const T>((*ctx.assets)[it->template get<size_t>()]);
-        return;
-      }
-    }
-    if (!j.is_string()) return ctx.Fail("expected an asset path, got " + JsonKind(j));
-    const std::string path = j.get<std::string>();
-    if (path.empty()) return;
-    std::string why;
-    v = AssetCache::Load<T>(path, why);
-    if (!v) ctx.Fail("asset \"" + path + "\": " + why);
-  }
-  static Json Write(const std::shared_ptr<const T>& v, WriteCtx& ctx) {
-    if (!v) return nullptr;
-    if (ctx.assets) {
-      ctx.assets->push_back(v);
-      return Json{{"copyOf", ctx.assets->size() - 1}};
-    }
-    return AssetTraits<T>::PathOf(*v);
-  }
-};
-
-// ---- messages and events ----
-
-template <>
-struct Codec<MessageArg> {
-  static void Read(const Json& j, MessageArg& v, ReadCtx& ctx);
-  static Json Write(const MessageArg& v, WriteCtx& ctx);
-};
-
-template <>
-struct Codec<Event> {
-  static void Read(const Json& j, Event& v, ReadCtx& ctx);
-  static Json Write(const Event& v, WriteCtx& ctx);
-};
-
-// ---- fields and records ----
 
 template <class C, class M>
-class FieldImpl : public FieldBase {
+class FieldImpl final : public FieldBase {
  public:
-  FieldImpl(std::string n, M C::*m) : FieldBase(std::move(n)), member_(m) { kind = FieldKindOf<M>(); }
-  void* Address(void* obj) const override { return &(Self(obj)->*member_); }
-  void Read(void* obj, const Json& j, ReadCtx& ctx) const override {
-    ctx.fieldPath.push_back(name);
-    Codec<M>::Read(j, Self(obj)->*member_, ctx);
-    ctx.fieldPath.pop_back();
+  FieldImpl(std::string n, M C::*m) : FieldBase(std::move(n), ValueTypeOf<M>()), member_(m) {
+    kind = FieldKindOf<M>();
   }
-  Json Write(const void* obj, WriteCtx& ctx) const override {
-    return Codec<M>::Write(Self(const_cast<void*>(obj))->*member_, ctx);
+  void* Address(void* obj) const override {
+    C* self;
+    if constexpr (std::is_base_of_v<Component, C>) self = static_cast<C*>(static_cast<Component*>(obj));
+    else self = static_cast<C*>(obj);
+    return &(self->*member_);
   }
 
  private:
-  static C* Self(void* obj) {
-    if constexpr (std::is_base_of_v<Component, C>) return static_cast<C*>(static_cast<Component*>(obj));
-    else return static_cast<C*>(obj);
-  }
   M C::*member_;
 };
 
@@ -377,6 +152,7 @@ struct StructInfo {
 template <class S>
 class StructBuilder {
  public:
+  using Type = S;
   explicit StructBuilder(StructInfo& info) : info_(info) {}
   template <class M>
   StructBuilder& field(const char* name, M S::*member) {
@@ -399,14 +175,182 @@ const StructInfo& StructInfoOf() {
   return info;
 }
 
-void ReadRecord(const StructInfo& info, void* obj, const Json& j, ReadCtx& ctx);
-Json WriteRecord(const StructInfo& info, const void* obj, WriteCtx& ctx);
+// A field whose scene name is the member's own name, written once:
+//   ZORN_FIELD(t, hitPoints);   // t.field("hitPoints", &FPSPlayer::hitPoints)
+#define ZORN_FIELD(builder, member) \
+  (builder).field(#member, &std::remove_reference_t<decltype(builder)>::Type::member)
 
-template <class S>
-struct Codec<S, std::enable_if_t<std::is_class_v<S> && requires(StructBuilder<S>& b) { S::Reflect(b); }>> {
-  static void Read(const Json& j, S& v, ReadCtx& ctx) { ReadRecord(StructInfoOf<S>(), &v, j, ctx); }
-  static Json Write(const S& v, WriteCtx& ctx) { return WriteRecord(StructInfoOf<S>(), &v, ctx); }
+// ---- value types ----
+
+namespace detail {
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
 };
+template <class T>
+struct IsAsset : std::false_type {};
+template <class T>
+struct IsAsset<std::shared_ptr<const T>> : std::true_type {
+  using Asset = T;
+};
+template <class T>
+struct IsList : std::false_type {};
+template <class T, class A>
+struct IsList<std::vector<T, A>> : std::true_type {
+  using Element = T;
+};
+template <class>
+inline constexpr bool kNoCodec = false;
+
+template <class T>
+bool ResolveRef(void* field, GameObject* target, std::string& why) {
+  auto* ref = static_cast<Ref<T>*>(field);
+  if constexpr (std::is_same_v<T, GameObject>) {
+    *ref = target;
+  } else if constexpr (std::is_same_v<T, Transform>) {
+    *ref = &target->transform();
+  } else {
+    T* c = target->GetComponent<T>();
+    if (!c) {
+      why = std::string("has no ") + T::kTypeName;
+      return false;
+    }
+    *ref = c;
+  }
+  return true;
+}
+
+template <class T>
+GameObject* RefObject(const void* field) {
+  T* p = static_cast<const Ref<T>*>(field)->get();
+  if (!p) return nullptr;
+  if constexpr (std::is_same_v<T, GameObject>) return p;
+  else return &p->gameObject();
+}
+
+template <class T>
+void Clear(void* field) {
+  static_cast<T*>(field)->reset();
+}
+
+template <class T>
+bool LoadAsset(void* field, const std::string& path, std::string& why) {
+  auto& v = *static_cast<std::shared_ptr<const T>*>(field);
+  v = AssetCache::Load<T>(path, why);
+  return v != nullptr;
+}
+
+template <class T>
+std::shared_ptr<const void> GetAsset(const void* field) {
+  return *static_cast<const std::shared_ptr<const T>*>(field);
+}
+
+template <class T>
+void SetAsset(void* field, std::shared_ptr<const void> asset) {
+  *static_cast<std::shared_ptr<const T>*>(field) = std::static_pointer_cast<const T>(std::move(asset));
+}
+
+template <class T>
+std::string AssetPath(const void* field) {
+  return AssetTraits<T>::PathOf(**static_cast<const std::shared_ptr<const T>*>(field));
+}
+
+template <class L>
+size_t ListSize(const void* list) {
+  return static_cast<const L*>(list)->size();
+}
+template <class L>
+void ListResize(void* list, size_t n) {
+  auto& v = *static_cast<L*>(list);
+  v.clear();
+  v.resize(n);
+}
+template <class L>
+void* ListAt(void* list, size_t i) {
+  return &(*static_cast<L*>(list))[i];
+}
+inline bool BoolAt(const void* list, size_t i) { return (*static_cast<const std::vector<bool>*>(list))[i]; }
+inline void SetBoolAt(void* list, size_t i, bool v) { (*static_cast<std::vector<bool>*>(list))[i] = v; }
+
+template <class M>
+ValueType MakeValueType() {
+  ValueType t;
+  if constexpr (std::is_same_v<M, bool>) {
+    t.kind = ValueKind::Bool;
+  } else if constexpr (std::is_integral_v<M>) {
+    t.kind = std::is_signed_v<M> ? ValueKind::Int : ValueKind::UInt;
+    t.size = sizeof(M);
+  } else if constexpr (std::is_same_v<M, float>) {
+    t.kind = ValueKind::Float;
+  } else if constexpr (std::is_same_v<M, double>) {
+    t.kind = ValueKind::Double;
+  } else if constexpr (std::is_same_v<M, std::string>) {
+    t.kind = ValueKind::String;
+  } else if constexpr (std::is_enum_v<M>) {
+    t.kind = ValueKind::Enum;
+    t.size = sizeof(M);
+    t.isSigned = std::is_signed_v<std::underlying_type_t<M>>;
+    if constexpr (requires { EnumNames<M>::names; }) {
+      t.names = EnumNames<M>::names;
+      t.nameCount = static_cast<int>(std::size(EnumNames<M>::names));
+    }
+  } else if constexpr (std::is_same_v<M, Vector2>) {
+    t.kind = ValueKind::Vector2;
+  } else if constexpr (std::is_same_v<M, Vector3>) {
+    t.kind = ValueKind::Vector3;
+  } else if constexpr (std::is_same_v<M, Vector4>) {
+    t.kind = ValueKind::Vector4;
+  } else if constexpr (std::is_same_v<M, Quaternion>) {
+    t.kind = ValueKind::Quaternion;
+  } else if constexpr (std::is_same_v<M, Color>) {
+    t.kind = ValueKind::Color;
+  } else if constexpr (std::is_same_v<M, MessageArg>) {
+    t.kind = ValueKind::MessageArg;
+  } else if constexpr (std::is_same_v<M, Event>) {
+    t.kind = ValueKind::Event;
+  } else if constexpr (IsRef<M>::value) {
+    using T = typename IsRef<M>::Target;
+    t.kind = ValueKind::Ref;
+    t.resolve = &ResolveRef<T>;
+    t.refObject = &RefObject<T>;
+    t.clear = &Clear<M>;
+  } else if constexpr (IsAsset<M>::value) {
+    using T = typename IsAsset<M>::Asset;
+    t.kind = ValueKind::Asset;
+    t.loadAsset = &LoadAsset<T>;
+    t.getAsset = &GetAsset<T>;
+    t.setAsset = &SetAsset<T>;
+    t.assetPath = &AssetPath<T>;
+    t.clear = &Clear<M>;
+  } else if constexpr (std::is_same_v<M, std::vector<bool>>) {
+    t.kind = ValueKind::BoolList;
+    t.listSize = &ListSize<M>;
+    t.listResize = &ListResize<M>;
+    t.boolAt = &BoolAt;
+    t.setBoolAt = &SetBoolAt;
+  } else if constexpr (IsList<M>::value) {
+    t.kind = ValueKind::List;
+    t.element = &ValueTypeOf<typename IsList<M>::Element>();
+    t.listSize = &ListSize<M>;
+    t.listResize = &ListResize<M>;
+    t.listAt = &ListAt<M>;
+  } else if constexpr (std::is_class_v<M> && requires(StructBuilder<M>& b) { M::Reflect(b); }) {
+    t.kind = ValueKind::Record;
+    t.record = &StructInfoOf<M>;
+  } else {
+    static_assert(kNoCodec<M>, "no scene codec for this field type");
+  }
+  return t;
+}
+}  // namespace detail
+
+template <class M>
+const ValueType& ValueTypeOf() {
+  static const ValueType t = detail::MakeValueType<M>();
+  return t;
+}
 
 // ---- message handlers ----
 
@@ -454,12 +398,5 @@ TypeBuilder<T>& TypeBuilder<T>::message(const char* name, Fn T::*fn) {
   info_.messages.push_back({name, &detail::MessageCall<T, Fn>::Call, std::shared_ptr<void>(stored, stored.get())});
   return *this;
 }
-
-// ---- components ----
-
-// Reads the fields of one component entry; "type" and "enabled" are handled
-// by the caller.
-void ReadComponentFields(Component& c, const Json& entry, ReadCtx& ctx);
-Json WriteComponent(const Component& c, WriteCtx& ctx);
 
 }  // namespace engine

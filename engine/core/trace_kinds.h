@@ -14,6 +14,8 @@ inline constexpr trace::Kind Sound{"sound"};          // a source started a clip
 inline constexpr trace::Kind AnimState{"anim_state"};  // an animator entered a state: object, state, from
 inline constexpr trace::Kind AnimEvent{"anim_event"};  // an animation event was sent: object, function, clip
 
-inline constexpr trace::Kind kAll[] = {Log, Scene, TimeScale, Ad, Input, Sound, AnimState, AnimEvent};
+inline constexpr trace::Kind GuiClick{"gui_click"};  // an immediate-mode button or toggle was clicked
+
+inline constexpr trace::Kind kAll[] = {Log, Scene, TimeScale, Ad, Input, Sound, AnimState, AnimEvent, GuiClick};
 
 }  // namespace engine::kinds

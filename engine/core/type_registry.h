@@ -65,10 +65,11 @@ const TypeInfo& TypeOf() {
 }
 
 // Declared here so headers stay light; the member templates live in
-// engine/core/reflect.h, which only .cpp files include.
+// engine/core/reflect.h, which the .cpp file declaring the fields includes.
 template <class T>
 class TypeBuilder {
  public:
+  using Type = T;
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
   template <class M>
   TypeBuilder& field(const char* name, M T::*member);

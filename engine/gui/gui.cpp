@@ -1,6 +1,7 @@
 #include "engine/gui/gui.h"
 
 #include "engine/core/log.h"
+#include "engine/core/trace_kinds.h"
 #include "engine/gui/gui_pass.h"
 
 namespace engine {
@@ -50,8 +51,13 @@ bool Lay(GuiControl control, const Rect& r, std::string_view text, const GUIStyl
   bool clicked = false;
   if (interactive) {
     clicked = p.released && inside && r.Contains(p.pressPosition);
+    const bool byPointer = clicked;
     for (LabelClick& c : s.current)
       if (!c.taken && !clicked && c.label == text) clicked = c.taken = true;
+    if (clicked)
+      trace::Emit(kinds::GuiClick, {{"label", text},
+                                    {"control", control == GuiControl::Button ? "button" : "toggle"},
+                                    {"by", byPointer ? "pointer" : "script"}});
   }
   if (inside && control != GuiControl::Label) s.pointerOverControl = true;
   const bool active = interactive && inside && p.down && r.Contains(p.pressPosition);

@@ -24,16 +24,16 @@ bool Pending(const dtCrowdAgent* ag) {
 }  // namespace
 
 void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
-  t.field("speed", &NavMeshAgent::speed)
-      .field("angularSpeed", &NavMeshAgent::angularSpeed)
-      .field("acceleration", &NavMeshAgent::acceleration)
-      .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-      .field("radius", &NavMeshAgent::radius)
-      .field("height", &NavMeshAgent::height)
-      .field("baseOffset", &NavMeshAgent::baseOffset)
-      .field("updatePosition", &NavMeshAgent::updatePosition)
-      .field("updateRotation", &NavMeshAgent::updateRotation)
-      .field("obstacleAvoidance", &NavMeshAgent::obstacleAvoidance);
+  ZORN_FIELD(t, speed);
+  ZORN_FIELD(t, angularSpeed);
+  ZORN_FIELD(t, acceleration);
+  ZORN_FIELD(t, stoppingDistance);
+  ZORN_FIELD(t, radius);
+  ZORN_FIELD(t, height);
+  ZORN_FIELD(t, baseOffset);
+  ZORN_FIELD(t, updatePosition);
+  ZORN_FIELD(t, updateRotation);
+  ZORN_FIELD(t, obstacleAvoidance);
 }
 
 NavMeshAgent::~NavMeshAgent() {

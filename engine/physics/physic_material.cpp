@@ -7,11 +7,11 @@
 namespace engine {
 
 void PhysicMaterial::Reflect(StructBuilder<PhysicMaterial>& s) {
-  s.field("dynamicFriction", &PhysicMaterial::dynamicFriction)
-      .field("staticFriction", &PhysicMaterial::staticFriction)
-      .field("bounciness", &PhysicMaterial::bounciness)
-      .field("frictionCombine", &PhysicMaterial::frictionCombine)
-      .field("bounceCombine", &PhysicMaterial::bounceCombine);
+  ZORN_FIELD(s, dynamicFriction);
+  ZORN_FIELD(s, staticFriction);
+  ZORN_FIELD(s, bounciness);
+  ZORN_FIELD(s, frictionCombine);
+  ZORN_FIELD(s, bounceCombine);
 }
 
 float PhysicMaterial::Combine(PhysicMaterialCombine a, PhysicMaterialCombine b, float x, float y) {

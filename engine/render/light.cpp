@@ -10,12 +10,12 @@
 namespace engine {
 
 void Light::Reflect(TypeBuilder<Light>& t) {
-  t.field("lightType", &Light::lightType)
-      .field("color", &Light::color)
-      .field("intensity", &Light::intensity)
-      .field("range", &Light::range)
-      .field("spotAngle", &Light::spotAngle)
-      .field("cookie", &Light::cookie);
+  ZORN_FIELD(t, lightType);
+  ZORN_FIELD(t, color);
+  ZORN_FIELD(t, intensity);
+  ZORN_FIELD(t, range);
+  ZORN_FIELD(t, spotAngle);
+  ZORN_FIELD(t, cookie);
 }
 
 Light* Light::FirstActiveDirectional(const World& world) {

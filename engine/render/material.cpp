@@ -5,8 +5,10 @@
 namespace engine {
 
 void Material::Reflect(StructBuilder<Material>& s) {
-  s.field("color", &Material::color).field("tintColor", &Material::tintColor).field("mainTexture", &Material::mainTexture)
-      .field("textureScale", &Material::textureScale);
+  ZORN_FIELD(s, color);
+  ZORN_FIELD(s, tintColor);
+  ZORN_FIELD(s, mainTexture);
+  ZORN_FIELD(s, textureScale);
 }
 
 bool Material::HasProperty(std::string_view name) const {

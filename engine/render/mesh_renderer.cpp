@@ -10,7 +10,8 @@
 namespace engine {
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
-  t.field("mesh", &MeshRenderer::mesh).field("material", static_cast<Material MeshRenderer::*>(&MeshRenderer::material));
+  ZORN_FIELD(t, mesh);
+  t.field("material", static_cast<Material MeshRenderer::*>(&MeshRenderer::material));
 }
 
 void MeshRenderer::Awake() { ReportBadAssets(); }

@@ -12,13 +12,15 @@
 namespace engine {
 
 void TerrainLayer::Reflect(StructBuilder<TerrainLayer>& s) {
-  s.field("texture", &TerrainLayer::texture).field("color", &TerrainLayer::color).field("tileSize", &TerrainLayer::tileSize);
+  ZORN_FIELD(s, texture);
+  ZORN_FIELD(s, color);
+  ZORN_FIELD(s, tileSize);
 }
 
 void Terrain::Reflect(TypeBuilder<Terrain>& t) {
-  t.field("layers", &Terrain::layers)
-      .field("alphamapResolution", &Terrain::alphamapResolution)
-      .field("alphamaps", &Terrain::alphamaps);
+  ZORN_FIELD(t, layers);
+  ZORN_FIELD(t, alphamapResolution);
+  ZORN_FIELD(t, alphamaps);
 }
 
 Terrain* Terrain::activeTerrain() {

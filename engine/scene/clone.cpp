@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/core/log.h"
-#include "engine/core/reflect.h"
+#include "engine/core/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_builder.h"
 

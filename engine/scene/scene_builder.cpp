@@ -3,7 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/reflect.h"
+#include "engine/core/field_codecs.h"
 #include "engine/core/world.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
@@ -175,7 +175,8 @@ class Builder {
       c->SetEnabled(it->get<bool>());
     }
     ReadComponentFields(*c, ce, ctx_);
-    if (!ctx_.failed)
+    // Files are checked; a copy takes the original's values as they are.
+    if (!ctx_.failed && !opts_.allowExternalRefs)
       if (const std::string why = c->CheckFields(); !why.empty()) ctx_.Fail(why);
     return !ctx_.failed;
   }

@@ -1,5 +1,7 @@
 #include "engine/scene/scene_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/core/trace_kinds.h"
 #include "engine/core/world.h"
@@ -23,7 +25,7 @@ struct SceneManager::AsyncJob {
   Prepared prepared;
 };
 
-SceneManager::SceneManager(World& world) : world_(world) {}
+SceneManager::SceneManager(World& world) : world_(world), settings_(std::make_unique<Json>(Json::object())) {}
 
 SceneManager& SceneManager::Of(World& world) {
   if (auto* s = world.GetSystem<SceneManager>()) return *s;
@@ -131,7 +133,7 @@ void SceneManager::Discard(Prepared& p) {
 void SceneManager::Swap(Prepared& p) {
   world_.DestroySceneObjects();
   activeName_ = p.name;
-  settings_ = p.settings;
+  *settings_ = p.settings;
   trace::Emit(kinds::Scene, {{"name", activeName_}, {"index", BuildIndexOf(activeName_)}});
   world_.time().timeSinceLevelLoad = 0;
   for (size_t i = 0; i < world_.systems().size(); ++i) world_.systems()[i]->OnSceneReplaced();

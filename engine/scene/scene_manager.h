@@ -8,7 +8,7 @@
 // still runs. Objects marked to survive loads stay. A bad file fails the
 // load with one error and the current scene stays.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +51,7 @@ class SceneManager : public WorldSystem {
   const std::string& activeSceneName() const { return activeName_; }
   int activeSceneBuildIndex() const { return BuildIndexOf(activeName_); }
   // The scene file's "settings" object (empty when absent).
-  const nlohmann::json& settings() const { return settings_; }
+  const nlohmann::json& settings() const { return *settings_; }
   static std::string ScenePath(std::string_view name);
 
   int updateOrder() const override { return update_order::kSystemSceneLoad; }
@@ -67,7 +67,7 @@ class SceneManager : public WorldSystem {
   World& world_;
   std::vector<std::string> buildOrder_;
   std::string activeName_;
-  nlohmann::json settings_ = nlohmann::json::object();
+  std::unique_ptr<nlohmann::json> settings_;
   std::string requested_;
   struct AsyncJob;
   std::vector<std::unique_ptr<AsyncJob>> jobs_;

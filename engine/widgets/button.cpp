@@ -7,12 +7,12 @@
 namespace engine {
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-  t.field("interactable", &Button::interactable)
-      .field("onClick", &Button::onClick)
-      .field("normalColor", &Button::normalColor)
-      .field("highlightedColor", &Button::highlightedColor)
-      .field("pressedColor", &Button::pressedColor)
-      .field("disabledColor", &Button::disabledColor);
+  ZORN_FIELD(t, interactable);
+  ZORN_FIELD(t, onClick);
+  ZORN_FIELD(t, normalColor);
+  ZORN_FIELD(t, highlightedColor);
+  ZORN_FIELD(t, pressedColor);
+  ZORN_FIELD(t, disabledColor);
 }
 
 bool Button::IsInteractable() const {

@@ -8,9 +8,9 @@
 namespace engine {
 
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
-  t.field("alpha", &CanvasGroup::alpha)
-      .field("interactable", &CanvasGroup::interactable)
-      .field("blocksTouches", &CanvasGroup::blocksTouches);
+  ZORN_FIELD(t, alpha);
+  ZORN_FIELD(t, interactable);
+  ZORN_FIELD(t, blocksTouches);
 }
 
 namespace {

@@ -8,10 +8,10 @@
 namespace engine {
 
 void CanvasScaler::Reflect(TypeBuilder<CanvasScaler>& t) {
-  t.field("uiScaleMode", &CanvasScaler::uiScaleMode)
-      .field("referenceResolution", &CanvasScaler::referenceResolution)
-      .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-      .field("scaleFactor", &CanvasScaler::scaleFactor);
+  ZORN_FIELD(t, uiScaleMode);
+  ZORN_FIELD(t, referenceResolution);
+  ZORN_FIELD(t, matchWidthOrHeight);
+  ZORN_FIELD(t, scaleFactor);
 }
 
 float CanvasScaler::ScaleFor(Vector2 screen) const {

@@ -9,13 +9,13 @@
 namespace engine {
 
 void Image::Reflect(TypeBuilder<Image>& t) {
-  t.field("sprite", &Image::sprite)
-      .field("color", &Image::color)
-      .field("fillAmount", &Image::fillAmount_)
-      .field("fillMethod", &Image::fillMethod)
-      .field("cornerRadius", &Image::cornerRadius)
-      .field("preserveAspect", &Image::preserveAspect)
-      .field("raycastTarget", &Image::raycastTarget);
+  ZORN_FIELD(t, sprite);
+  ZORN_FIELD(t, color);
+  t.field("fillAmount", &Image::fillAmount_);
+  ZORN_FIELD(t, fillMethod);
+  ZORN_FIELD(t, cornerRadius);
+  ZORN_FIELD(t, preserveAspect);
+  ZORN_FIELD(t, raycastTarget);
 }
 
 float Image::fillAmount() const { return std::isnan(fillAmount_) ? 0.0f : std::clamp(fillAmount_, 0.0f, 1.0f); }

@@ -10,11 +10,11 @@
 namespace engine {
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
-  t.field("anchorMin", &RectTransform::anchorMin)
-      .field("anchorMax", &RectTransform::anchorMax)
-      .field("pivot", &RectTransform::pivot)
-      .field("anchoredPosition", &RectTransform::anchoredPosition)
-      .field("sizeDelta", &RectTransform::sizeDelta);
+  ZORN_FIELD(t, anchorMin);
+  ZORN_FIELD(t, anchorMax);
+  ZORN_FIELD(t, pivot);
+  ZORN_FIELD(t, anchoredPosition);
+  ZORN_FIELD(t, sizeDelta);
 }
 
 namespace {

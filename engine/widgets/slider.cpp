@@ -8,11 +8,11 @@
 namespace engine {
 
 void Slider::Reflect(TypeBuilder<Slider>& t) {
-  t.field("minValue", &Slider::minValue)
-      .field("maxValue", &Slider::maxValue)
-      .field("value", &Slider::value_)
-      .field("backgroundColor", &Slider::backgroundColor)
-      .field("fillColor", &Slider::fillColor);
+  ZORN_FIELD(t, minValue);
+  ZORN_FIELD(t, maxValue);
+  t.field("value", &Slider::value_);
+  ZORN_FIELD(t, backgroundColor);
+  ZORN_FIELD(t, fillColor);
 }
 
 float Slider::Clamp(float v) const {

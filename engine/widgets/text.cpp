@@ -5,11 +5,11 @@
 namespace engine {
 
 void Text::Reflect(TypeBuilder<Text>& t) {
-  t.field("text", &Text::text)
-      .field("color", &Text::color)
-      .field("fontSize", &Text::fontSize)
-      .field("alignment", &Text::alignment)
-      .field("bold", &Text::bold);
+  ZORN_FIELD(t, text);
+  ZORN_FIELD(t, color);
+  ZORN_FIELD(t, fontSize);
+  ZORN_FIELD(t, alignment);
+  ZORN_FIELD(t, bold);
 }
 
 std::string Text::CheckFields() const {

@@ -9,10 +9,10 @@
 namespace engine {
 
 void TouchButton::Reflect(TypeBuilder<TouchButton>& t) {
-  t.field("control", &TouchButton::control)
-      .message("PointerDown", &TouchButton::PointerDown)
-      .message("PointerUp", &TouchButton::PointerUp)
-      .message("Tap", &TouchButton::Tap);
+  ZORN_FIELD(t, control);
+  t.message("PointerDown", &TouchButton::PointerDown);
+  t.message("PointerUp", &TouchButton::PointerUp);
+  t.message("Tap", &TouchButton::Tap);
 }
 
 void TouchButton::OnEnable() {

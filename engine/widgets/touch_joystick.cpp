@@ -11,11 +11,11 @@
 namespace engine {
 
 void TouchJoystick::Reflect(TypeBuilder<TouchJoystick>& t) {
-  t.field("control", &TouchJoystick::control)
-      .field("radius", &TouchJoystick::radius)
-      .message("SetX", &TouchJoystick::SetX)
-      .message("SetY", &TouchJoystick::SetY)
-      .message("Release", &TouchJoystick::Release);
+  ZORN_FIELD(t, control);
+  ZORN_FIELD(t, radius);
+  t.message("SetX", &TouchJoystick::SetX);
+  t.message("SetY", &TouchJoystick::SetY);
+  t.message("Release", &TouchJoystick::Release);
 }
 
 void TouchJoystick::OnEnable() {

@@ -5,50 +5,56 @@
 #include <fstream>
 
 #include "app/runner.h"
-#include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/services/application.h"
 #include "support/trace.h"
-
-using engine::Log;
-using engine::LogLevel;
+#include "support/trace_reader.h"
 
 namespace {
 
-int RunDemoWith(const std::string& script) {
+std::vector<nlohmann::json> RunDemoWith(const std::string& script, int* rc) {
   engine::ResetProcessState();  // the run starts as a new process does
-  const std::string path = testsupport::UniqueTempPath("zorn-gui-script.txt");
-  std::ofstream(path) << script;
+  const std::string dir = testsupport::UniqueTempPath("zorn-gui-run");
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/run.txt") << script;
   app::RunOptions o;
   o.headless = true;
   o.scene = "Demo";
   o.assetsDir = std::string(ZORN_SOURCE_DIR) + "/assets";
-  o.dataDir = testsupport::UniqueTempPath("zorn-gui-run");
-  o.script = path;
+  o.dataDir = dir + "/data";
+  o.script = dir + "/run.txt";
+  o.trace = dir + "/trace.jsonl";
   o.frames = 120;
-  const int rc = app::RunHeadless(o);
-  std::filesystem::remove(path);
-  std::filesystem::remove_all(o.dataDir);
+  *rc = app::RunHeadless(o);
+  auto lines = testsupport::ReadTrace(o.trace);
+  std::filesystem::remove_all(dir);
   engine::Application::SetAssetsPath("assets");
-  return rc;
+  return lines;
 }
 
-bool Logged(LogLevel level, const std::string& text) { return Log::Contains(level, text); }
-
 TEST(GuiScript, ClicksTheMenuButtonByItsLabelInTheFrameItRuns) {
-  const int rc = RunDemoWith(
+  int rc = -1;
+  const auto lines = RunDemoWith(
       "at 0.5 gui \"Slow motion\"\n"
       "at 1 gui Resume\n"
-      "at 1.5 gui \"Resume\"\n");
+      "at 1.5 gui \"Resume\"\n",
+      &rc);
   EXPECT_EQ(rc, app::kExitOk);
   // 60 frames a second: the action at 0.5 s lands in frame 30, whose time reaches 0.5 s.
-  EXPECT_TRUE(Logged(LogLevel::Info, "[frame 30, t=0.50] menu: Slow motion on"));
-  EXPECT_TRUE(Logged(LogLevel::Info, "[frame 60, t=1.00] menu: Resume clicked"));
-  // The menu closed itself: the second click finds no such button.
-  EXPECT_TRUE(Logged(LogLevel::Warning, "Script line 3: no immediate-mode button \"Resume\" on screen"));
-  int resumes = 0;
-  for (const auto& l : Log::Lines()) resumes += l.text.ends_with("menu: Resume clicked");
-  EXPECT_EQ(resumes, 1);
+  const auto clicks = testsupport::OfKind(lines, "gui_click");
+  ASSERT_EQ(clicks.size(), 2u);
+  EXPECT_EQ(clicks[0]["frame"], 30);
+  EXPECT_EQ(clicks[0]["label"], "Slow motion");
+  EXPECT_EQ(clicks[0]["control"], "toggle");
+  EXPECT_EQ(clicks[0]["by"], "script");
+  EXPECT_EQ(clicks[1]["frame"], 60);
+  EXPECT_EQ(clicks[1]["label"], "Resume");
+  EXPECT_EQ(clicks[1]["control"], "button");
+  // The menu closed itself on Resume: the second click finds no such button.
+  bool warned = false;
+  for (const auto& l : testsupport::OfKind(lines, "log"))
+    warned = warned || (l["level"] == "warning" && l["text"] == "Script line 3: no immediate-mode button \"Resume\" on screen");
+  EXPECT_TRUE(warned);
 }
 
 }  // namespace

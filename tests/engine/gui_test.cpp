@@ -10,14 +10,8 @@ using namespace engine;
 
 namespace {
 
-class Gui : public ::testing::Test {
- protected:
-  void SetUp() override {
-    GuiPass::Reset();
-    Log::Clear();
-  }
-  void TearDown() override { GuiPass::Reset(); }
-};
+// Each test starts from a fresh process state: no skin, tint, queued click or pass.
+class Gui : public ::testing::Test {};
 
 const Rect kButton(100, 50, 200, 40);
 

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "engine/engine_types.h"
+#include "engine/render/camera.h"
+#include "engine/scene/clone.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/application.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/canvas_scaler.h"
 #include "engine/widgets/layout.h"
@@ -194,7 +196,6 @@ std::string SceneWith(const std::string& scaler, const std::string& widget) {
 }
 
 TEST(Layout, SceneFilesCarryRectanglesAndScalers) {
-  RegisterEngineTypes();
   testsupport::TempAssets assets;
   assets.Write("scenes/build_order.json", R"({"scenes": ["Hud"]})");
   assets.Write("scenes/Hud.json",
@@ -219,7 +220,6 @@ class BadRects : public ::testing::TestWithParam<BadRectCase> {};
 
 TEST_P(BadRects, FailTheLoadNamingWhereAndWhat) {
   const BadRectCase& c = GetParam();
-  RegisterEngineTypes();
   testsupport::TempAssets assets;
   assets.Write("scenes/build_order.json", R"({"scenes": ["Hud"]})");
   assets.Write("scenes/Hud.json", SceneWith(c.scaler, c.widget));
@@ -253,5 +253,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadRectCase{R"({"type": "CanvasScaler"})", R"({"type": "Text", "fontSize": 0})",
                     "\"scenes/Hud.json\": object \"Canvas/Bar\", component \"Text\": fontSize must be from 1 to "
                     "300"}));
+
+}  // namespace
+
+namespace {
+
+// The crosshair and markers: a widget put at the viewport point where the
+// main camera sees a world point.
+TEST(Layout, AMarkerSitsWhereTheCameraSeesItsWorldPoint) {
+  World w;
+  Application::SetScreenSize(1280, 720);
+  GameObject* eye = w.CreateObject("Eye");
+  eye->AddComponent<Camera>();
+  eye->transform().SetPosition({0, 1, 0});
+  GameObject* canvas = MakeCanvas(w);
+  GameObject* marker = w.CreateObject("Marker", &canvas->transform());
+  RectTransform* r = AddRect(marker, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48});
+  const Camera* cam = eye->GetComponent<Camera>();
+  for (const Vector3 target : {Vector3(0, 1, 10), Vector3(3, 2, 12), Vector3(-4, 0, 8)}) {
+    const Vector3 vp = cam->WorldToViewportPoint(target);
+    r->SetViewportPosition({vp.x, vp.y});
+    const Vector2 centre = ScreenRectOf(*marker, {1280, 720}).center();
+    const Vector3 screen = cam->WorldToScreenPoint(target);
+    EXPECT_NEAR(centre.x, screen.x, 0.05f);
+    EXPECT_NEAR(centre.y, screen.y, 0.05f);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Layout, CopiesKeepValuesThatCodeSetEvenWhereAFileWouldBeRefused) {
+  World w;
+  GameObject* o = w.CreateObject("Marker");
+  RectTransform* r = AddRect(o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  r->anchorMax = {1.5f, 1};  // out of the file range, set by code
+  GameObject* copy = Instantiate(*o);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<RectTransform>()->anchorMax, Vector2(1.5f, 1));
+}
 
 }  // namespace

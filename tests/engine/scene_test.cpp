@@ -1,6 +1,8 @@
 // Scene files: loading, errors, templates, copies and background loads.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/clone.h"

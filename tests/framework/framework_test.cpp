@@ -17,13 +17,13 @@ namespace frameworktest {
 namespace fs = std::filesystem;
 
 void LevelBook::Reflect(engine::TypeBuilder<LevelBook>& t) {
-  t.field("PreviousScene", &LevelBook::PreviousScene)
-      .field("NextScene", &LevelBook::NextScene)
-      .field("Players", &LevelBook::Players)
-      .field("Game_Elements", &LevelBook::Game_Elements)
-      .field("SFX_Elements", &LevelBook::SFX_Elements)
-      .field("Levels", &LevelBook::Levels)
-      .field("States", &LevelBook::States);
+  ZORN_FIELD(t, PreviousScene);
+  ZORN_FIELD(t, NextScene);
+  ZORN_FIELD(t, Players);
+  ZORN_FIELD(t, Game_Elements);
+  ZORN_FIELD(t, SFX_Elements);
+  ZORN_FIELD(t, Levels);
+  ZORN_FIELD(t, States);
 }
 
 void RegisterTypes() {

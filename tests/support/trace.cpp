@@ -14,12 +14,12 @@ std::vector<std::string>& Trace() {
 }
 
 void Tracer::Reflect(engine::TypeBuilder<Tracer>& t) {
-  t.field("label", &Tracer::label)
-      .field("traceUpdate", &Tracer::traceUpdate)
-      .field("peer", &Tracer::peer)
-      .field("peerTracer", &Tracer::peerTracer)
-      .message("Hit", &Tracer::Hit)
-      .message("Die", &Tracer::Die);
+  ZORN_FIELD(t, label);
+  ZORN_FIELD(t, traceUpdate);
+  ZORN_FIELD(t, peer);
+  ZORN_FIELD(t, peerTracer);
+  t.message("Hit", &Tracer::Hit);
+  t.message("Die", &Tracer::Die);
 }
 
 void RegisterTestTypes() {
