@@ -7,6 +7,14 @@
 
 namespace app {
 
+// Ranges of the numeric options.
+inline constexpr double kMaxFps = 10000;
+inline constexpr double kMaxSeconds = 1e7;      // about 115 days
+inline constexpr double kMaxFrames = 1e10;
+inline constexpr double kMaxLevelOption = 1000;
+inline constexpr double kMaxPlayerOption = 100;
+inline constexpr double kMaxProfileMs = 1e6;
+
 struct RunOptions {
   bool headless = false;
   std::string scene;         // empty: the first scene of the build order (the consent scene)

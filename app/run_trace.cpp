@@ -7,7 +7,9 @@
 #include "app/runner.h"
 #include "engine/core/log.h"
 #include "engine/core/trace_kinds.h"
+#include "ai/trace_kinds.h"
 #include "framework/trace_kinds.h"
+#include "frontend/trace_kinds.h"
 #include "player/trace_kinds.h"
 
 namespace app {
@@ -51,7 +53,11 @@ bool AnyKind(F&& f) {
     if (f(k)) return true;
   for (const auto& k : game::kinds::kAll)
     if (f(k)) return true;
+  for (const auto& k : game::kinds::kAiAll)
+    if (f(k)) return true;
   for (const auto& k : game::kinds::kPlayerAll)
+    if (f(k)) return true;
+  for (const auto& k : game::kinds::kFrontend)
     if (f(k)) return true;
   return f(kinds::Script);
 }

@@ -1,5 +1,7 @@
 #include "app/runner.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include "app/demo_components.h"
 #include "app/registration.h"
 #include "app/run_trace.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -33,14 +36,29 @@ bool ApplyPref(const std::string& kv) {
     return false;
   }
   const std::string key = kv.substr(0, eq), value = kv.substr(eq + 1);
+  if (!engine::IsUtf8(kv)) {
+    Log::Error("--set-pref " + engine::QuotedExcerpt(key) + ": the key and value must be UTF-8 text");
+    return false;
+  }
   char* end = nullptr;
+  errno = 0;
   const long l = std::strtol(value.c_str(), &end, 10);
   if (!value.empty() && end && *end == '\0') {
+    if (errno == ERANGE || l < INT_MIN || l > INT_MAX) {
+      Log::Error("--set-pref " + engine::QuotedExcerpt(key) + ": " + engine::QuotedExcerpt(value) +
+                 " is beyond the whole-number range");
+      return false;
+    }
     engine::Prefs::SetInt(key, static_cast<int>(l));
     return true;
   }
   const double d = std::strtod(value.c_str(), &end);
   if (!value.empty() && end && *end == '\0' && std::isfinite(d)) {
+    if (!engine::FitsFloat(d)) {
+      Log::Error("--set-pref " + engine::QuotedExcerpt(key) + ": " + engine::QuotedExcerpt(value) +
+                 " is beyond the number range");
+      return false;
+    }
     engine::Prefs::SetFloat(key, static_cast<float>(d));
     return true;
   }
@@ -158,12 +176,7 @@ namespace {
 std::optional<Script> LoadScript(const RunOptions& o) {
   if (o.script.empty()) return Script{};
   std::string why;
-  auto text = engine::ReadFile(o.script, &why);
-  if (!text) {
-    Log::Error("Script " + why);
-    return std::nullopt;
-  }
-  auto script = ParseScript(*text, o.script, why);
+  auto script = LoadScriptFile(o.script, why);
   if (!script) Log::Error("Script error: " + why);
   return script;
 }
@@ -176,6 +189,12 @@ bool LoadInputBindings() {
 
 namespace {
 int RunHeadlessBody(const RunOptions& o) {
+  // The command line checks these; callers that fill the options themselves get the same guard.
+  if (!(o.fps >= 1 && o.fps <= kMaxFps) || (o.seconds && !(*o.seconds >= 0 && *o.seconds <= kMaxSeconds)) ||
+      (o.frames && (*o.frames < 0 || static_cast<double>(*o.frames) > kMaxFrames))) {
+    Log::Error("The frame rate, seconds or frames of the run are out of range");
+    return kExitBadInput;
+  }
   auto script = LoadScript(o);
   if (!script) return kExitBadInput;
   if (!ConfigureProcess(o) || !LoadInputBindings()) return kExitBadInput;

@@ -4,7 +4,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <climits>
 #include <sstream>
+
+#include "engine/core/json_text.h"
+#include "engine/services/files.h"
 
 namespace app {
 namespace {
@@ -59,23 +63,36 @@ std::string Join(const std::vector<Token>& t, size_t from, size_t to) {
   return s;
 }
 
+// A number in the float range; converting one beyond it is undefined.
+bool ParseFloat(const std::string& s, float& out) {
+  double d;
+  if (!ParseNumber(s, d) || !engine::FitsFloat(d)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 engine::MessageArg ParseArg(const Token& t) {
   if (t.quoted) return t.text;
   if (t.text == "true") return true;
   if (t.text == "false") return false;
   char* end = nullptr;
+  errno = 0;
   const long l = std::strtol(t.text.c_str(), &end, 10);
-  if (end && *end == '\0' && !t.text.empty()) return static_cast<int>(l);
-  double d;
-  if (ParseNumber(t.text, d)) return static_cast<float>(d);
+  if (end && *end == '\0' && !t.text.empty() && errno == 0 && l >= INT_MIN && l <= INT_MAX)
+    return static_cast<int>(l);
+  float f;
+  if (ParseFloat(t.text, f)) return f;
   return t.text;
 }
+
+std::string Quoted(const std::string& s) { return engine::QuotedExcerpt(s, 40); }
 
 }  // namespace
 
 std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string& error) {
   Script script;
-  std::istringstream in(text);
+  const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  std::istringstream in(bom ? text.substr(3) : text);
   std::string line;
   int lineNo = 0;
   auto fail = [&](const std::string& why) {
@@ -91,7 +108,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
     if (t[0].text != "at" || t.size() < 3) return fail("expected \"at TIME ACTION ...\"");
     ScriptAction a;
     a.line = lineNo;
-    if (!ParseNumber(t[1].text, a.time) || a.time < 0) return fail("bad time \"" + t[1].text + "\"");
+    if (!ParseNumber(t[1].text, a.time) || a.time < 0) return fail("bad time " + Quoted(t[1].text));
     const std::string& verb = t[2].text;
     const size_t n = t.size();
     if (verb == "press" || verb == "release" || verb == "click") {
@@ -104,11 +121,9 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       a.name = Join(t, 3, n);
     } else if (verb == "axis") {
       if (n < 5) return fail("axis needs a name and a value");
-      double v;
-      if (!ParseNumber(t[n - 1].text, v)) return fail("bad axis value \"" + t[n - 1].text + "\"");
+      if (!ParseFloat(t[n - 1].text, a.value)) return fail("bad axis value " + Quoted(t[n - 1].text));
       a.kind = ActionKind::Axis;
       a.name = Join(t, 3, n - 1);
-      a.value = static_cast<float>(v);
     } else if (verb == "key") {
       if (n < 5 || (t[n - 1].text != "down" && t[n - 1].text != "up")) return fail("key needs a key name and down or up");
       a.kind = ActionKind::Key;
@@ -124,13 +139,19 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       if (n != 3) return fail("quit takes nothing more");
       a.kind = ActionKind::Quit;
     } else {
-      return fail("unknown action \"" + verb + "\"");
+      return fail("unknown action " + Quoted(verb));
     }
     script.actions.push_back(std::move(a));
   }
   std::stable_sort(script.actions.begin(), script.actions.end(),
                    [](const ScriptAction& x, const ScriptAction& y) { return x.time < y.time; });
   return script;
+}
+
+std::optional<Script> LoadScriptFile(const std::string& path, std::string& error) {
+  auto text = engine::ReadFile(path, &error, kMaxScriptBytes);
+  if (!text) return std::nullopt;
+  return ParseScript(*text, path, error);
 }
 
 }  // namespace app

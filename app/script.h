@@ -41,6 +41,11 @@ struct Script {
 };
 
 // Parses a script; on error returns nullopt with "FILE:LINE: what" in `error`.
+// A leading byte-order mark is skipped.
 std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string& error);
+
+// Reads and parses a script file: a regular file of at most kMaxScriptBytes.
+inline constexpr size_t kMaxScriptBytes = size_t{1} << 20;
+std::optional<Script> LoadScriptFile(const std::string& path, std::string& error);
 
 }  // namespace app

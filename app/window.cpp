@@ -95,8 +95,7 @@ int RunWindowed(const RunOptions& o) {
     std::optional<Script> script = Script{};
     if (!o.script.empty()) {
       std::string why;
-      auto text = engine::ReadFile(o.script, &why);
-      script = text ? ParseScript(*text, o.script, why) : std::nullopt;
+      script = LoadScriptFile(o.script, why);
       if (!script) engine::Log::Error("Script error: " + why);
     }
     engine::Application::SetWindowed(true);

@@ -1,8 +1,11 @@
 #include "framework/save_data.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "framework/trace_kinds.h"
 
 namespace game {
@@ -34,7 +37,21 @@ SaveData::SaveData(bool ads, int levels, int coins, std::vector<bool> guns, bool
   UnlockAllChar = unlockallchar;
 }
 
+void SaveData::AddCoins(long long amount, std::string_view cause) {
+  SetCoins(static_cast<int>(std::clamp(static_cast<long long>(Coins) + amount, 0LL, static_cast<long long>(INT_MAX))),
+           cause);
+}
+
+bool SaveData::ClampValues() {
+  const SaveData before = *this;
+  Level = std::clamp(Level, 1, kMaxLevel);
+  Coins = std::max(Coins, 0);
+  return !(before == *this);
+}
+
 namespace {
+using engine::JsonExcerpt;
+
 OrderedJson BoolArray(const std::vector<bool>& v) {
   OrderedJson a = OrderedJson::array();
   for (bool b : v) a.push_back(b);
@@ -46,7 +63,7 @@ bool ReadBool(const OrderedJson& j, const char* key, bool& out, std::string& why
   auto it = j.find(key);
   if (it == j.end()) return true;
   if (!it->is_boolean()) {
-    why = std::string("\"") + key + "\" must be true or false, got " + it->dump();
+    why = std::string("\"") + key + "\" must be true or false, got " + JsonExcerpt(*it);
     return false;
   }
   out = it->get<bool>();
@@ -64,7 +81,7 @@ bool ReadInt(const OrderedJson& j, const char* key, int& out, std::string& why) 
   const bool whole = it->is_number() && value >= INT32_MIN && value <= INT32_MAX &&
                      value == static_cast<double>(static_cast<int32_t>(value));
   if (!whole) {
-    why = std::string("\"") + key + "\" must be a whole number in the 32-bit range, got " + it->dump();
+    why = std::string("\"") + key + "\" must be a whole number in the 32-bit range, got " + JsonExcerpt(*it);
     return false;
   }
   out = static_cast<int>(value);
@@ -75,7 +92,7 @@ bool ReadBoolArray(const OrderedJson& j, const char* key, std::vector<bool>& out
   auto it = j.find(key);
   if (it == j.end()) return true;
   if (!it->is_array()) {
-    why = std::string("\"") + key + "\" must be a list of true/false, got " + it->dump();
+    why = std::string("\"") + key + "\" must be a list of true/false, got " + JsonExcerpt(*it);
     return false;
   }
   std::vector<bool> v;
@@ -83,7 +100,7 @@ bool ReadBoolArray(const OrderedJson& j, const char* key, std::vector<bool>& out
   for (size_t i = 0; i < it->size(); ++i) {
     const OrderedJson& e = (*it)[i];
     if (!e.is_boolean()) {
-      why = std::string("\"") + key + "\" entry " + std::to_string(i) + " must be true or false, got " + e.dump();
+      why = std::string("\"") + key + "\" entry " + std::to_string(i) + " must be true or false, got " + JsonExcerpt(e);
       return false;
     }
     v.push_back(e.get<bool>());
@@ -100,7 +117,7 @@ bool ReadOptionalString(const OrderedJson& j, const char* key, std::optional<std
     return true;
   }
   if (!it->is_string()) {
-    why = std::string("\"") + key + "\" must be a string or null, got " + it->dump();
+    why = std::string("\"") + key + "\" must be a string or null, got " + JsonExcerpt(*it);
     return false;
   }
   out = it->get<std::string>();
@@ -127,12 +144,10 @@ std::string WriteSaveJson(const SaveData& d) {
 
 bool ReadSaveJson(std::string_view text, SaveData& into, std::string& why) {
   OrderedJson j;
-  try {
-    j = OrderedJson::parse(text.begin(), text.end());
-  } catch (const OrderedJson::parse_error& e) {
-    why = std::string("not valid JSON: ") + e.what();
-    return false;
-  }
+  engine::JsonLimits limits;
+  limits.maxBytes = kMaxSaveBytes;
+  limits.maxDepth = kMaxSaveDepth;
+  if (!engine::ParseJsonText(text, j, why, limits)) return false;
   if (!j.is_object()) {
     why = "expected a JSON object, got " + std::string(j.type_name());
     return false;

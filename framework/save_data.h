@@ -17,6 +17,9 @@ struct SaveData {
   static constexpr size_t kNewGameGuns = 5;
   static constexpr size_t kNewGameCharacters = 3;
 
+  // Loaded values beyond these are clamped: the game never writes them.
+  static constexpr int kMaxLevel = 1000;
+
   // The current record, shared by every scene. Absent until the first scene
   // start-up creates it; replaced, not edited, when progress is reset.
   static std::unique_ptr<SaveData> Instance;
@@ -45,12 +48,21 @@ struct SaveData {
   // Every change of the coins goes through here, saying why ("level_reward",
   // "rewarded_video", ...), so the run trace shows it. The caller saves.
   void SetCoins(int value, std::string_view cause);
+  // Adds to the balance (through SetCoins), saturating at 0 and at the
+  // largest int instead of wrapping.
+  void AddCoins(long long amount, std::string_view cause);
+  // Brings Level and Coins into their ranges; true when something changed.
+  bool ClampValues();
 
   bool operator==(const SaveData&) const = default;
 };
 
 // Indented JSON of the record, keys in declaration order.
 std::string WriteSaveJson(const SaveData& data);
+
+// The size and nesting limits of a save file: far above what the game writes.
+inline constexpr size_t kMaxSaveBytes = size_t{1} << 20;
+inline constexpr int kMaxSaveDepth = 16;
 
 // Reads JSON text into `into`, overwriting the fields the text contains; a
 // field it lacks keeps its value, a key it does not know is ignored. False,

@@ -72,6 +72,8 @@ void Zorn_SaveLoad::SaveProgress() {
     return;
   }
   SaveData& d = *SaveData::Instance;
+  // What is written is always what a load accepts unchanged.
+  d.ClampValues();
   const std::string digest = HashGenerator(SaveObjectJSON());
   if (digest.empty()) {
     // A file without its digest would reset all progress at the next start:
@@ -108,6 +110,8 @@ void Zorn_SaveLoad::LoadProgress() {
   if (!SaveData::Instance) SaveData::Instance = std::make_unique<SaveData>();
   const std::filesystem::path path = SavePath();
   const std::string shown = path.string();
+  if (const int stale = engine::RemoveStaleTemporaries(path); stale > 0)
+    Log::Info("Removed " + std::to_string(stale) + " unfinished save file(s) beside " + shown);
   if (!engine::FileExists(path)) {
     TraceSave("load", "new_game");
     Log::Info("New Game Creation Successful --> " + shown);
@@ -116,7 +120,7 @@ void Zorn_SaveLoad::LoadProgress() {
   }
 
   std::string why;
-  const auto text = engine::ReadFile(path, &why);
+  const auto text = engine::ReadFile(path, &why, kMaxSaveBytes);
   SaveData loaded = *SaveData::Instance;
   if (!text || !ReadSaveJson(*text, loaded, why)) {
     // Unusable: keep it aside so nothing is silently destroyed, then start over.
@@ -138,6 +142,13 @@ void Zorn_SaveLoad::LoadProgress() {
       TraceSave("load", "loaded");
       PadOwnership(SaveData::Instance->Guns, SaveData::kNewGameGuns);
       PadOwnership(SaveData::Instance->Characters, SaveData::kNewGameCharacters);
+      const SaveData before = *SaveData::Instance;
+      if (SaveData::Instance->ClampValues()) {
+        Log::Warning("Save file \"" + shown + "\": Level " + std::to_string(before.Level) + " and Coins " +
+                     std::to_string(before.Coins) + " brought into range as " +
+                     std::to_string(SaveData::Instance->Level) + " and " + std::to_string(SaveData::Instance->Coins));
+        SaveProgress();
+      }
     }
   }
   Log::Info("Game Load Successful --> " + shown);

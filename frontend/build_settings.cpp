@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/services/application.h"
 #include "engine/services/resources.h"
@@ -29,7 +30,9 @@ BuildSettings Read() {
     engine::Log::Error("Build settings " + file + ": " + why);
     return s;
   }
-  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  nlohmann::json j;
+  // Text that does not read says why first, then that there is no object.
+  if (!engine::ParseJsonText(*text, j, why)) engine::Log::Error("Build settings " + file + ": " + why);
   if (!j.is_object()) {
     engine::Log::Error("Build settings " + file + ": not a JSON object");
     return s;

@@ -9,6 +9,7 @@
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "frontend/build_settings.h"
+#include "frontend/screen_trace.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void ConsentScript::Reflect(engine::TypeBuilder<ConsentScript>& t) {
 }
 
 void ConsentScript::Start() {
+  TraceScreenOpened(*this);
   const engine::Transform& self = transform();
   dialog = self.childCount() > 0 ? &self.GetChild(0)->gameObject() : nullptr;
   if (!dialog)

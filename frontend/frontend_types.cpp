@@ -4,6 +4,7 @@
 #include "engine/core/type_registry.h"
 #include "frontend/build_settings.h"
 #include "frontend/consent_script.h"
+#include "frontend/screen_trace.h"
 #include "frontend/selection_screens.h"
 #include "frontend/zorn_level_selection.h"
 #include "frontend/zorn_main_menu.h"
@@ -20,6 +21,7 @@ void RegisterFrontendTypes() {
   engine::TypeOf<Zorn_PlayerSelection>();
   engine::TypeOf<Zorn_PlayerSelection1>();
   engine::TypeOf<Zorn_OfferWall>();
+  engine::TypeOf<ScreenPanels>();
   engine::AddProcessReset(&BuildSettings::Reload);
 }
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "framework/game_startup.h"
 #include "framework/save_data.h"
 #include "framework/zorn_save_load.h"
+#include "frontend/screen_trace.h"
+#include "frontend/trace_kinds.h"
 
 namespace game {
 
@@ -46,6 +48,7 @@ void SelectionScreen::OnEnable() {
 void SelectionScreen::OnDisable() { videos_.Unsubscribe(); }
 
 void SelectionScreen::Start() {
+  TraceScreenOpened(*this);
   ResumePlay();
   if (engine::Slider* bar = Selection_UI.FillBar.get()) bar->SetValue(0);
   engine::SetActive(Selection_UI.LoadingScreen, false);
@@ -129,6 +132,11 @@ void SelectionScreen::Buy() {
   GetPlayerInfo();
   Zorn_SaveLoad::SaveProgress();
   UpdateCoins();
+  engine::trace::Emit(kinds::ScreenPurchase, {{"screen", ScreenName(*this)},
+                                              {"entry", current},
+                                              {"name", Players[entry].Name},
+                                              {"price", Players[entry].Price},
+                                              {"balance", SaveData::Instance->Coins}});
 }
 
 void SelectionScreen::UnlockEveryEntry() {
@@ -139,6 +147,8 @@ void SelectionScreen::UnlockEveryEntry() {
   std::fill(owned.begin(), owned.end(), true);
   GetPlayerInfo();
   Zorn_SaveLoad::SaveProgress();
+  engine::trace::Emit(kinds::ScreenUnlock,
+                      {{"screen", ScreenName(*this)}, {"what", UnlockName()}, {"level", SaveData::Instance->Level}});
 }
 
 void SelectionScreen::PlayLevel() {
@@ -160,7 +170,7 @@ void SelectionScreen::ShowRewardedVideo() { RewardedVideoLink::ShowOrLoad(); }
 void SelectionScreen::RewardedVideoCompleted() {
   RewardedVideoLink::Load();
   InitializeGameOnce();
-  SaveData::Instance->SetCoins(SaveData::Instance->Coins + VideoReward(), "rewarded_video");
+  SaveData::Instance->AddCoins(VideoReward(), "rewarded_video");
   Zorn_SaveLoad::SaveProgress();
   UpdateCoins();
 }

@@ -107,6 +107,8 @@ class SelectionScreen : public engine::Component {
   // Coins a watched rewarded video pays.
   virtual int VideoReward() const = 0;
   virtual bool HasReloadBar() const = 0;
+  // What unlocking the whole list is called in the trace.
+  virtual const char* UnlockName() const = 0;
   // Start-up steps of the screen's own, after the shared first ones.
   virtual void ShowUnlockWidgets() = 0;
   virtual void OpeningAds() {}

@@ -27,6 +27,7 @@ class Zorn_PlayerSelection : public SelectionScreen {
   bool& UnlockedAll() const override;
   int VideoReward() const override { return kVideoCoins; }
   bool HasReloadBar() const override { return true; }
+  const char* UnlockName() const override { return "all_weapons"; }
   void ShowUnlockWidgets() override;
   void OpeningAds() override;
 };
@@ -45,6 +46,7 @@ class Zorn_PlayerSelection1 : public SelectionScreen {
   bool& UnlockedAll() const override;
   int VideoReward() const override { return kVideoCoins; }
   bool HasReloadBar() const override { return false; }
+  const char* UnlockName() const override { return "all_characters"; }
   void ShowUnlockWidgets() override;
 };
 

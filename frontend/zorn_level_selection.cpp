@@ -15,6 +15,8 @@
 #include "framework/game_startup.h"
 #include "framework/save_data.h"
 #include "framework/zorn_save_load.h"
+#include "frontend/screen_trace.h"
+#include "frontend/trace_kinds.h"
 #include "frontend/zorn_ads_manager.h"
 
 namespace game {
@@ -51,6 +53,7 @@ void Zorn_LevelSelection::OnEnable() {
 void Zorn_LevelSelection::OnDisable() { videos_.Unsubscribe(); }
 
 void Zorn_LevelSelection::Start() {
+  TraceScreenOpened(*this);  // before the level buttons get their own listeners
   engine::ScreenFader::Instance().FadeOut(kFadeSeconds);
   if (engine::Slider* bar = FillBar.get()) bar->SetValue(0);
   ResumePlay();
@@ -163,7 +166,13 @@ void Zorn_LevelSelection::RewardedVideoCompleted() {
   ++save.Level;
   EnableButtonsBelow(save.Level);
   Zorn_SaveLoad::SaveProgress();
+  TraceUnlock("next_level");
   RewardedVideoLink::Load();
+}
+
+void Zorn_LevelSelection::TraceUnlock(const char* what) const {
+  engine::trace::Emit(kinds::ScreenUnlock,
+                      {{"screen", ScreenName(*this)}, {"what", what}, {"level", SaveData::Instance->Level}});
 }
 
 SaveData& Zorn_LevelSelection::OpenAllLevels() {
@@ -178,6 +187,7 @@ void Zorn_LevelSelection::UnlockAll() {
   OpenAllLevels();
   EnableButtonsBelow(kUnlockedLevel);
   Zorn_SaveLoad::SaveProgress();
+  TraceUnlock("all_levels");
 }
 
 void Zorn_LevelSelection::UnlockEverything() {
@@ -189,6 +199,7 @@ void Zorn_LevelSelection::UnlockEverything() {
   save.UnlockAllChar = true;
   std::fill(save.Characters.begin(), save.Characters.end(), true);
   Zorn_SaveLoad::SaveProgress();
+  TraceUnlock("everything");
 }
 
 engine::Routine Zorn_LevelSelection::OpenItem() {
@@ -202,6 +213,10 @@ engine::Routine Zorn_LevelSelection::OpenItem() {
   gift = engine::Random::Range(0, static_cast<int>(Items.size()));
   engine::SetActive(Items[static_cast<size_t>(gift)], true);
   if (gift == 0) ++GameManager::Instance().Gernade;
+  if (engine::trace::On())
+    engine::trace::Emit(kinds::ScreenGift, {{"index", gift},
+                                            {"item", Items[static_cast<size_t>(gift)] ? Items[static_cast<size_t>(gift)]->name : ""},
+                                            {"grenades", GameManager::Instance().Gernade}});
   StartRoutine("CloseItem", CloseItem());
 }
 

@@ -87,6 +87,8 @@ class Zorn_LevelSelection : public engine::Component {
   void EnableButtonsBelow(int level);
   // UnlockAllLevels and the unlocked level in the save record (loaded if need be).
   SaveData& OpenAllLevels();
+  // `screen_unlock` with what was unlocked and the level now reached.
+  void TraceUnlock(const char* what) const;
   RewardedVideoLink videos_;
 };
 

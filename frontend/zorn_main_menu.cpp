@@ -11,6 +11,8 @@
 #include "framework/zorn_save_load.h"
 #include "frontend/build_settings.h"
 #include "frontend/screen_flow.h"
+#include "frontend/screen_trace.h"
+#include "frontend/trace_kinds.h"
 #include "frontend/zorn_ads_manager.h"
 
 namespace game {
@@ -42,6 +44,7 @@ void Zorn_MainMenu::Awake() {
 }
 
 void Zorn_MainMenu::Start() {
+  TraceScreenOpened(*this);
   ResumePlay();
   if (!GameManager::Instance().Initialized) InitializeGame();
   UpdateCoins();
@@ -77,6 +80,8 @@ void Zorn_MainMenu::RemoveAds() {
   InitializeGameOnce();
   SaveData::Instance->RemoveAds = true;
   Zorn_SaveLoad::SaveProgress();
+  engine::trace::Emit(kinds::ScreenUnlock,
+                      {{"screen", ScreenName(*this)}, {"what", "remove_ads"}, {"level", SaveData::Instance->Level}});
 }
 
 void Zorn_MainMenu::ShowRateUs() {
@@ -97,7 +102,7 @@ void Zorn_MainMenu::ResetSaveData() {
 
 void Zorn_MainMenu::AddCoins(int amount) {
   InitializeGameOnce();
-  SaveData::Instance->SetCoins(SaveData::Instance->Coins + amount, "add_coins");
+  SaveData::Instance->AddCoins(amount, "add_coins");
   Zorn_SaveLoad::SaveProgress();
   UpdateCoins();
 }

@@ -80,7 +80,7 @@ void Zorn_OfferWall::RewardedVideoCompleted() {
     RevivePlayer();
   } else if (WeaponSelection) {
     InitializeGameOnce();  // the coins go to the saved progress, never to a record of their own
-    SaveData::Instance->SetCoins(SaveData::Instance->Coins + 100, "rewarded_video");
+    SaveData::Instance->AddCoins(100, "rewarded_video");
     if (engine::Text* label = coins.get()) label->text = std::to_string(SaveData::Instance->Coins);
     Zorn_SaveLoad::SaveProgress();
   } else {

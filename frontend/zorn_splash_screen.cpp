@@ -9,6 +9,7 @@
 #include "framework/game_manager.h"
 #include "framework/game_startup.h"
 #include "frontend/screen_flow.h"
+#include "frontend/screen_trace.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void Zorn_SplashScreen::Reflect(engine::TypeBuilder<Zorn_SplashScreen>& t) {
 void Zorn_SplashScreen::InitializeGame() { game::InitializeGame(); }
 
 void Zorn_SplashScreen::Start() {
+  TraceScreenOpened(*this);
   engine::Application::SetSleepTimeout(engine::Application::kNeverSleep);
   ResumePlay();
   if (!GameManager::Instance().Initialized) InitializeGame();

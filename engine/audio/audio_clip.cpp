@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/services/files.h"
 #include "engine/services/resources.h"
 
@@ -32,14 +33,18 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path, std::s
     why = shown + ": " + reason;
     return nullptr;
   }
-  const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  if (!ParseJsonText(*text, j, reason)) {
+    why = shown + ": expected a JSON object {\"length\": seconds}; " + reason;
+    return nullptr;
+  }
+  if (!j.is_object()) {
     why = shown + ": expected a JSON object {\"length\": seconds}";
     return nullptr;
   }
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "length") {
-      why = shown + ": unknown key \"" + it.key() + "\"";
+      why = shown + ": unknown key " + QuotedExcerpt(it.key());
       return nullptr;
     }
   if (!j.contains("length") || !j["length"].is_number()) {
@@ -47,8 +52,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path, std::s
     return nullptr;
   }
   const double length = j["length"].get<double>();
-  if (!std::isfinite(length) || length < 0) {
-    why = shown + ": \"length\" must be 0 or more, got " + j["length"].dump();
+  if (!FitsFloat(length) || length < 0) {
+    why = shown + ": \"length\" must be 0 or more, got " + JsonExcerpt(j["length"]);
     return nullptr;
   }
   auto clip = std::make_shared<AudioClip>();

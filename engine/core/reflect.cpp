@@ -2,7 +2,11 @@
 // conversions are built.
 #include "engine/core/field_codecs.h"
 
+#include <cmath>
+
 #include "engine/core/reflect.h"
+
+#include "engine/core/json_text.h"
 
 namespace engine {
 
@@ -10,7 +14,7 @@ std::string JsonKind(const Json& j) {
   switch (j.type()) {
     case Json::value_t::null: return "null";
     case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
-    case Json::value_t::string: return "\"" + j.get<std::string>() + "\"";
+    case Json::value_t::string: return QuotedExcerpt(j.get_ref<const std::string&>());
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float: return j.dump();
@@ -31,9 +35,9 @@ std::string ReadCtx::FieldPathText() const {
 
 std::string ReadCtx::Where() const {
   std::string s = "\"" + file + "\"";
-  if (!objectPath.empty()) s += ": object \"" + objectPath + "\"";
-  if (!component.empty()) s += ", component \"" + component + "\"";
-  if (!fieldPath.empty()) s += ", field \"" + FieldPathText() + "\"";
+  if (!objectPath.empty()) s += ": object " + QuotedExcerpt(objectPath, 200);
+  if (!component.empty()) s += ", component " + QuotedExcerpt(component);
+  if (!fieldPath.empty()) s += ", field " + QuotedExcerpt(FieldPathText(), 200);
   return s;
 }
 
@@ -49,7 +53,8 @@ void ReadFloats(const Json& j, float* out, int n, ReadCtx& ctx, const char* what
   if (!j.is_array() || static_cast<int>(j.size()) != n)
     return ctx.Fail(std::string("expected ") + what + ", got " + JsonKind(j));
   for (int i = 0; i < n; ++i) {
-    if (!j[i].is_number()) return ctx.Fail(std::string("expected ") + what + ", got " + j.dump());
+    if (!j[i].is_number() || !FitsFloat(j[i].get<double>()))
+      return ctx.Fail(std::string("expected ") + what + ", got " + JsonExcerpt(j));
     out[i] = j[i].get<float>();
   }
 }
@@ -83,13 +88,20 @@ unsigned long long LoadUnsigned(const void* p, uint8_t size) {
 }
 
 void ReadInteger(const ValueType& t, void* p, const Json& j, ReadCtx& ctx) {
-  if (j.is_number_integer()) return StoreInteger(p, t.size, t.kind == ValueKind::Int, j.get<long long>());
-  if (j.is_number_float()) {
-    const double d = j.get<double>();
-    if (d == static_cast<double>(static_cast<long long>(d)))
-      return StoreInteger(p, t.size, t.kind == ValueKind::Int, static_cast<long long>(d));
+  // Checked as a double first: a number beyond the field's range is refused, never converted.
+  const bool isSigned = t.kind == ValueKind::Int;
+  const double bits = 8.0 * t.size - (isSigned ? 1 : 0);
+  const double lo = isSigned ? -std::ldexp(1.0, static_cast<int>(bits)) : 0.0;
+  const double hi = std::ldexp(1.0, static_cast<int>(bits));
+  const double d = j.is_number() ? j.get<double>() : 0.5;
+  if (j.is_number() && d >= lo && d < hi) {
+    if (j.is_number_unsigned()) return StoreInteger(p, t.size, isSigned, static_cast<long long>(j.get<unsigned long long>()));
+    if (j.is_number_integer()) return StoreInteger(p, t.size, isSigned, j.get<long long>());
+    if (d == std::floor(d)) return StoreInteger(p, t.size, isSigned, static_cast<long long>(d));
   }
-  ctx.Fail("expected a whole number, got " + JsonKind(j));
+  const bool whole = j.is_number_integer() || (j.is_number() && d == std::floor(d));
+  ctx.Fail(std::string(whole ? "expected a whole number in the range of the field" : "expected a whole number") +
+           ", got " + JsonKind(j));
 }
 
 void ReadEnum(const ValueType& t, void* p, const Json& j, ReadCtx& ctx) {
@@ -112,8 +124,8 @@ Json WriteEnum(const ValueType& t, const void* p) {
 void ReadMessageArg(const Json& j, MessageArg& v, ReadCtx& ctx) {
   if (j.is_null()) v = std::monostate{};
   else if (j.is_boolean()) v = j.get<bool>();
-  else if (j.is_number_integer()) v = j.get<int>();
-  else if (j.is_number_float()) v = j.get<float>();
+  else if (j.is_number_integer() && FitsInt(j.get<double>())) v = j.get<int>();
+  else if (j.is_number() && FitsFloat(j.get<double>())) v = j.get<float>();
   else if (j.is_string()) v = j.get<std::string>();
   else ctx.Fail("expected a number, string, true/false or null, got " + JsonKind(j));
 }
@@ -185,7 +197,8 @@ void ReadValue(const ValueType& t, void* p, const Json& j, ReadCtx& ctx) {
     case ValueKind::Int:
     case ValueKind::UInt: return ReadInteger(t, p, j, ctx);
     case ValueKind::Float:
-      if (!j.is_number()) return ctx.Fail("expected a number, got " + JsonKind(j));
+      if (!j.is_number() || !FitsFloat(j.get<double>()))
+        return ctx.Fail("expected a number in the range of the field, got " + JsonKind(j));
       *static_cast<float*>(p) = j.get<float>();
       return;
     case ValueKind::Double:

@@ -13,9 +13,14 @@ inline constexpr trace::Kind Sound{"sound"};          // a source started a clip
 
 inline constexpr trace::Kind AnimState{"anim_state"};  // an animator entered a state: object, state, from
 inline constexpr trace::Kind AnimEvent{"anim_event"};  // an animation event was sent: object, function, clip
+inline constexpr trace::Kind Waypoint{"waypoint"};      // a waypoint mover arrived: object, path, index
+inline constexpr trace::Kind Ragdoll{"ragdoll"};        // a ragdoll went limp: object, bone, impulse
+inline constexpr trace::Kind JointBreak{"joint_break"}; // a joint broke: object, force
+inline constexpr trace::Kind Minimap{"minimap"};        // a marker or its icon was removed: object, op, had_icon
 
 inline constexpr trace::Kind GuiClick{"gui_click"};  // an immediate-mode button or toggle was clicked
 
-inline constexpr trace::Kind kAll[] = {Log, Scene, TimeScale, Ad, Input, Sound, AnimState, AnimEvent, GuiClick};
+inline constexpr trace::Kind kAll[] = {Log,       Scene,     TimeScale, Ad,         Input,   Sound,   AnimState,
+                                       AnimEvent, GuiClick,  Waypoint,  JointBreak, Ragdoll, Minimap};
 
 }  // namespace engine::kinds

@@ -463,8 +463,16 @@ void World::Frame(float unscaledDelta) {
 // ---- destruction ----------------------------------------------------------
 
 void World::CollectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
-  out.push_back(obj);
-  for (Transform* c : obj->transform_.children_) CollectSubtree(&c->gameObject(), out);
+  // Parents before children, children in order, without recursion: a tree
+  // may be deep.
+  std::vector<GameObject*> stack{obj};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    out.push_back(o);
+    const auto& children = o->transform_.children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
 }
 
 void World::ProcessDestroys() {
@@ -579,25 +587,27 @@ void World::DestroySceneObjects() {
   delayedDestroys_.clear();
 }
 
-void World::DiscardStaged(GameObject* root) {
+void World::DiscardStaged(GameObject* root) { DiscardStaged(std::vector<GameObject*>{root}); }
+
+void World::DiscardStaged(const std::vector<GameObject*>& roots) {
   std::vector<GameObject*> nodes;
-  CollectSubtree(root, nodes);
+  for (GameObject* r : roots) CollectSubtree(r, nodes);
+  if (nodes.empty()) return;
   for (GameObject* n : nodes) {
     n->dead_ = true;
-    for (auto& c : n->components_) {
-      c->dead_ = true;
-      RemoveFromLists(c.get());
-    }
+    for (auto& c : n->components_) c->dead_ = true;
   }
+  // One pass over each list for the whole batch: the staged objects are
+  // exactly the dead ones still marked staged.
+  for (auto* list : {&updateList_, &fixedList_, &lateList_, &guiList_, &pendingStart_, &deferredInserts_})
+    for (auto& p : *list)
+      if (p && p->dead_ && p->gameObject().staged_) {
+        p = nullptr;
+        listsDirty_ = true;
+      }
   CompactLists();
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-    auto pos = std::find(allObjects_.begin(), allObjects_.end(), *it);
-    if (pos != allObjects_.end()) {
-      *pos = allObjects_.back();
-      allObjects_.pop_back();
-    }
-    delete *it;
-  }
+  std::erase_if(allObjects_, [](const GameObject* o) { return o->dead_ && o->staged_; });
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) delete *it;
 }
 
 void World::CommitStaged(const std::vector<GameObject*>& roots, Transform* parent) {

@@ -144,6 +144,7 @@ class World {
   void DestroySceneObjects();
   // Staged objects (built by a load, not yet in the scene) are dropped with no callbacks.
   void DiscardStaged(GameObject* root);
+  void DiscardStaged(const std::vector<GameObject*>& roots);
   // Into the scene (or below `parent`, keeping local poses), then awake.
   void CommitStaged(const std::vector<GameObject*>& roots, Transform* parent = nullptr);
   uint64_t NextSeq() { return ++seq_; }

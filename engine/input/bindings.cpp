@@ -4,6 +4,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/json_text.h"
 
 namespace engine {
 namespace {
@@ -51,9 +54,9 @@ struct Parser {
     if (!j.is_string()) return Fail("a source must be a text such as \"key:W\", got " + std::string(j.type_name()));
     out = j.get<std::string>();
     const SourceKind sk = ClassifySource(out);
-    if (sk == SourceKind::Invalid) return Fail("unknown source \"" + out + "\"");
+    if (sk == SourceKind::Invalid) return Fail("unknown source " + QuotedExcerpt(out));
     if (kind != InputKind::Axis && sk != SourceKind::Button)
-      return Fail("source \"" + out + "\" is an axis and cannot drive a " +
+      return Fail("source " + QuotedExcerpt(out) + " is an axis and cannot drive a " +
                   (kind == InputKind::Key ? "key" : "button"));
     return true;
   }
@@ -61,7 +64,7 @@ struct Parser {
   bool ReadScale(const Json& j, float& scale) {
     if (!j.contains("scale")) return true;
     const Json& s = j["scale"];
-    if (!s.is_number() || !std::isfinite(s.get<double>())) return Fail("\"scale\" must be a number");
+    if (!s.is_number() || !FitsFloat(s.get<double>())) return Fail("\"scale\" must be a number");
     scale = s.get<float>();
     return true;
   }
@@ -83,7 +86,7 @@ struct Parser {
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       if (k != "source" && k != "negative" && k != "positive" && k != "scale")
-        return Fail("unknown source field \"" + k + "\"");
+        return Fail("unknown source field " + QuotedExcerpt(k));
     }
     float scale = 1;
     if (!ReadScale(j, scale)) return false;
@@ -113,16 +116,16 @@ struct Parser {
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
       return Fail("an entry needs a \"name\"");
     b.name = j["name"].get<std::string>();
-    entry += " \"" + b.name + "\"";
+    entry += " " + QuotedExcerpt(b.name);
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       const bool axisField = k == "rate" || k == "clamp";
       if (k != "name" && k != "sources" && !(axisField && kind == InputKind::Axis))
-        return Fail("unknown field \"" + k + "\"");
+        return Fail("unknown field " + QuotedExcerpt(k));
     }
     if (j.contains("rate")) {
       const Json& r = j["rate"];
-      if (!r.is_number() || !(r.get<double>() >= 0) || !std::isfinite(r.get<double>()))
+      if (!r.is_number() || !(r.get<double>() >= 0) || !FitsFloat(r.get<double>()))
         return Fail("\"rate\" must be a number of at least 0");
       b.rate = r.get<float>();
     }
@@ -134,9 +137,9 @@ struct Parser {
       return Fail("an entry needs a non-empty \"sources\" list");
     for (const Json& s : j["sources"])
       if (!ReadSource(s, b)) return false;
-    for (size_t i = 0; i < b.sources.size(); ++i)
-      for (size_t k = 0; k < i; ++k)
-        if (b.sources[i].id == b.sources[k].id) return Fail("source \"" + b.sources[i].id + "\" is listed twice");
+    std::unordered_set<std::string_view> ids;
+    for (const BindingSource& s : b.sources)
+      if (!ids.insert(s.id).second) return Fail("source " + QuotedExcerpt(s.id) + " is listed twice");
     return true;
   }
 };
@@ -174,9 +177,10 @@ bool IsKeyName(std::string_view name) { return In(kKeyNames, name); }
 
 std::optional<BindingSet> ParseBindings(std::string_view text, const std::string& file, std::string& error) {
   Parser p{file, error, {}};
-  const Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    p.Fail("not valid JSON");
+  Json root;
+  std::string why;
+  if (!ParseJsonText(text, root, why)) {
+    p.Fail(why);
     return std::nullopt;
   }
   if (!root.is_object()) {
@@ -185,7 +189,7 @@ std::optional<BindingSet> ParseBindings(std::string_view text, const std::string
   }
   for (auto it = root.begin(); it != root.end(); ++it) {
     if (it.key() != "buttons" && it.key() != "axes" && it.key() != "keys") {
-      p.Fail("unknown section \"" + it.key() + "\"");
+      p.Fail("unknown section " + QuotedExcerpt(it.key()));
       return std::nullopt;
     }
   }
@@ -207,7 +211,7 @@ std::optional<BindingSet> ParseBindings(std::string_view text, const std::string
       if (!p.ReadEntry(list[i], kind, b)) return std::nullopt;
       auto [at, fresh] = seen.emplace(b.name, where);
       if (!fresh) {
-        p.Fail("\"" + b.name + "\" is defined twice (first at " + at->second + ")");
+        p.Fail(QuotedExcerpt(b.name) + " is defined twice (first at " + at->second + ")");
         return std::nullopt;
       }
       set.entries.push_back(std::move(b));

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/trace_kinds.h"
 #include "engine/core/world.h"
 #include "engine/services/sprite_asset.h"
 #include "engine/services/resources.h"
@@ -48,15 +49,19 @@ void MinimapMarker::OnDestroy() {
   if (GameObject* o = icon_.get()) world().Destroy(o);
 }
 
-void MinimapMarker::RemoveIcon() {
-  if (GameObject* o = icon_.get()) world().DestroyImmediate(o);
+void MinimapMarker::DropIcon(const char* op) {
+  GameObject* o = icon_.get();
+  if (trace::On()) trace::Emit(kinds::Minimap, {{"object", gameObject().name}, {"op", op}, {"had_icon", o != nullptr}});
+  if (o) world().DestroyImmediate(o);
   icon_.reset();
 }
+
+void MinimapMarker::RemoveIcon() { DropIcon("remove_icon"); }
 
 void MinimapMarker::Remove() {
   if (removed_) return;
   removed_ = true;
-  RemoveIcon();
+  DropIcon("remove_marker");
   world().Destroy(this);
 }
 

@@ -45,6 +45,7 @@ class MinimapMarker : public Component {
   void OnDestroy() override;
 
  private:
+  void DropIcon(const char* op);
   Ref<GameObject> icon_;
   bool removed_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/trace_kinds.h"
 #include "engine/core/world.h"
 #include "engine/kits/waypoint_path.h"
 
@@ -114,6 +115,8 @@ void WaypointMover::Advance(float distance) {
     if (last && !p->loop) moving_ = false;
     next_ = last ? 0 : index + 1;
     if (d > 1e-5f) guard = 0;  // only arrivals that go nowhere count toward the guard
+    if (trace::On())
+      trace::Emit(kinds::Waypoint, {{"object", gameObject().name}, {"path", p->gameObject().name}, {"index", index}});
     p->waypoints[index].onArrive.Invoke();
     // The calls may have redirected, paused, stopped or destroyed the mover.
     if (!self.get() || epoch != epoch_ || paused_) return;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -197,16 +198,27 @@ bool BuildNavMeshData(const NavInput& input, const NavBuildSettings& settings, N
   rcVcopy(out.origin, input.bmin);
   out.tileWidth = settings.tileSize * settings.cellSize;
   if (input.triangles.empty()) return true;
+  // Counted in doubles: a collider far away makes counts no int can hold.
+  const double extentX = static_cast<double>(input.bmax[0]) - input.bmin[0];
+  const double extentZ = static_cast<double>(input.bmax[2]) - input.bmin[2];
+  const double tilesX = std::max(1.0, std::ceil(std::floor(extentX / settings.cellSize + 0.5) / settings.tileSize));
+  const double tilesZ = std::max(1.0, std::ceil(std::floor(extentZ / settings.cellSize + 0.5) / settings.tileSize));
+  constexpr int kMaxTileBits = 14;
+  auto tooMany = [&](double tiles) {
+    char text[160];
+    std::snprintf(text, sizeof text, "the geometry on the navigation layers spans %.0f x %.0f m, %.0f tiles, more than %d",
+                  extentX, extentZ, std::min(tiles, 1e18), 1 << kMaxTileBits);
+    error = std::string(text) + " (move far colliders off those layers, or use a larger tileSize or cellSize)";
+    return false;
+  };
+  if (!std::isfinite(extentX) || !std::isfinite(extentZ) || !(tilesX * tilesZ <= (1 << kMaxTileBits)))
+    return tooMany(tilesX * tilesZ);
   int gw = 0, gh = 0;
   rcCalcGridSize(input.bmin, input.bmax, settings.cellSize, &gw, &gh);
   const int tw = std::max(1, (gw + settings.tileSize - 1) / settings.tileSize);
   const int th = std::max(1, (gh + settings.tileSize - 1) / settings.tileSize);
-  const int tileBits = std::min(Log2(NextPow2(static_cast<unsigned>(tw * th))), 14);
-  if (tw * th > (1 << tileBits)) {
-    error = "the level needs " + std::to_string(tw * th) + " tiles, more than " + std::to_string(1 << tileBits) +
-            " (use a larger tileSize or cellSize)";
-    return false;
-  }
+  if (tw * th > (1 << kMaxTileBits)) return tooMany(static_cast<double>(tw) * th);
+  const int tileBits = Log2(NextPow2(static_cast<unsigned>(tw * th)));
   out.maxTiles = 1 << tileBits;
   out.maxPolys = 1 << (22 - tileBits);
   TileBuilder builder(input, settings);

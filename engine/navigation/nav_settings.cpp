@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -16,11 +17,11 @@ void Bad(const std::string& file, const std::string& key, const std::string& wha
 void ReadNumber(const Json& nav, const std::string& file, const char* key, float& value, float lo, float hi) {
   if (!nav.contains(key)) return;
   const Json& j = nav[key];
-  if (!j.is_number()) return Bad(file, key, "must be a number, got " + j.dump());
-  const float v = j.get<float>();
+  if (!j.is_number()) return Bad(file, key, "must be a number, got " + JsonExcerpt(j));
+  const double v = j.get<double>();
   if (!(v >= lo && v <= hi))
-    return Bad(file, key, "must be between " + Json(lo).dump() + " and " + Json(hi).dump() + ", got " + j.dump());
-  value = v;
+    return Bad(file, key, "must be between " + Json(lo).dump() + " and " + Json(hi).dump() + ", got " + JsonExcerpt(j));
+  value = static_cast<float>(v);
 }
 }  // namespace
 
@@ -33,7 +34,7 @@ NavBuildSettings NavBuildSettings::FromSceneSettings(const Json& settings, const
     return s;
   }
   if (!nav.is_object()) {
-    Log::Error("Scene file \"" + file + "\": settings \"navigation\" must be an object or false, got " + nav.dump() +
+    Log::Error("Scene file \"" + file + "\": settings \"navigation\" must be an object or false, got " + JsonExcerpt(nav) +
                "; using the defaults");
     return s;
   }
@@ -44,17 +45,17 @@ NavBuildSettings NavBuildSettings::FromSceneSettings(const Json& settings, const
                                   "detailSampleDistance", "detailSampleMaxError"};
     bool ok = false;
     for (const char* k : known) ok |= it.key() == k;
-    if (!ok) Log::Error("Scene file \"" + file + "\": settings \"navigation\" has an unknown key \"" + it.key() + "\"");
+    if (!ok) Log::Error("Scene file \"" + file + "\": settings \"navigation\" has an unknown key " + QuotedExcerpt(it.key()));
   }
   if (nav.contains("layers")) {
     const Json& layers = nav["layers"];
     uint32_t mask = 0;
     bool good = layers.is_array();
     for (const Json& l : layers.is_array() ? layers : Json::array())
-      if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() <= 31) mask |= 1u << l.get<int>();
+      if (l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() <= 31) mask |= 1u << l.get<int>();
       else good = false;
     if (good) s.layerMask = mask;
-    else Bad(file, "layers", "must be a list of layer numbers 0 to 31, got " + layers.dump());
+    else Bad(file, "layers", "must be a list of layer numbers 0 to 31, got " + JsonExcerpt(layers));
   }
   ReadNumber(nav, file, "agentRadius", s.agentRadius, 0.05f, 10);
   ReadNumber(nav, file, "agentHeight", s.agentHeight, 0.1f, 20);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_internal.h"
 
@@ -17,10 +18,21 @@ namespace {
 using A = PhysicsAccess;
 }
 
+void ContactTracker::WarnLimit() const {
+  if (limitWarned_) return;
+  limitWarned_ = true;
+  Log::Warning("Physics: more than " + std::to_string(kMaxPairs) +
+               " touching pairs at once; the pairs past the limit are left out");
+}
+
 void ContactTracker::Gather(btDispatcher& dispatcher, const PhysicsWorld::Impl& impl) {
   raw_.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
+    if (raw_.size() >= kMaxPointsPerStep) {
+      WarnLimit();
+      break;
+    }
     btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
     if (man->getNumContacts() == 0) continue;
     const btCollisionObject* o0 = man->getBody0();

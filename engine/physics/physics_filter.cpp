@@ -138,6 +138,11 @@ bool PhysicsWorld::Impl::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadp
   }
   if (!layersMeet) return false;
   if (a.collider && b.collider && Ignored(*a.collider, *b.collider)) return false;
+  if (const_cast<btDbvtBroadphase&>(broadphase).getOverlappingPairCache()->getNumOverlappingPairs() >=
+      ContactTracker::kMaxPairs) {
+    contacts.WarnLimit();
+    return false;
+  }
   return true;
 }
 

@@ -86,8 +86,16 @@ Rigidbody* BodyOfObject(const btCollisionObject* o);
 // enter/stay/exit callbacks.
 class ContactTracker {
  public:
+  // Touching pairs and contact points in one step at most: content that
+  // puts every body against every other slows down instead of stalling the
+  // game. Pairs past the limit are left out, with one warning per world.
+  static constexpr int kMaxPairs = 16384;
+  static constexpr size_t kMaxPointsPerStep = 4 * kMaxPairs;
+
   void Gather(btDispatcher& dispatcher, const PhysicsWorld::Impl& impl);
   void Deliver(World& world);
+  void WarnLimit() const;
+  bool limitReached() const { return limitWarned_; }
 
  private:
   struct Raw {
@@ -113,6 +121,7 @@ class ContactTracker {
   std::vector<ContactPoint> points_;
   std::vector<ContactPoint> flipped_;
   std::vector<Pair> current_, previous_;
+  mutable bool limitWarned_ = false;
 };
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {

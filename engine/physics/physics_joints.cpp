@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/trace_kinds.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_internal.h"
 
@@ -148,6 +149,7 @@ void PhysicsWorld::Impl::CheckBreaks() {
     if (!j || j->broken()) continue;
     UnlinkJoint(*j);
     A::MarkBroken(*j);
+    if (trace::On()) trace::Emit(kinds::JointBreak, {{"object", j->gameObject().name}, {"force", j->breakForce}});
     j->gameObject().SendMessage("OnJointBreak", j->breakForce);
     if (Joint* still = r.get()) world.Destroy(still);
   }

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/trace_kinds.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -92,6 +93,10 @@ void Ragdoll::GoLimp(const Vector3& impulse, const Vector3& point, Rigidbody* hi
   }
   if (!hitBone) hitBone = NearestBone(point);
   if (hitBone && impulse != Vector3(0)) hitBone->AddForceAtPosition(impulse, point, ForceMode::Impulse);
+  if (trace::On())
+    trace::Emit(kinds::Ragdoll, {{"object", gameObject().name},
+                                 {"bone", hitBone ? std::string_view(hitBone->gameObject().name) : std::string_view()},
+                                 {"impulse", glm::length(impulse)}});
 }
 
 void Ragdoll::Revive() {

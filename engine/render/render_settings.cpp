@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/render_world.h"
@@ -15,7 +16,7 @@ namespace {
 using Json = nlohmann::json;
 
 void Bad(const std::string& file, const std::string& key, const std::string& what, const Json& j) {
-  Log::Error("Scene file \"" + file + "\": settings \"render." + key + "\" " + what + ", got " + j.dump() +
+  Log::Error("Scene file \"" + file + "\": settings \"render." + key + "\" " + what + ", got " + JsonExcerpt(j) +
              "; using the default");
 }
 
@@ -23,7 +24,7 @@ void ReadColor(const Json& r, const std::string& file, const char* key, Color& o
   if (!r.contains(key)) return;
   const Json& j = r[key];
   const bool shape = j.is_array() && (j.size() == 3 || j.size() == 4) &&
-                     std::all_of(j.begin(), j.end(), [](const Json& v) { return v.is_number(); });
+                     std::all_of(j.begin(), j.end(), [](const Json& v) { return v.is_number() && FitsFloat(v.get<double>()); });
   if (!shape) return Bad(file, key, "must be [r, g, b] or [r, g, b, a]", j);
   out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
@@ -31,7 +32,8 @@ void ReadColor(const Json& r, const std::string& file, const char* key, Color& o
 void ReadNumber(const Json& r, const std::string& file, const char* key, float& out) {
   if (!r.contains(key)) return;
   const Json& j = r[key];
-  if (!j.is_number() || !(j.get<float>() >= 0)) return Bad(file, key, "must be a number, 0 or more", j);
+  if (!j.is_number() || !(j.get<double>() >= 0) || !FitsFloat(j.get<double>()))
+    return Bad(file, key, "must be a number, 0 or more", j);
   out = j.get<float>();
 }
 }  // namespace
@@ -44,7 +46,7 @@ RenderSettings RenderSettings::FromSceneSettings(const Json& settings, const std
   if (!settings.is_object() || !settings.contains("render")) return s;
   const Json& r = settings["render"];
   if (!r.is_object()) {
-    Log::Error("Scene file \"" + file + "\": settings \"render\" must be an object, got " + r.dump() +
+    Log::Error("Scene file \"" + file + "\": settings \"render\" must be an object, got " + JsonExcerpt(r) +
                "; using the defaults");
     return s;
   }
@@ -52,7 +54,7 @@ RenderSettings RenderSettings::FromSceneSettings(const Json& settings, const std
                                 "fogStartDistance", "fogEndDistance", "ambientLight", "skyColor"};
   for (auto it = r.begin(); it != r.end(); ++it)
     if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }))
-      Log::Error("Scene file \"" + file + "\": settings \"render\" has an unknown key \"" + it.key() + "\"");
+      Log::Error("Scene file \"" + file + "\": settings \"render\" has an unknown key " + QuotedExcerpt(it.key()));
   if (r.contains("fog")) {
     if (r["fog"].is_boolean()) s.fog = r["fog"].get<bool>();
     else Bad(file, "fog", "must be true or false", r["fog"]);

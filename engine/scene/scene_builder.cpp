@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_codecs.h"
+#include "engine/core/json_text.h"
 #include "engine/core/world.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
@@ -20,6 +21,20 @@ TemplateCache& Cache() {
   return c;
 }
 
+// What one load may build, over every template it places: hostile or
+// mistaken files fail with a clear error instead of exhausting the stack or
+// the memory.
+constexpr int kMaxObjectDepth = 64;       // objects inside one another, templates included
+constexpr int kMaxTemplateDepth = 8;      // templates placing templates
+
+struct LoadBudget {
+  std::string file;                 // the file the load started from
+  size_t objects = 0;
+  std::vector<std::string> chain;   // templates being placed, outermost first
+  bool exhausted = false;
+  std::string error;
+};
+
 // One resolution scope: the roots that paths of this file start from.
 struct Scope {
   std::vector<GameObject*> roots;
@@ -28,8 +43,8 @@ struct Scope {
 
 class Builder {
  public:
-  Builder(World& w, const BuildOptions& o, int depth, std::vector<GameObject*>* created)
-      : world_(w), opts_(o), depth_(depth), created_(created) {
+  Builder(World& w, const BuildOptions& o, LoadBudget& budget, int baseLevel, std::vector<GameObject*>* created)
+      : world_(w), opts_(o), budget_(budget), baseLevel_(baseLevel), created_(created) {
     ctx_.file = o.file;
     ctx_.assets = o.assets;
   }
@@ -40,7 +55,7 @@ class Builder {
       return false;
     }
     for (const Json& entry : objects) {
-      GameObject* o = BuildObject(entry, parent, "");
+      GameObject* o = BuildObject(entry, parent, "", baseLevel_);
       if (!o) break;
       if (!parent) roots.push_back(o);
       scope_.roots.push_back(o);
@@ -52,13 +67,18 @@ class Builder {
   ReadCtx& ctx() { return ctx_; }
 
  private:
-  GameObject* BuildObject(const Json& e, Transform* parent, const std::string& parentPath) {
+  GameObject* BuildObject(const Json& e, Transform* parent, const std::string& parentPath, int level) {
     if (!e.is_object()) {
       ctx_.objectPath = parentPath;
       ctx_.Fail("an object entry must be a JSON object, got " + JsonKind(e));
       return nullptr;
     }
-    if (e.contains("template")) return BuildTemplateInstance(e, parent, parentPath);
+    if (level >= kMaxObjectDepth) {
+      ctx_.objectPath = parentPath;
+      ctx_.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return nullptr;
+    }
+    if (e.contains("template")) return BuildTemplateInstance(e, parent, parentPath, level);
     std::string name = "GameObject";
     if (auto it = e.find("name"); it != e.end()) {
       if (!it->is_string()) {
@@ -72,6 +92,7 @@ class Builder {
     ctx_.objectPath = path;
     ctx_.component.clear();
     GameObject* obj = Create(name, parent);
+    if (!obj) return nullptr;
     if (!ReadHeader(*obj, e, /*allowTemplateKeys=*/false)) return nullptr;
     if (auto it = e.find("components"); it != e.end()) {
       if (!it->is_array()) {
@@ -90,12 +111,16 @@ class Builder {
         return nullptr;
       }
       for (const Json& child : *it)
-        if (!BuildObject(child, &obj->transform(), path)) return nullptr;
+        if (!BuildObject(child, &obj->transform(), path, level + 1)) return nullptr;
     }
     return obj;
   }
 
   GameObject* Create(const std::string& name, Transform* parent) {
+    if (++budget_.objects > opts_.maxObjects) {
+      Exhausted("would create more than " + std::to_string(opts_.maxObjects) + " objects");
+      return nullptr;
+    }
     if (parent) return world_.CreateObject(name, parent);
     GameObject* o = world_.CreateStaged(name);
     created_->push_back(o);
@@ -109,7 +134,7 @@ class Builder {
       for (const char* k : kKeys) known = known || it.key() == k;
       if (!known || (templateInstance && (it.key() == "components" || it.key() == "children")) ||
           (!templateInstance && it.key() == "template")) {
-        ctx_.Fail("unknown key \"" + it.key() + "\"");
+        ctx_.Fail("unknown key " + QuotedExcerpt(it.key()));
         return false;
       }
     }
@@ -118,7 +143,7 @@ class Builder {
       obj.tag = it->get<std::string>();
     }
     if (auto it = e.find("layer"); it != e.end()) {
-      if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+      if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
         return ctx_.Fail("\"layer\" must be a whole number from 0 to 31, got " + JsonKind(*it)), false;
       obj.SetLayer(it->get<int>());
     }
@@ -181,7 +206,24 @@ class Builder {
     return !ctx_.failed;
   }
 
-  GameObject* BuildTemplateInstance(const Json& e, Transform* parent, const std::string& parentPath) {
+  // A limit of the whole load: reported once, naming the file the load
+  // started from and the templates being placed, and passed up unchanged.
+  void Exhausted(const std::string& what) {
+    if (!budget_.exhausted) {
+      budget_.exhausted = true;
+      budget_.error = "\"" + budget_.file + "\": the load " + what;
+      if (!budget_.chain.empty()) {
+        budget_.error += " (placing ";
+        for (size_t i = 0; i < budget_.chain.size(); ++i)
+          budget_.error += (i ? " > " : "") + QuotedExcerpt(budget_.chain[i]);
+        budget_.error += ")";
+      }
+    }
+    ctx_.failed = true;
+    ctx_.error = budget_.error;
+  }
+
+  GameObject* BuildTemplateInstance(const Json& e, Transform* parent, const std::string& parentPath, int level) {
     ctx_.objectPath = parentPath.empty() ? "(template instance)" : parentPath + "/(template instance)";
     ctx_.component.clear();
     if (!e["template"].is_string()) {
@@ -189,8 +231,8 @@ class Builder {
       return nullptr;
     }
     const std::string tpath = e["template"].get<std::string>();
-    if (depth_ > 8) {
-      ctx_.Fail("templates nest too deep at \"" + tpath + "\"");
+    if (static_cast<int>(budget_.chain.size()) > kMaxTemplateDepth) {
+      ctx_.Fail("templates nest too deep at " + QuotedExcerpt(tpath));
       return nullptr;
     }
     Json tj;
@@ -201,17 +243,24 @@ class Builder {
     }
     BuildOptions sub = opts_;
     sub.file = tpath;
-    Builder inner(world_, sub, depth_ + 1, created_);
+    Builder inner(world_, sub, budget_, level, created_);
     std::vector<GameObject*> innerRoots;
-    Json list = Json::array({tj});
+    Json list = Json::array({std::move(tj)});
+    budget_.chain.push_back(tpath);
     inner.BuildList(list, parent, innerRoots);
+    budget_.chain.pop_back();
+    if (budget_.exhausted) {
+      ctx_.failed = true;
+      ctx_.error = budget_.error;
+      return nullptr;
+    }
     if (inner.ctx().failed) {
       ctx_.Fail("in template: " + inner.ctx().error);
       return nullptr;
     }
     GameObject* obj = inner.scope_.roots.empty() ? nullptr : inner.scope_.roots.front();
     if (!obj) {
-      ctx_.Fail("template \"" + tpath + "\" holds no object");
+      ctx_.Fail("template " + QuotedExcerpt(tpath) + " holds no object");
       return nullptr;
     }
     if (auto it = e.find("name"); it != e.end()) {
@@ -261,7 +310,8 @@ class Builder {
 
   World& world_;
   BuildOptions opts_;
-  int depth_;
+  LoadBudget& budget_;
+  int baseLevel_;  // nesting level of this file's top objects
   ReadCtx ctx_;
   Scope scope_;
   std::vector<GameObject*>* created_;  // staged roots made so far, for clean-up
@@ -279,20 +329,12 @@ bool LoadJsonAsset(const std::string& path, Json& out, std::string& error) {
   std::string why;
   auto text = Resources::LoadText(path, &why);
   if (!text) {
-    error = "\"" + path + "\": " + why;
+    error = QuotedExcerpt(path, 200) + ": " + why;
     return false;
   }
-  Json j = Json::parse(*text, nullptr, false);
-  if (j.is_discarded()) {
-    // Re-parse with exceptions on to get the position of the fault.
-    try {
-      Json again = Json::parse(*text);
-      (void)again;
-    } catch (const Json::parse_error& e) {
-      error = "\"" + path + "\": not valid JSON: " + e.what();
-      return false;
-    }
-    error = "\"" + path + "\": not valid JSON";
+  Json j;
+  if (!ParseJsonText(*text, j, why)) {
+    error = QuotedExcerpt(path, 200) + ": " + why;
     return false;
   }
   cache[key] = j;
@@ -303,12 +345,14 @@ bool LoadJsonAsset(const std::string& path, Json& out, std::string& error) {
 bool BuildStaged(World& world, const Json& objects, const BuildOptions& options, std::vector<GameObject*>& roots,
                  std::string& error) {
   std::vector<GameObject*> created;
-  Builder b(world, options, 0, &created);
+  LoadBudget budget;
+  budget.file = options.file;
+  Builder b(world, options, budget, 0, &created);
   std::vector<GameObject*> built;
   roots.clear();
   if (!b.BuildList(objects, nullptr, built)) {
     error = b.ctx().error;
-    for (GameObject* r : created) world.DiscardStaged(r);
+    world.DiscardStaged(created);
     return false;
   }
   roots = built;

@@ -13,6 +13,7 @@
 //   {"template": "templates/Enemy.json", "name": "Enemy 1", "transform": {...}}
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct BuildOptions {
   // and {"copyOf": n} an asset the original holds (assets[n]).
   bool allowExternalRefs = false;
   const std::vector<std::shared_ptr<const void>>* assets = nullptr;
+  // Objects one load may create, over every template it places.
+  size_t maxObjects = 250000;
 };
 
 // `objects` is a JSON array of object entries. On success `roots` holds the

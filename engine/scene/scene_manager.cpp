@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/trace_kinds.h"
 #include "engine/core/world.h"
@@ -48,7 +49,11 @@ bool SceneManager::LoadBuildOrder() {
     Log::Error("Build order file \"scenes/build_order.json\": " + why);
     return false;
   }
-  Json j = Json::parse(*text, nullptr, false);
+  Json j;
+  if (!ParseJsonText(*text, j, why)) {
+    Log::Error("Build order file \"scenes/build_order.json\": " + why);
+    return false;
+  }
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
     Log::Error("Build order file \"scenes/build_order.json\": expected {\"scenes\": [names]}");
     return false;
@@ -56,7 +61,7 @@ bool SceneManager::LoadBuildOrder() {
   std::vector<std::string> order;
   for (const Json& n : j["scenes"]) {
     if (!n.is_string() || !Resources::IsSafeRelativePath(n.get<std::string>())) {
-      Log::Error("Build order file \"scenes/build_order.json\": bad scene name " + n.dump());
+      Log::Error("Build order file \"scenes/build_order.json\": bad scene name " + JsonExcerpt(n));
       return false;
     }
     order.push_back(n.get<std::string>());
@@ -94,7 +99,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
 namespace {
 bool ReadDoc(const std::string& name, Json& doc, std::string& error) {
   if (!Resources::IsSafeRelativePath(name)) {
-    error = "scene name \"" + name + "\" is not a plain name";
+    error = "scene name " + QuotedExcerpt(name) + " is not a plain name";
     return false;
   }
   if (!LoadJsonAsset(SceneManager::ScenePath(name), doc, error)) return false;
@@ -104,7 +109,7 @@ bool ReadDoc(const std::string& name, Json& doc, std::string& error) {
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects" && it.key() != "settings") {
-      error = "\"" + SceneManager::ScenePath(name) + "\": unknown key \"" + it.key() + "\"";
+      error = "\"" + SceneManager::ScenePath(name) + "\": unknown key " + QuotedExcerpt(it.key());
       return false;
     }
   if (doc.contains("settings") && !doc["settings"].is_object()) {
@@ -126,7 +131,7 @@ bool SceneManager::Prepare(const std::string& name, Prepared& out, std::string& 
 }
 
 void SceneManager::Discard(Prepared& p) {
-  for (GameObject* r : p.roots) world_.DiscardStaged(r);
+  world_.DiscardStaged(p.roots);
   p.roots.clear();
 }
 
@@ -162,7 +167,7 @@ std::string SceneManager::Validate(const std::string& assetPath, bool isTemplate
     objects = Json::array({doc});
   } else {
     for (auto it = doc.begin(); doc.is_object() && it != doc.end(); ++it)
-      if (it.key() != "objects" && it.key() != "settings") return "\"" + assetPath + "\": unknown key \"" + it.key() + "\"";
+      if (it.key() != "objects" && it.key() != "settings") return "\"" + assetPath + "\": unknown key " + QuotedExcerpt(it.key());
     if (!doc.is_object()) return "\"" + assetPath + "\": expected {\"objects\": [...]}";
     objects = doc.value("objects", Json::array());
   }
@@ -170,7 +175,7 @@ std::string SceneManager::Validate(const std::string& assetPath, bool isTemplate
   opts.file = assetPath;
   std::vector<GameObject*> roots;
   if (!BuildStaged(world_, objects, opts, roots, error)) return error;
-  for (GameObject* r : roots) world_.DiscardStaged(r);
+  world_.DiscardStaged(roots);
   return "";
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
@@ -18,6 +19,11 @@ Store& S() {
   static Store s;
   return s;
 }
+// Values are numbers and strings; a little nesting is tolerated in a file
+// edited by hand, since it is written back as it was.
+constexpr size_t kMaxPrefsBytes = size_t{4} << 20;
+constexpr int kMaxPrefsDepth = 16;
+
 std::filesystem::path FilePath() { return Application::dataPath() / "prefs.json"; }
 
 Json& Data() {
@@ -25,14 +31,20 @@ Json& Data() {
   if (!s.loaded) {
     s.loaded = true;
     s.data = Json::object();
+    RemoveStaleTemporaries(FilePath());
     if (FileExists(FilePath())) {
       std::string why;
-      auto text = ReadFile(FilePath(), &why);
-      Json parsed = text ? Json::parse(*text, nullptr, false) : Json();
-      if (parsed.is_object()) {
-        s.data = parsed;
+      Json parsed;
+      JsonLimits limits;
+      limits.maxBytes = kMaxPrefsBytes;
+      limits.maxDepth = kMaxPrefsDepth;
+      auto text = ReadFile(FilePath(), &why, limits.maxBytes);
+      if (text && ParseJsonText(*text, parsed, why, limits) && !parsed.is_object()) why = "not an object";
+      if (text && parsed.is_object()) {
+        s.data = std::move(parsed);
       } else {
         // Keep the damaged file for inspection; start with no preferences.
+        Log::Warning("Preferences file \"" + FilePath().string() + "\": " + why);
         Log::Warning("Preferences file \"" + FilePath().string() + "\" is not valid JSON; kept as prefs.json.bad");
         RenameFile(FilePath(), FilePath().string() + ".bad");
       }
@@ -43,19 +55,20 @@ Json& Data() {
 
 void Save() {
   std::string why;
-  if (!WriteFileAtomic(FilePath(), Data().dump(2) + "\n", &why)) Log::Error("Preferences not saved: " + why);
+  // Text not in UTF-8 is written with replacement characters rather than thrown on.
+  if (!WriteFileAtomic(FilePath(), Data().dump(2, ' ', false, Json::error_handler_t::replace) + "\n", &why)) Log::Error("Preferences not saved: " + why);
 }
 }  // namespace
 
 int Prefs::GetInt(std::string_view key, int fallback) {
   const Json& d = Data();
   auto it = d.find(std::string(key));
-  return it != d.end() && it->is_number_integer() ? it->get<int>() : fallback;
+  return it != d.end() && it->is_number_integer() && FitsInt(it->get<double>()) ? it->get<int>() : fallback;
 }
 float Prefs::GetFloat(std::string_view key, float fallback) {
   const Json& d = Data();
   auto it = d.find(std::string(key));
-  return it != d.end() && it->is_number() ? it->get<float>() : fallback;
+  return it != d.end() && it->is_number() && FitsFloat(it->get<double>()) ? it->get<float>() : fallback;
 }
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
   const Json& d = Data();

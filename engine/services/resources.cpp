@@ -1,5 +1,6 @@
 #include "engine/services/resources.h"
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
@@ -18,7 +19,7 @@ bool Resources::IsSafeRelativePath(std::string_view path) {
 
 std::optional<fs::path> Resources::Resolve(std::string_view path, std::string* why) {
   if (!IsSafeRelativePath(path)) {
-    if (why) *why = "path \"" + std::string(path) + "\" leaves the assets folder";
+    if (why) *why = "path " + QuotedExcerpt(path, 200) + " leaves the assets folder";
     Log::Error("Refused resource path \"" + std::string(path) + "\": it leaves the assets folder");
     return std::nullopt;
   }

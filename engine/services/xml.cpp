@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <pugixml.hpp>
+#include <vector>
 
 #include "engine/services/resources.h"
 
@@ -85,10 +86,16 @@ XmlNode XmlNode::child(std::string_view name) const {
 }
 
 namespace {
+// In document order, without recursion: a document may nest deeply.
 void AppendText(pugi::xml_node n, std::string& out) {
-  for (pugi::xml_node c : n.children()) {
+  std::vector<pugi::xml_node> stack;
+  for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling()) stack.push_back(c);
+  while (!stack.empty()) {
+    const pugi::xml_node c = stack.back();
+    stack.pop_back();
     if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
-    else if (c.type() == pugi::node_element) AppendText(c, out);
+    else if (c.type() == pugi::node_element)
+      for (pugi::xml_node k = c.last_child(); k; k = k.previous_sibling()) stack.push_back(k);
   }
 }
 }  // namespace

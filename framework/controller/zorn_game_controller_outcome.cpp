@@ -1,5 +1,7 @@
 // The level controller's second half: the countdown, the level check, the
 // end sequence with its summary and coins, and the buttons' operations.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -123,7 +125,7 @@ void Zorn_GameController::CalculateRewardAmount(int index) {
 }
 
 void Zorn_GameController::UpdateLevel() {
-  if (SaveData::Instance && currentLevel == SaveData::Instance->Level) {
+  if (SaveData::Instance && currentLevel == SaveData::Instance->Level && SaveData::Instance->Level < SaveData::kMaxLevel) {
     SaveData::Instance->Level += 1;
     Zorn_SaveLoad::SaveProgress();
   }
@@ -137,13 +139,15 @@ int Zorn_GameController::ShowSummaryAndPay() {
   if (FPSPlayer* vitals = player ? player->GetComponent<FPSPlayer>() : nullptr) SetFill(Health, vitals->hitPoints / 200);
   rand = engine::Random::Range(5, 9);
   SetFill(Accuracy, static_cast<float>(rand) / 10);
-  const int coins = gm.HeadshotCount * 80 + gm.EnemyCount * 50;
+  // In 64 bits, then held to the int range: counts this large only come from a broken level.
+  const int coins = static_cast<int>(std::min<long long>(
+      static_cast<long long>(gm.HeadshotCount) * 80 + static_cast<long long>(gm.EnemyCount) * 50, INT_MAX));
   if (engine::Text* total = TotalReward.get()) total->text = std::to_string(coins);
   // A further completion event starts a further end sequence; the level's
   // coins are still paid only once.
   if (!SaveData::Instance || rewardsPaid_) return 0;
   rewardsPaid_ = true;
-  SaveData::Instance->SetCoins(SaveData::Instance->Coins + coins, "level_reward");
+  SaveData::Instance->AddCoins(coins, "level_reward");
   Zorn_SaveLoad::SaveProgress();
   return coins;
 }

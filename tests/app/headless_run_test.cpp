@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "app/runner.h"
 #include "engine/core/log.h"
@@ -65,5 +67,33 @@ TEST(HeadlessRun, BadInputsExitWithStatusTwo) {
   EXPECT_EQ(rc, app::kExitBadInput);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "[error] Script error: " + script + ":2: bad time \"soon\""),
             lines.end());
+  engine::Application::SetAssetsPath("assets");
+}
+
+TEST(HeadlessRun, OptionsThatCannotEndOrCannotBeStoredAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(app::RunOptions&)> set;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a frame rate that is not a number", [](app::RunOptions& o) { o.fps = std::nan(""); },
+       "[error] The frame rate, seconds or frames of the run are out of range"},
+      {"seconds beyond the range", [](app::RunOptions& o) { o.seconds = 1e300; },
+       "[error] The frame rate, seconds or frames of the run are out of range"},
+      {"a preference that is not UTF-8", [](app::RunOptions& o) { o.setPrefs = {"Name=Zorn\xff"}; },
+       "[error] --set-pref \"Name\": the key and value must be UTF-8 text"},
+      {"a whole number beyond int", [](app::RunOptions& o) { o.setPrefs = {"Count=99999999999"}; },
+       "[error] --set-pref \"Count\": \"99999999999\" is beyond the whole-number range"},
+  };
+  for (const Case& c : cases) {
+    app::RunOptions o = Options("Demo");
+    o.frames = 1;
+    c.set(o);
+    int rc = -1;
+    const auto lines = RunAndCollect(o, &rc);
+    EXPECT_EQ(rc, app::kExitBadInput) << c.what;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.says), lines.end()) << c.what;
+  }
   engine::Application::SetAssetsPath("assets");
 }

@@ -1,6 +1,9 @@
 // Run-script parsing and dispatch.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/runner.h"
 #include "app/script.h"
 #include "engine/core/log.h"
@@ -62,6 +65,9 @@ TEST(Script, MalformedLinesAreReportedWithTheirLineNumber) {
       {"at 1 send Obj\n", "s.txt:1: send needs an object path, a message and at most one argument"},
       {"at 1 send \"Obj Die\n", "s.txt:1: unclosed quote"},
       {"at 1 quit now\n", "s.txt:1: quit takes nothing more"},
+      {"at 1 axis Move X 1e300\n", "s.txt:1: bad axis value \"1e300\""},
+      {"at 1e400 quit\n", "s.txt:1: bad time \"1e400\""},
+      {"at nan quit\n", "s.txt:1: bad time \"nan\""},
       {"at 1 gui\n", "s.txt:1: gui needs the label of an immediate-mode button"},
   };
   for (const Case& c : cases) {
@@ -69,6 +75,37 @@ TEST(Script, MalformedLinesAreReportedWithTheirLineNumber) {
     EXPECT_FALSE(ParseScript(c.text, "s.txt", error)) << c.text;
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST(Script, FilesAreRegularBoundedAndMayStartWithAByteOrderMark) {
+  const std::string dir = testsupport::UniqueTempPath("zorn-script-files");
+  std::filesystem::create_directories(dir);
+  const std::string big = dir + "/big.txt";
+  std::ofstream(big) << std::string(kMaxScriptBytes, '#') << "\n";
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  for (const Case& c : {Case{dir, "not a regular file"}, Case{"/dev/zero", "not a regular file"},
+                        Case{big, "more than 1048576"}, Case{dir + "/none.txt", "No such file"}}) {
+    std::string error;
+    EXPECT_FALSE(LoadScriptFile(c.path, error)) << c.path;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+  }
+
+  const std::string bom = dir + "/bom.txt";
+  std::ofstream(bom) << "\xEF\xBB\xBF" "at 0.5 send A Count 99999999999\nat 1 send A Count 1e39\nat 2 send A Count 12\n";
+  std::string error;
+  const auto script = LoadScriptFile(bom, error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->actions.size(), 3u);
+  EXPECT_EQ(script->actions[0].time, 0.5);
+  // Beyond int: a float; beyond float: the word as it stands.
+  EXPECT_EQ(std::get<float>(script->actions[0].arg), 99999999999.0f);
+  EXPECT_EQ(std::get<std::string>(script->actions[1].arg), "1e39");
+  EXPECT_EQ(std::get<int>(script->actions[2].arg), 12);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Script, DispatchFeedsInputClicksButtonsAndSendsMessages) {

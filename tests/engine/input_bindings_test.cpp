@@ -85,7 +85,9 @@ TEST_F(InputBindings, ABadFileIsRefusedNamingTheFileAndTheEntry) {
       {R"({"axes": [{"name": "H", "sources": ["key:A", {"negative": "key:A", "positive": "key:D"}]}]})",
        R"(axes[0] "H": source "key:A" is listed twice)"},
       {R"({"triggers": []})", R"(unknown section "triggers")"},
-      {R"({"buttons": [ )", "not valid JSON"},
+      {R"({"buttons": [ )",
+       "not valid JSON at line 1, column 15: syntax error while parsing value - unexpected end of input; "
+       "expected '[', '{', or a literal"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/reflect.h"
+#include "engine/core/trace.h"
+#include "support/trace.h"
+#include "support/trace_reader.h"
 #include "engine/physics/joint.h"
 #include "physics_test_util.h"
 
@@ -163,6 +167,9 @@ TEST(Joints, BreakWhenTheirForceExceedsTheBreakForce) {
     bool breaks;
   };
   for (const Case& c : {Case{50, true}, Case{500, false}, Case{kInfinity, false}}) {
+    const std::string tracePath = testsupport::UniqueTempPath("zorn-joint-break.jsonl");
+    std::string why;
+    ASSERT_TRUE(trace::Open(tracePath, &why)) << why;
     World w;
     auto* j = HangRod<FixedJoint>(w, {0, 3, 0}, 10);
     j->breakForce = c.breakForce;
@@ -177,6 +184,14 @@ TEST(Joints, BreakWhenTheirForceExceedsTheBreakForce) {
       EXPECT_LT(rod->transform().position().y, 2.0f) << "falls once let go";
     } else {
       EXPECT_NEAR(rod->transform().position().y, 2.5f, 0.02f);
+    }
+    trace::Close();
+    const auto breaks = testsupport::OfKind(testsupport::ReadTrace(tracePath), "joint_break");
+    std::filesystem::remove(tracePath);
+    ASSERT_EQ(breaks.size(), c.breaks ? 1u : 0u) << c.breakForce;
+    if (c.breaks) {
+      EXPECT_EQ(breaks[0]["object"], "Rod");
+      EXPECT_FLOAT_EQ(breaks[0]["force"].get<float>(), c.breakForce);
     }
   }
 }

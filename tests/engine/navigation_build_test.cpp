@@ -198,4 +198,19 @@ TEST_F(SceneFiles, BadSettingsAreReportedAndDefaultsUsed) {
   EXPECT_TRUE(Logged(LogLevel::Error, "settings \"navigation\" must be an object or false"));
 }
 
+TEST_F(SceneFiles, AFarColliderGivesAClearErrorInsteadOfAHang) {
+  // Far enough that the tile count would overflow an int.
+  Json npc = {{"name", "NPC"}, {"components", Json::array({{{"type", "NavMeshAgent"}}})}};
+  Json scene = {{"settings", {{"navigation", {{"layers", {0}}}}}},
+                {"objects", Json::array({BoxObject("Floor", {0, -0.5f, 0}, {20, 1, 20}),
+                                         BoxObject("Far", {838859, 0, 838859}, {1, 1, 1}), npc})}};
+  std::ofstream(root / "assets" / "scenes" / "Far.json") << scene.dump(2);
+  World w;
+  EXPECT_EQ(Load(w, "Far"), Source::None);
+  EXPECT_FALSE(NpcOnMesh(w));
+  EXPECT_TRUE(Logged(LogLevel::Error, "Navigation mesh for scenes/Far.json not built: the geometry on the navigation "
+                                      "layers spans 8388"))
+      << (Log::Lines().empty() ? "" : Log::Lines().back().text);
+}
+
 }  // namespace

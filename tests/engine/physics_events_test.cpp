@@ -2,6 +2,7 @@
 // both sides, with contact points.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "physics_test_util.h"
 
 using namespace engine;
@@ -230,4 +231,26 @@ TEST(PhysicsEvents, CallbacksMayDisableCollidersAndDestroyObjects) {
   EXPECT_EQ(w.faultCount(), 0);
 }
 
+}  // namespace
+
+namespace {
+TEST(ContactLimit, APileOfOverlappingBodiesDegradesWithOneWarning) {
+  // 200 bodies in one spot: 19,900 touching pairs, more than the limit.
+  World w;
+  Log::Clear();
+  std::vector<ContactLog*> logs;
+  for (int i = 0; i < 200; ++i) {
+    GameObject* o = MakeBox(w, "B" + std::to_string(i), {0.01f * (i % 10), 0.01f * (i / 10), 0}, {1, 1, 1});
+    o->AddComponent<Rigidbody>();
+    logs.push_back(o->AddComponent<ContactLog>());
+  }
+  Steps(w, 5);
+  EXPECT_EQ(Log::Count("Physics: more than 16384 touching pairs at once; the pairs past the limit are left out"), 1u);
+  size_t enters = 0;
+  for (const ContactLog* l : logs)
+    for (const std::string& e : l->events) enters += e.rfind("enter ", 0) == 0;
+  // Each pair enters on both sides; the pairs kept are at most the limit.
+  EXPECT_GT(enters, 0u);
+  EXPECT_LE(enters, 2u * 16384);
+}
 }  // namespace

@@ -71,6 +71,49 @@ TEST_F(Services, PreferencesPersistByTypeAndSurviveADamagedFile) {
                                 "\" is not valid JSON; kept as prefs.json.bad"));
 }
 
+TEST_F(Services, HostilePreferenceFilesAreSetAsideAndOddValuesReadTheFallback) {
+  const fs::path file = dir / "prefs.json";
+  // 10,000 levels deep: refused when read, so no save writes it back.
+  ASSERT_TRUE(WriteFileAtomic(file, "{\"Volume\": 1, \"x\": " + std::string(10000, '[') + std::string(10000, ']') + "}"));
+  Prefs::Reload();
+  Prefs::SetInt("IsFirsttime", 1);
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "Preferences file \"" + file.string() +
+                                                   "\": values nest deeper than 16 levels at line 1, column 35"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning,
+                            "Preferences file \"" + file.string() + "\" is not valid JSON; kept as prefs.json.bad"));
+  EXPECT_TRUE(FileExists(dir / "prefs.json.bad"));
+  EXPECT_EQ(*ReadFile(file), "{\n  \"IsFirsttime\": 1\n}\n");
+
+  // Numbers beyond the type read the fallback; text that is not UTF-8 is
+  // written with replacement characters instead of failing the write.
+  ASSERT_TRUE(WriteFileAtomic(file, R"({"Big": 1e300, "Wide": 99999999999, "Fine": 2.5})"));
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetFloat("Big", -1), -1);
+  EXPECT_EQ(Prefs::GetInt("Wide", -1), -1);
+  EXPECT_EQ(Prefs::GetFloat("Fine", -1), 2.5f);
+  Prefs::SetString("Name", "Zorn\xff");
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetString("Name"), "Zorn\xef\xbf\xbd");
+}
+
+TEST_F(Services, ReadFileTakesOnlyRegularFilesWithinTheLimit) {
+  fs::create_directories(dir);
+  ASSERT_TRUE(WriteFileAtomic(dir / "ten.txt", "0123456789"));
+  struct Case {
+    fs::path path;
+    size_t limit;
+    const char* says;
+  };
+  for (const Case& c : {Case{dir, kMaxReadBytes, "not a regular file"}, Case{"/dev/zero", kMaxReadBytes, "not a regular file"},
+                        Case{dir / "ten.txt", 9, "10 bytes, more than 9"}, Case{dir / "none", 9, "No such file"}}) {
+    std::string why;
+    EXPECT_FALSE(ReadFile(c.path, &why, c.limit)) << c.path;
+    EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    EXPECT_NE(why.find(c.path.string()), std::string::npos) << why;
+  }
+  EXPECT_EQ(ReadFile(dir / "ten.txt", nullptr, 10), "0123456789");
+}
+
 TEST_F(Services, ResourcesStayInsideTheAssetsFolder) {
   Application::SetAssetsPath(testsupport::FixturePath("engine_assets"));
   EXPECT_TRUE(Resources::LoadText("scenes/Two.json"));

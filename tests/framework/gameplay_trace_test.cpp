@@ -13,29 +13,10 @@
 #include "support/trace_reader.h"
 
 using nlohmann::json;
+using testsupport::ExpectInOrder;
 using testsupport::OfKind;
 
 namespace {
-
-// A line's kind and its leading fields, e.g. "game_event TaskComplete".
-std::string Sig(const json& l) {
-  std::string s = l.value("kind", "");
-  for (const char* key : {"event", "op", "outcome", "action", "name"})
-    if (l.contains(key) && l[key].is_string()) {
-      s += " " + l[key].get<std::string>();
-      break;
-    }
-  return s;
-}
-
-// `expected` appears in the trace in this order (other lines may come between).
-void ExpectInOrder(const std::vector<json>& lines, const std::vector<std::string>& expected) {
-  size_t next = 0;
-  for (const json& l : lines)
-    if (next < expected.size() && Sig(l) == expected[next]) ++next;
-  EXPECT_EQ(next, expected.size()) << "missing or out of order: \"" << (next < expected.size() ? expected[next] : "")
-                                   << "\"";
-}
 
 class GameplayTrace : public frameworktest::GameplayRun {
  protected:
@@ -63,6 +44,12 @@ TEST_F(GameplayTrace, AWonLevelShowsItsObjectivesKillsAndCoinsPaid) {
                         "script quit"});
   EXPECT_TRUE(OfKind(lines, "timer").empty()) << "level 3 has no countdown";
   EXPECT_EQ(OfKind(lines, "save")[0]["outcome"], "loaded");
+  // Won level 3: the next-level action asked the level selection for the
+  // reward box, and it opened.
+  ExpectInOrder(lines, {"level_end won", "scene LevelSelection", "screen LevelSelection", "screen_panel Canvas/Reward Box"});
+  const auto panels = OfKind(lines, "screen_panel");
+  ASSERT_EQ(panels.size(), 1u);
+  EXPECT_EQ(panels[0]["open"], true);
 
   const auto start = OfKind(lines, "level_start");
   ASSERT_EQ(start.size(), 1u);

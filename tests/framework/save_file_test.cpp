@@ -6,6 +6,8 @@
 #include <climits>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "framework/save_data.h"
@@ -323,4 +325,99 @@ TEST_F(SaveFile, DeleteRemovesTheFileAndIsQuietWithoutOne) {
   StartUp();
   EXPECT_EQ(Log::Lines()[0].text, "New Game Creation Successful --> " + Path());
   EXPECT_EQ(FileJson()["Coins"], 0);
+}
+
+TEST_F(SaveFile, HostileFilesAreKeptAsideWithAShortErrorAndPlayGoesOn) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a weapon list 70,000 lists deep", "{\"Guns\": " + std::string(70000, '[') + std::string(70000, ']') + "}",
+       "values nest deeper than 16 levels at line 1, column 25"},
+      {"a level beyond the double range", "{\"Level\": 1e400}", "a number beyond the double range at line 1, column 11"},
+      {"a balance of 500,000 letters", "{\"Coins\": \"" + std::string(500000, '9') + "\"}",
+       "\"Coins\" must be a whole number in the 32-bit range, got \"9999"},
+      {"a file of 2 MB", "{\"RemoveAds\": false" + std::string(2 << 20, ' ') + "}", "more than 1048576"},
+  };
+  const std::string bad = Path() + ".bad";
+  for (const Case& c : cases) {
+    fs::remove(bad);
+    WriteText(SavePath(), c.text);
+    Log::Clear();
+    StartUp();
+    ASSERT_TRUE(fs::exists(bad)) << c.what;
+    EXPECT_EQ(fs::file_size(bad), c.text.size()) << c.what;
+    ASSERT_GE(Log::Lines().size(), 3u) << c.what;
+    const std::string& error = Log::Lines()[0].text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 400u) << c.what;
+    ExpectResetToNewGame(c.what);
+  }
+}
+
+TEST_F(SaveFile, WritesCutShortByAKillAreCleanedUpAtTheStart) {
+  // A process that has ended left a stale temporary; the parent is alive and
+  // may be writing. This process has written nothing yet, so one with its id
+  // is stale too (an id used again).
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  int status = 0;
+  waitpid(ended, &status, 0);
+  const fs::path dir = SavePath().parent_path();
+  fs::create_directories(dir);
+  const std::string base = SavePath().filename().string();
+  for (const std::string& name : {base + ".tmp" + std::to_string(ended), base + ".tmp" + std::to_string(getpid()),
+                                  base + ".tmp" + std::to_string(getppid()), base + ".tmpnotapid", std::string("other.json.tmp1")})
+    WriteText(dir / name, "{\"Level\": 9");
+  StartUp();
+  EXPECT_FALSE(fs::exists(dir / (base + ".tmp" + std::to_string(ended))));
+  EXPECT_FALSE(fs::exists(dir / (base + ".tmp" + std::to_string(getpid()))));
+  EXPECT_TRUE(fs::exists(dir / (base + ".tmp" + std::to_string(getppid()))));
+  EXPECT_TRUE(fs::exists(dir / (base + ".tmpnotapid")));
+  EXPECT_TRUE(fs::exists(dir / "other.json.tmp1"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Info, "Removed 2 unfinished save file(s) beside " + Path()));
+}
+
+TEST_F(SaveFile, CoinsSaturateAndOutOfRangeValuesAreBroughtIntoRange) {
+  struct Coins {
+    int balance;
+    long long amount;
+    int expected;
+  };
+  for (const Coins& c : {Coins{2147483600, 130, INT_MAX}, Coins{INT_MAX, 1, INT_MAX}, Coins{10, -20, 0},
+                         Coins{5, 100, 105}, Coins{0, LLONG_MAX / 2, INT_MAX}}) {
+    SaveData d;
+    d.Coins = c.balance;
+    d.AddCoins(c.amount, "test");
+    EXPECT_EQ(d.Coins, c.expected) << c.balance << " + " << c.amount;
+  }
+
+  // Files with a good digest and values the game no longer writes (an
+  // older build's negative balance, a hand-made digest).
+  struct Loaded {
+    int level, coins;
+    int expectedLevel, expectedCoins;
+  };
+  for (const Loaded& c : {Loaded{-5, -10, 1, 0}, Loaded{2000000000, 7, SaveData::kMaxLevel, 7},
+                          Loaded{0, INT_MIN, 1, 0}}) {
+    SaveData::Instance = std::make_unique<SaveData>(Progressed());
+    SaveData::Instance->Level = c.level;
+    SaveData::Instance->Coins = c.coins;
+    SaveData::Instance->hashOfSaveData = Zorn_SaveLoad::HashGenerator(Zorn_SaveLoad::SaveObjectJSON());
+    WriteText(SavePath(), game::WriteSaveJson(*SaveData::Instance));
+    Log::Clear();
+    StartUp();
+    EXPECT_FALSE(Log::Contains(kResetWarning)) << c.level;
+    EXPECT_EQ(SaveData::Instance->Level, c.expectedLevel) << c.level;
+    EXPECT_EQ(SaveData::Instance->Coins, c.expectedCoins) << c.level;
+    EXPECT_EQ(SaveData::Instance->Guns, Progressed().Guns) << c.level;
+    // The file now holds the values in range, and passes its own check.
+    EXPECT_EQ(FileJson()["Level"], c.expectedLevel);
+    Log::Clear();
+    StartUp();
+    EXPECT_FALSE(Log::Contains(kResetWarning)) << c.level;
+  }
 }

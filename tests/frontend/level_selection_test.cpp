@@ -19,6 +19,7 @@
 #include "frontend/screen_flow.h"
 #include "frontend/zorn_level_selection.h"
 #include "screen_test.h"
+#include "support/trace_reader.h"
 
 using engine::Log;
 using game::GameManager;
@@ -88,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LevelButtons, ARewardedVideoOpensTheNextLevelAndSavesIt) {
   Make(Numbered(6), true, 6);
+  StartTrace();
   WatchRewardedVideo();
+  const auto unlocks = testsupport::OfKind(TraceLines(), "screen_unlock");
+  ASSERT_EQ(unlocks.size(), 1u);
+  EXPECT_EQ(unlocks[0]["what"], "next_level");
+  EXPECT_EQ(unlocks[0]["level"], 2);
   EXPECT_EQ(Pressable(), (std::vector<bool>{true, true, false, false, false, false}));
   EXPECT_EQ(Saved().Level, 2);
   w.Frame(1.0f / 60);
@@ -97,7 +103,12 @@ TEST_F(LevelButtons, ARewardedVideoOpensTheNextLevelAndSavesIt) {
 
 TEST_F(LevelButtons, UnlockAllSavesAndLeavesTheButtonsBeyondThePlayableLevelsDisabled) {
   Make(Numbered(8), true, 6);
+  StartTrace();
   screen->UnlockAll();
+  const auto unlocks = testsupport::OfKind(TraceLines(), "screen_unlock");
+  ASSERT_EQ(unlocks.size(), 1u);
+  EXPECT_EQ(unlocks[0]["what"], "all_levels");
+  EXPECT_EQ(unlocks[0]["level"], 10);
   EXPECT_EQ(Pressable(), (std::vector<bool>{true, true, true, true, true, true, false, false}));
   const SaveData saved = Saved();
   EXPECT_EQ(saved.Level, 10);
@@ -107,7 +118,11 @@ TEST_F(LevelButtons, UnlockAllSavesAndLeavesTheButtonsBeyondThePlayableLevelsDis
 
 TEST_F(LevelButtons, UnlockEverythingSavesEveryUnlockAndEndsAds) {
   Make(Numbered(6), true, 6);
+  StartTrace();
   screen->UnlockEverything();
+  const auto unlocks = testsupport::OfKind(TraceLines(), "screen_unlock");
+  ASSERT_EQ(unlocks.size(), 1u);
+  EXPECT_EQ(unlocks[0]["what"], "everything");
   const SaveData saved = Saved();
   EXPECT_EQ(saved.Level, 10);
   EXPECT_TRUE(saved.UnlockAllLevels && saved.UnlockAllGuns && saved.UnlockAll && saved.UnlockAllChar);
@@ -187,6 +202,8 @@ TEST_F(LevelSelection, TheRewardBoxShowsOneGiftForItsTimeAndOnlyTheFirstIsAGrena
   const char* items[] = {"Grenade", "Ammo", "Medkit", "Coins"};
   const std::string box = "Canvas/Reward Box";
   int grenades = 0, others = 0;
+  std::vector<std::string> drawn;
+  StartTrace();
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     engine::Random::Seed(seed);
     GameManager::Instance().Gernade = 0;
@@ -205,6 +222,7 @@ TEST_F(LevelSelection, TheRewardBoxShowsOneGiftForItsTimeAndOnlyTheFirstIsAGrena
     Run(0.2);
     const auto gift = shown();
     ASSERT_EQ(gift.size(), 1u) << "seed " << seed;
+    drawn.push_back(gift[0]);
     const bool grenade = gift[0] == "Grenade";
     EXPECT_EQ(GameManager::Instance().Gernade, grenade ? 1 : 0) << gift[0];
     (grenade ? grenades : others)++;
@@ -216,6 +234,14 @@ TEST_F(LevelSelection, TheRewardBoxShowsOneGiftForItsTimeAndOnlyTheFirstIsAGrena
   }
   EXPECT_GT(grenades, 0);
   EXPECT_GT(others, 0);
+  // Each draw is in the trace: the gift shown, its place in the list, the grenades it left.
+  const auto gifts = testsupport::OfKind(TraceLines(), "screen_gift");
+  ASSERT_EQ(gifts.size(), drawn.size());
+  for (size_t i = 0; i < gifts.size(); ++i) {
+    EXPECT_EQ(gifts[i]["item"], drawn[i]);
+    EXPECT_EQ(gifts[i]["index"] == 0, drawn[i] == "Grenade");
+    EXPECT_EQ(gifts[i]["grenades"], drawn[i] == "Grenade" ? 1 : 0);
+  }
 }
 
 TEST_F(LevelSelection, WithoutTheRequestTheBoxStaysShut) {

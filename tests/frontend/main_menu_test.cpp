@@ -14,6 +14,7 @@
 #include "frontend/build_settings.h"
 #include "frontend/zorn_main_menu.h"
 #include "screen_test.h"
+#include "support/trace_reader.h"
 #include "support/temp_assets.h"
 
 using engine::Log;
@@ -173,8 +174,12 @@ TEST_F(MainMenu, ItsOfferWallEndsAdsForTheRestOfTheRun) {
 
 TEST_F(MainMenu, RemoveAdsIsSavedAtOnce) {
   Open("MainMenu");
+  StartTrace();
   ASSERT_TRUE(Click("Canvas/Remove Ads"));
   EXPECT_TRUE(Saved().RemoveAds);
+  const auto unlocks = testsupport::OfKind(TraceLines(), "screen_unlock");
+  ASSERT_EQ(unlocks.size(), 1u);
+  EXPECT_EQ(unlocks[0]["what"], "remove_ads");
 }
 
 // ---- web addresses ----

@@ -8,7 +8,9 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "engine/core/trace.h"
 #include "framework/zorn_save_load.h"
+#include "support/trace_reader.h"
 
 namespace frontendtest {
 
@@ -95,6 +97,16 @@ void ScreenTest::WatchRewardedVideo() {
   ads.ShowRewardedVideo(4);
   ASSERT_TRUE(ads.rewardedVideoPlaying());
   ads.CompleteRewardedVideo();
+}
+
+void ScreenTest::StartTrace() {
+  std::string why;
+  ASSERT_TRUE(engine::trace::Open((dataDir / "trace.jsonl").string(), &why)) << why;
+}
+
+std::vector<nlohmann::json> ScreenTest::TraceLines() {
+  engine::trace::Close();
+  return testsupport::ReadTrace(dataDir / "trace.jsonl");
 }
 
 void ScreenTest::WriteSave(const game::SaveData& record) const {

@@ -2,7 +2,9 @@
 // Set-up of the screen tests: a fresh run (frontend_test.h) in a world that
 // loads the shipped scenes, with helpers to open a screen, drive frames and
 // look at its widgets, and a ready ad service kept across loads.
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -43,6 +45,9 @@ class ScreenTest : public FrontendTest {
   engine::AdService& Ads();
   // A rewarded video for placement 4 shown and watched to the end.
   void WatchRewardedVideo();
+  // Opens a run trace in the data folder; TraceLines closes it and reads it back.
+  void StartTrace();
+  std::vector<nlohmann::json> TraceLines();
   // Writes a save file the game accepts, holding `record`.
   void WriteSave(const game::SaveData& record) const;
 

@@ -12,6 +12,7 @@
 #include "framework/save_data.h"
 #include "frontend/selection_screens.h"
 #include "screen_test.h"
+#include "support/trace_reader.h"
 
 using game::GameManager;
 using game::SaveData;
@@ -143,6 +144,7 @@ struct UnlockCase {
   const char* scene;
   const char* button;
   bool weapons;
+  const char* traced;
 };
 void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.scene << " " << c.button; }
 
@@ -153,7 +155,12 @@ TEST_P(SelectionUnlock, OwnsEveryEntryAtOnceAndIsSaved) {
   OpenWith(c.scene, 0);
   ASSERT_TRUE(Click("Canvas/Next"));
   ASSERT_FALSE(Interactable("Canvas/Play"));
+  StartTrace();
   ASSERT_TRUE(Click(c.button));
+  const auto unlocks = testsupport::OfKind(TraceLines(), "screen_unlock");
+  ASSERT_EQ(unlocks.size(), 1u);
+  EXPECT_EQ(unlocks[0]["what"], c.traced);
+  EXPECT_EQ(unlocks[0]["screen"], c.scene);
   EXPECT_TRUE(Interactable("Canvas/Play"));
   EXPECT_FALSE(Shown("Canvas/Buy"));
   EXPECT_TRUE(Shown(c.button));  // until the screen opens again
@@ -172,9 +179,9 @@ TEST_P(SelectionUnlock, OwnsEveryEntryAtOnceAndIsSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frontend, SelectionUnlock,
-                         ::testing::Values(UnlockCase{"PlayerSelection", "Canvas/Unlock All", true},
-                                           UnlockCase{"PlayerSelection", "Canvas/Unlock All Weapons", true},
-                                           UnlockCase{"CharacterSelection", "Canvas/Unlock All", false}));
+                         ::testing::Values(UnlockCase{"PlayerSelection", "Canvas/Unlock All", true, "all_weapons"},
+                                           UnlockCase{"PlayerSelection", "Canvas/Unlock All Weapons", true, "all_weapons"},
+                                           UnlockCase{"CharacterSelection", "Canvas/Unlock All", false, "all_characters"}));
 
 struct ContinueCase {
   const char* scene;

@@ -35,4 +35,22 @@ std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& lines, std
   return out;
 }
 
+std::string Sig(const nlohmann::json& l) {
+  std::string s = l.value("kind", "");
+  for (const char* key : {"event", "op", "outcome", "action", "name", "button", "panel", "what"})
+    if (l.contains(key) && l[key].is_string()) {
+      s += " " + l[key].get<std::string>();
+      break;
+    }
+  return s;
+}
+
+void ExpectInOrder(const std::vector<nlohmann::json>& lines, const std::vector<std::string>& expected) {
+  size_t next = 0;
+  for (const nlohmann::json& l : lines)
+    if (next < expected.size() && Sig(l) == expected[next]) ++next;
+  EXPECT_EQ(next, expected.size()) << "missing or out of order: \"" << (next < expected.size() ? expected[next] : "")
+                                   << "\"";
+}
+
 }  // namespace testsupport

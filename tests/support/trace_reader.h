@@ -17,4 +17,11 @@ std::vector<nlohmann::json> ParseTrace(const std::string& text);
 // The lines of one kind.
 std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& lines, std::string_view kind);
 
+// A line's kind and its leading text field, e.g. "game_event TaskComplete",
+// "scene MainMenu", "screen_button Canvas/Play".
+std::string Sig(const nlohmann::json& line);
+// `expected` signatures appear in the trace in this order (other lines may
+// come between); a test failure names the first one missing.
+void ExpectInOrder(const std::vector<nlohmann::json>& lines, const std::vector<std::string>& expected);
+
 }  // namespace testsupport

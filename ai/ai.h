@@ -1,0 +1,166 @@
+#pragma once
+// The behaviour of a non-player character. One mode routine runs at a time,
+// `Patrol` along a route or `StandWatch` at the home point, each making a
+// pass every 0.3 s; `PlayFootSteps` (and `UpdateModelYaw` when the visible
+// model is a child) run for the NPC's life. Allies of the player (faction 1)
+// can follow it, stay, or run to a point it orders.
+//
+// The registry on the "NPC Manager" object reads and writes the faction,
+// target and order fields below when it answers target queries and relays
+// the player's move orders.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/math/types.h"
+
+namespace engine {
+class Animator;
+class AudioClip;
+class AudioSource;
+class Collider;
+class GameObject;
+class NavMeshAgent;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class NPCRegistry;
+class FPSRigidBodyWalker;
+class WaypointGroup;
+
+class AI : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "AI";
+  static void Reflect(engine::TypeBuilder<AI>& t);
+
+  // "AnimState" values.
+  enum AnimState { kIdle = 0, kWalk = 1, kRun = 2, kAttack = 3 };
+
+  // (Re)starts the behaviour; an NPC off the navigation mesh stays inert.
+  void SpawnNPC();
+  // Home point = `position`; an ordered ally runs there. A turn in progress
+  // is cancelled.
+  void GoToPosition(const engine::Vector3& position, bool runToPos);
+  // A new faction; the current target is dropped.
+  void ChangeFaction(int factionChange);
+  // The player pressed use on this NPC: follow / stay, and the joke.
+  void CommandNPC();
+  void TravelToPoint(const engine::Vector3& position);
+  void SetSpeed(float speed);
+  void InitializeAnim();
+  // The waypoint after number `n` walking the route back and forth.
+  engine::Transform* PickNextWaypoint(engine::Transform* current, int n);
+  // The perception test: sets `targetVisible` for the current target.
+  void CanSeeTarget();
+
+  void OnEnable() override;
+  void Start() override;
+
+  // Links.
+  bool spawned = false;
+  engine::Ref<engine::GameObject> playerObj;
+  engine::Ref<engine::Transform> playerTransform;
+  engine::Ref<engine::GameObject> NPCMgrObj;
+  engine::Ref<FPSRigidBodyWalker> FPSWalker;
+  engine::Ref<NPCRegistry> NPCRegistryComponent;
+  engine::Ref<AI> TargetAIComponent;
+  engine::Ref<engine::NavMeshAgent> agent;
+  std::vector<engine::Ref<engine::Collider>> colliders;
+  bool collisionState = false;
+  engine::Ref<engine::Animator> AnimatorComponent;
+  engine::Ref<engine::Transform> objectWithAnims;
+
+  // Tuning and state.
+  float randomSpawnChance = 1.0f;
+  float runSpeed = 6;
+  float walkSpeed = 1;
+  float speedAmt = 1;
+  float lastRunTime = 0;
+  float idleYaw = 0, movingYaw = 0;
+  float yawAmt = 0;
+  int factionNum = 1;
+  bool ignoreFriendlyFire = false;
+  bool playerAttacked = false;
+  float attackedTime = -16;
+  engine::Ref<engine::Transform> myTransform;
+  engine::Vector3 upVec{0, 1, 0};
+  bool huntPlayer = false;
+  bool patrolOnce = false;
+  bool walkOnPatrol = true;
+  engine::Ref<engine::Transform> curWayPoint;
+  engine::Ref<WaypointGroup> waypointGroup;
+  int firstWaypoint = 1;
+  bool standWatch = false;
+  bool followPlayer = false;
+  bool followOnUse = false;
+  bool leadPlayer = false;
+  bool orderedMove = false;
+  bool animInit = false, animInitialized = false;
+  float commandedTime = 0;
+  float talkedTime = 0;
+  bool countBackwards = false;
+  float pickNextDestDist = 2.5f;
+  engine::Vector3 startPosition{0, 0, 0};
+  float spawnTime = 0;
+  float vocalVol = 0.7f;
+  std::shared_ptr<const engine::AudioClip> stayFx1, stayFx2, followFx1, followFx2, moveToFx1, moveToFx2, jokeFx,
+      jokeFx2;
+  int jokeActivate = 33;
+  float jokePlaying = 0;
+  int jokeCount = 0;
+  engine::Ref<engine::AudioSource> vocalFx, footstepsFx;
+  std::vector<std::shared_ptr<const engine::AudioClip>> footSteps;
+  float footStepVol = 0.5f;
+  float walkStepTime = 1, runStepTime = 1;
+  float stepInterval = -1;
+  float shootRange = 15;
+  float attackRange = 30;
+  float listenRange = 30;
+  float attackRangeAmt = 30;
+  float sneakRangeMod = 0.4f;
+  float eyeHeight = 0.4f;
+  engine::Ref<engine::Transform> target;
+  bool targetVisible = false;
+  float attackTime = -16;
+  bool attackFinished = true;
+  bool turning = false, cancelRotate = false;
+  float targetEyeHeight = 0;
+  engine::Vector3 lastVisibleTargetPosition{0, 0, 0};
+  float timeout = 0;
+  bool heardPlayer = false, heardTarget = false;
+  int searchMask = (1 << 0) | (1 << 10) | (1 << 11) | (1 << 13) | (1 << 20);
+
+  // The behaviour mode now: "inert", "patrol", "watch", "follow", "attack"
+  // or "hunt" (for the trace and the debug view).
+  std::string_view mode() const { return mode_; }
+
+ private:
+  engine::Routine Patrol();
+  engine::Routine StandWatch();
+  engine::Routine PlayFootSteps();
+  engine::Routine UpdateModelYaw();
+  engine::Routine RotateTowards(engine::Vector3 position, float rotationSpeed, float turnTimer, bool attacking);
+
+  float Now() const;
+  void FindPlayer();
+  void Stopping();
+  void Follow();
+  void RangeAfterHurt();
+  void IgnorePlayerCollisions();
+  void AskRegistry();
+  void SetAnimState(int state);
+  void Say(const std::shared_ptr<const engine::AudioClip>& a, const std::shared_ptr<const engine::AudioClip>& b);
+  void PlayVoice(const std::shared_ptr<const engine::AudioClip>& clip);
+  float PlayerCapsuleHeight() const;
+  engine::Transform* Waypoint(int index) const;
+  int WaypointIndex(const engine::Transform* w) const;
+  void SetMode(std::string_view mode);
+
+  std::string_view mode_ = "inert";
+};
+
+}  // namespace game

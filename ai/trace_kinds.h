@@ -1,0 +1,18 @@
+#pragma once
+// The trace kinds of the NPCs (fields in the README's trace section).
+#include "engine/core/trace.h"
+
+namespace game::kinds {
+
+inline constexpr engine::trace::Kind NpcSpawn{"npc_spawn"};        // a scene NPC's spawn roll kept or removed it
+inline constexpr engine::trace::Kind NpcRegistered{"npc_registered"};  // an NPC joined the registry
+inline constexpr engine::trace::Kind NpcUnregistered{"npc_unregistered"};  // an NPC left it (death)
+inline constexpr engine::trace::Kind NpcState{"npc_state"};        // an NPC changed its behaviour mode
+inline constexpr engine::trace::Kind NpcWaypoint{"npc_waypoint"};  // an NPC reached a waypoint of its route
+inline constexpr engine::trace::Kind NpcOrder{"npc_order"};        // an ally took an order
+inline constexpr engine::trace::Kind NpcTarget{"npc_target"};      // the registry chose a target for an NPC
+
+inline constexpr engine::trace::Kind kAiAll[] = {NpcSpawn, NpcRegistered, NpcUnregistered, NpcState,
+                                                 NpcWaypoint, NpcOrder, NpcTarget};
+
+}  // namespace game::kinds
