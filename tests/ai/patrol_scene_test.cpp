@@ -37,8 +37,11 @@ TEST(PatrolScene, GuardsPatrolAndWatchAndAlliesLeaveThePlayerAlone) {
   ASSERT_GE(patrol.size(), 5u);
   EXPECT_EQ(std::vector<int>(patrol.begin(), patrol.begin() + 5), (std::vector<int>{0, 1, 2, 3, 2}));
   EXPECT_TRUE(sentryWatches);
-  for (const auto& l : testsupport::OfKind(lines, "npc_target"))
-    if (std::string(l["object"]).rfind("Ally", 0) == 0) EXPECT_NE(l["target"], "player") << l.dump();
+  for (const auto& l : testsupport::OfKind(lines, "npc_target")) {
+    if (std::string(l["object"]).rfind("Ally", 0) == 0) {
+      EXPECT_NE(l["target"], "player") << l.dump();
+    }
+  }
 }
 
 }  // namespace
