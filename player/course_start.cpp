@@ -3,7 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "player/camera_control.h"
+#include "player/smooth_mouse_look.h"
 
 namespace game {
 
@@ -26,7 +29,17 @@ void CourseStart::StartAt(const std::string& name) {
   } else {
     p->transform().SetPosition(at->position());
   }
-  if (engine::GameObject* cam = cameraObj.get()) cam->transform().SetEulerAngles({0, at->eulerAngles().y, 0});
+  engine::GameObject* cam = cameraObj.get();
+  if (!cam) return;
+  const float yaw = at->eulerAngles().y;
+  cam->transform().SetEulerAngles({0, yaw, 0});
+  // The view snaps to the new place instead of sweeping there.
+  if (auto* look = cam->GetComponent<SmoothMouseLook>()) {
+    look->rotationX = yaw;
+    look->rotationY = 0;
+    look->playerMovedTime = engine::Time::time();
+  }
+  if (auto* control = cam->GetComponentInChildren<CameraControl>()) control->movingTime = engine::Time::time();
 }
 
 }  // namespace game

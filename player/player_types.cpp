@@ -1,11 +1,14 @@
 #include "player/player_types.h"
 
 #include "engine/core/type_registry.h"
+#include "player/cam_and_weap_anims.h"
+#include "player/camera_control.h"
 #include "player/course_start.h"
 #include "player/footsteps.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/input_control.h"
+#include "player/smooth_mouse_look.h"
 
 namespace game {
 // Component types of player/.
@@ -15,5 +18,8 @@ void RegisterPlayerTypes() {
   engine::TypeOf<FPSRigidBodyWalker>();
   engine::TypeOf<Footsteps>();
   engine::TypeOf<CourseStart>();
+  engine::TypeOf<SmoothMouseLook>();
+  engine::TypeOf<CamAndWeapAnims>();
+  engine::TypeOf<CameraControl>();
 }
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/asset_json.h"
+#include "engine/core/json_text.h"
 #include "engine/core/field_codecs.h"
 #include "engine/core/type_registry.h"
 #include "engine/scene/scene_builder.h"
@@ -137,6 +138,14 @@ std::shared_ptr<AnimationClip> Parse(const std::string& path, const Json& j) {
   }
   return clip;
 }
+std::shared_ptr<const AnimationClip> ParseChecked(const std::string& path, const Json& j, std::string& why) {
+  try {
+    return Parse(path, j);
+  } catch (const Fault& f) {
+    why = "animation clip \"" + path + "\": " + f.text;
+    return nullptr;
+  }
+}
 }  // namespace
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path, std::string& why) {
@@ -146,12 +155,17 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path
     why = "animation clip " + error;
     return nullptr;
   }
-  try {
-    return Parse(path, j);
-  } catch (const Fault& f) {
-    why = "animation clip \"" + path + "\": " + f.text;
+  return ParseChecked(path, j, why);
+}
+
+std::shared_ptr<const AnimationClip> AnimationClip::FromText(const std::string& path, std::string_view text, std::string& why) {
+  Json j;
+  std::string error;
+  if (!ParseJsonText(text, j, error)) {
+    why = "animation clip " + QuotedExcerpt(path, 200) + ": " + error;
     return nullptr;
   }
+  return ParseChecked(path, j, why);
 }
 
 }  // namespace engine

@@ -29,6 +29,7 @@
 //   with the optional "arg" (number, true/false or text).
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/field_access.h"
@@ -74,6 +75,8 @@ struct AnimationClip {
   // Reads a clip file; null with the reason (naming the file) when it is
   // missing or bad.
   static std::shared_ptr<const AnimationClip> Load(const std::string& path, std::string& why);
+  // The same from text already read (`path` names it in errors); not cached.
+  static std::shared_ptr<const AnimationClip> FromText(const std::string& path, std::string_view text, std::string& why);
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/asset_json.h"
+#include "engine/core/json_text.h"
 #include "engine/core/asset_cache.h"
 #include "engine/scene/scene_builder.h"
 
@@ -151,6 +152,14 @@ std::shared_ptr<AnimatorController> Parse(const std::string& path, const Json& j
   (void)why;
   return c;
 }
+std::shared_ptr<const AnimatorController> ParseChecked(const std::string& path, const Json& j, std::string& why) {
+  try {
+    return Parse(path, j, why);
+  } catch (const Fault& f) {
+    why = "animator controller \"" + path + "\": " + f.text;
+    return nullptr;
+  }
+}
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path, std::string& why) {
@@ -160,12 +169,17 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     why = "animator controller " + error;
     return nullptr;
   }
-  try {
-    return Parse(path, j, why);
-  } catch (const Fault& f) {
-    why = "animator controller \"" + path + "\": " + f.text;
+  return ParseChecked(path, j, why);
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::FromText(const std::string& path, std::string_view text, std::string& why) {
+  Json j;
+  std::string error;
+  if (!ParseJsonText(text, j, error)) {
+    why = "animator controller " + QuotedExcerpt(path, 200) + ": " + error;
     return nullptr;
   }
+  return ParseChecked(path, j, why);
 }
 
 }  // namespace engine

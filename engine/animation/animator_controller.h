@@ -85,6 +85,8 @@ struct AnimatorController {
   int FindState(std::string_view name) const;
 
   static std::shared_ptr<const AnimatorController> Load(const std::string& path, std::string& why);
+  // The same from text already read (`path` names it in errors); not cached.
+  static std::shared_ptr<const AnimatorController> FromText(const std::string& path, std::string_view text, std::string& why);
 };
 
 template <class T>

@@ -393,6 +393,10 @@ TEST(AnimationFiles, BadControllersAndClipsNameTheFileAndTheFault) {
     EXPECT_EQ(AnimatorController::Load("animators/C.json", why), nullptr) << c[0];
     EXPECT_NE(why.find("animators/C.json"), std::string::npos) << why;
     EXPECT_NE(why.find(c[1]), std::string::npos) << why;
+    // Text read elsewhere (the fuzz targets) gets the very same answer.
+    std::string fromText;
+    EXPECT_EQ(AnimatorController::FromText("animators/C.json", c[0], fromText), nullptr);
+    EXPECT_EQ(fromText, why);
   }
   const std::string clips[][2] = {
       {R"({"curves": [{"property": "position.x", "keys": [[0, 1]]}]})", "not a transform channel"},
@@ -414,5 +418,8 @@ TEST(AnimationFiles, BadControllersAndClipsNameTheFileAndTheFault) {
     EXPECT_EQ(AnimationClip::Load("animations/C.json", why), nullptr) << c[0];
     EXPECT_NE(why.find("animations/C.json"), std::string::npos) << why;
     EXPECT_NE(why.find(c[1]), std::string::npos) << why;
+    std::string fromText;
+    EXPECT_EQ(AnimationClip::FromText("animations/C.json", c[0], fromText), nullptr);
+    EXPECT_EQ(fromText, why);
   }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "alloc_count.h"
+#include "support/alloc_count.h"
 #include "engine/animation/animator.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"

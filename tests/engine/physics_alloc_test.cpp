@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "alloc_count.h"
+#include "support/alloc_count.h"
 #include "engine/core/reflect.h"
 #include "engine/core/trace.h"
 #include "engine/navigation/nav_mesh_agent.h"

@@ -18,8 +18,7 @@
 #include "engine/scene/scene_manager.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
-#include "player/input_fixture.h"
-#include "player/script_driver.h"
+#include "player/course_fixture.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -29,55 +28,7 @@ using nlohmann::json;
 
 namespace {
 
-class WalkerCourse : public zorn_test::InputFixture {
- protected:
-  void SetUp() override {
-    InputFixture::SetUp();
-    tracePath = testsupport::UniqueTempPath("walker-trace");
-    std::filesystem::create_directories(std::filesystem::path(tracePath).parent_path());
-    std::string why;
-    ASSERT_TRUE(trace::Open(tracePath, &why)) << why;
-    ASSERT_TRUE(SceneManager::Of(w).LoadBuildOrder());
-    ASSERT_TRUE(SceneManager::Of(w).LoadSceneNow("MovementCourse"));
-    player = w.Find("Players/PlayerRig/Player");
-    ASSERT_TRUE(player);
-    walker = player->GetComponent<FPSRigidBodyWalker>();
-    body = player->GetComponent<Rigidbody>();
-    ASSERT_TRUE(walker && body);
-  }
-  void TearDown() override {
-    driver.reset();
-    trace::Close();
-    std::filesystem::remove(tracePath);
-    InputFixture::TearDown();
-  }
-  // Plays for `seconds`, calling `each` after every frame. The first call
-  // gives the run's script (times from the start of the run).
-  void Play(const std::string& script, float seconds, const std::function<void()>& each = {}) {
-    if (!driver) driver = std::make_unique<zorn_test::ScriptDriver>(w, script);
-    else EXPECT_TRUE(script.empty()) << "one script a run";
-    for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) {
-      w.Frame(zorn_test::kFrame);
-      if (each) each();
-    }
-  }
-  std::vector<json> Lines(const char* kind) {
-    trace::EndFrame();
-    return testsupport::OfKind(testsupport::ReadTrace(tracePath), kind);
-  }
-  float Speed() const {
-    const Vector3 v = body->velocity();
-    return std::sqrt(v.x * v.x + v.z * v.z);
-  }
-  Vector3 Pos() const { return player->transform().position(); }
-
-  World w;
-  std::unique_ptr<zorn_test::ScriptDriver> driver;
-  std::string tracePath;
-  GameObject* player = nullptr;
-  FPSRigidBodyWalker* walker = nullptr;
-  Rigidbody* body = nullptr;
-};
+using WalkerCourse = zorn_test::WalkerCourse;
 
 TEST_F(WalkerCourse, JumpSpeedIsRescaledByTheCapsuleAndTakesOffAtItsRootSpeed) {
   Play("at 0 send Course StartAt \"Open Field\"\nat 1.0 press Jump\nat 1.1 release Jump\n", 1.0f);

@@ -1,0 +1,41 @@
+// A steady frame of the whole player rig on the course (walker step and
+// frame work, look, camera, footsteps) allocates nothing.
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/trace.h"
+#include "engine/input/input.h"
+#include "player/course_fixture.h"
+#include "player/footsteps.h"
+#include "support/alloc_count.h"
+
+namespace {
+
+void* BulletAlloc(size_t n) { return alloccount::Counted(n); }
+void BulletFree(void* p) { std::free(p); }
+
+using RigFrames = zorn_test::WalkerCourse;
+
+TEST_F(RigFrames, WalkingTurningAndFootstepsAllocateNothingOnceSettled) {
+  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+  auto* steps = w.Find("Players/PlayerRig/Camera Object")->GetComponent<game::Footsteps>();
+  ASSERT_TRUE(steps);
+  // Round and round the open field: moving, strafing and turning, with a
+  // footstep every few frames as the walk animation would call it.
+  Play("at 0 send Course StartAt \"Open Field\"\nat 0.2 axis Joystick Move Y 1\nat 0.2 axis Joystick Move X 0.5\n",
+       2.0f, [&] { steps->FootstepSfx(); });
+  engine::Input::SetAxis("Mouse X", 0.5f);
+  engine::Input::SetAxis("Mouse Y", 0.1f);
+  Play("", 0.5f);
+  int frame = 0;
+  const long n = alloccount::Measure([&] {
+    Play("", 2.0f, [&] {
+      if (++frame % 20 == 0) steps->FootstepSfx();
+    });
+  });
+  btAlignedAllocSetCustom(nullptr, nullptr);
+  EXPECT_EQ(n, 0);
+  EXPECT_GT(walker->speed, 3.9f) << "it really walked";
+  EXPECT_TRUE(walker->grounded);
+}
+
+}  // namespace
