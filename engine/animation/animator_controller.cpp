@@ -1,6 +1,7 @@
 #include "engine/animation/animator_controller.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/animation/asset_json.h"
 #include "engine/core/json_text.h"

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/services/application.h"

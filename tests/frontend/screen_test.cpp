@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "screen_test.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // Set-up of the screen tests: a fresh run (frontend_test.h) in a world that
 // loads the shipped scenes, with helpers to open a screen, drive frames and
 // look at its widgets, and a ready ad service kept across loads.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

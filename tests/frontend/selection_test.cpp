@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "framework/game_manager.h"
