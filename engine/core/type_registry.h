@@ -73,6 +73,12 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
   template <class M>
   TypeBuilder& field(const char* name, M T::*member);
+  // A field the component inherits from a plain base (state it shares with
+  // components of other folders through that base).
+  template <class M, class B, class = std::enable_if_t<std::is_base_of_v<B, T> && !std::is_same_v<B, T>>>
+  TypeBuilder& field(const char* name, M B::*member) {
+    return field(name, static_cast<M T::*>(member));
+  }
   // Handlers: void(), void(int), void(float), void(bool), void(const std::string&), void(GameObject*).
   template <class Fn>
   TypeBuilder& message(const char* name, Fn T::*fn);
