@@ -275,7 +275,8 @@ void CameraControl::Update() {
     if (now < movingTime + 0.75) {
       lerpSpeedAmt = 0;
     } else {
-      const float goal = player->transform().parent() == normalParent_ ? camSmoothSpeed : 0.01f;
+      const bool riding = walker_->playerParented || player->transform().parent() != normalParent_;
+      const float goal = riding ? 0.01f : camSmoothSpeed;
       lerpSpeedAmt = engine::MoveTowards(lerpSpeedAmt, goal, dt);
     }
     tempLerpPos = lerpSpeedAmt > 0 ? engine::SmoothDamp(tempLerpPos, targetPos, dampVelocity_, lerpSpeedAmt, sdt)
