@@ -19,6 +19,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/ragdoll.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
@@ -93,7 +94,7 @@ void CharacterDamage::Update() {
   if (bodies.size() <= 1) return;
   AI* ai = AIComponent.get();
   engine::Animator* anim = ai ? ai->AnimatorComponent.get() : nullptr;
-  auto* rig = GetComponent<engine::Ragdoll>();
+  auto* rig = gameObject().GetComponentInChildren<engine::Ragdoll>(true);
   if (!ragdollActive && !ragdollState) {
     // Alive: the animation moves the bones.
     if (rig) rig->Revive();
@@ -106,16 +107,22 @@ void CharacterDamage::Update() {
   } else if (ragdollActive && ragdollState) {
     if (anim) anim->SetEnabled(false);
     IgnorePlayer(gameObject(), PlayerCapsule(ai));
-    // The standing capsule of the root would hold the limbs up.
+    // Colliders of the standing NPC that are no bone (its capsule) would
+    // hold the limbs up.
     std::vector<engine::Collider*> own;
-    gameObject().GetComponents(own);
-    if (!GetComponent<engine::Rigidbody>())
-      for (engine::Collider* c : own) c->SetEnabled(false);
+    gameObject().GetComponentsInChildren(own, true);
+    for (engine::Collider* c : own)
+      if (!c->gameObject().GetComponentInParent<engine::Rigidbody>()) c->SetEnabled(false);
     if (rig) {
       rig->GoLimp(engine::Vector3(0), transform().position());
     } else {
-      for (auto& b : bodies)
-        if (engine::Rigidbody* r = b.get()) r->isKinematic = false;
+      engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
+      for (auto& b : bodies) {
+        if (engine::Rigidbody* r = b.get()) {
+          r->isKinematic = false;
+          physics.ApplyBodyFields(*r);  // now: the killing push may come before the next step
+        }
+      }
     }
     if (engine::Transform* gun = gunObj.get()) gun->gameObject().SetActive(false);
     ragdollState = false;
