@@ -107,7 +107,7 @@ void FPSRigidBodyWalker::Stand() {
 }
 
 void FPSRigidBodyWalker::CalculateFallingDamage(float fallDistance) {
-  if (fallDamageMultiplier > 0 && player_) player_->ApplyDamage(fallDamageMultiplier * fallDistance);
+  if (fallDamageMultiplier > 0 && player_) player_->ApplyDamageFrom(fallDamageMultiplier * fallDistance, "fall");
 }
 
 void FPSRigidBodyWalker::Start() {
