@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "ai/ai.h"
+#include "ai/character_damage.h"
 #include "ai/trace_kinds.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -13,6 +14,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/weapon_links.h"
 
@@ -39,7 +41,15 @@ bool AI::TargetIsPlayer() const {
   return t && (t == playerTransform.get() || t == LeanPoint());
 }
 
+bool AI::backstabbable() const {
+  const CharacterDamage* health = CharacterDamageComponent.get();
+  return playerIsBehind && health && health->hitPoints > 0;
+}
+
 HeldWeapon* AI::PlayerWeapon() const {
+  if (const engine::GameObject* p = playerObj.get())
+    if (const FPSPlayer* vitals = p->GetComponent<FPSPlayer>())
+      if (HeldWeapon* held = vitals->currentWeapon()) return held;
   const engine::GameObject* o = weaponObj.get();
   const InventoryLink* inventory = o ? o->GetComponent<InventoryLink>() : nullptr;
   return inventory ? inventory->currentWeapon() : nullptr;

@@ -24,6 +24,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/prefab_asset.h"
+#include "player/fps_player.h"
 #include "player/weapon_links.h"
 
 namespace game {
@@ -42,6 +43,11 @@ const char* Cause(bool isPlayer, bool isExplosion, const engine::Transform* atta
 engine::CapsuleCollider* PlayerCapsule(const AI* ai) {
   engine::GameObject* p = ai ? ai->playerObj.get() : nullptr;
   return p && p->activeInHierarchy() ? p->GetComponent<engine::CapsuleCollider>() : nullptr;
+}
+
+FPSPlayer* PlayerVitals(const AI* ai) {
+  engine::GameObject* p = ai ? ai->playerObj.get() : nullptr;
+  return p ? p->GetComponent<FPSPlayer>() : nullptr;
 }
 
 void IgnorePlayer(engine::GameObject& body, engine::CapsuleCollider* capsule) {
@@ -168,10 +174,13 @@ bool CharacterDamage::Hurt(float damage, const engine::Vector3& attackDir, const
   } else {
     // A knife in the back, by the player.
     const HeldWeapon* weapon = ai && isPlayer && !isExplosion ? ai->PlayerWeapon() : nullptr;
-    if (ai && ai->playerIsBehind && weapon && (weapon->meleeSwingDelay > 0 || weapon->meleeActive))
+    if (ai && ai->playerIsBehind && weapon && (weapon->meleeSwingDelay > 0 || weapon->meleeActive)) {
       hitPoints -= kBackstab * damage;
-    else
+      if (sloMoBackstab)
+        if (FPSPlayer* vitals = PlayerVitals(ai)) vitals->ActivateBulletTime(sloMoBackstabTime);
+    } else {
       hitPoints -= damage;
+    }
     if (hitPoints < 0) hitPoints = 0;
   }
   attackerPos2 = attackerPos;
@@ -202,8 +211,11 @@ void CharacterDamage::Kill(bool isPlayer, bool isExplosion, engine::Transform* a
                                          {"cause", Cause(isPlayer, isExplosion, attacker)},
                                          {"body", ragdoll ? "ragdoll" : deadReplacement ? "replacement" : "none"}});
   onDie.Invoke();
-  if (AI* ai = AIComponent.get())
+  AI* ai = AIComponent.get();
+  if (ai)
     if (engine::AudioSource* voice = ai->vocalFx.get()) voice->Stop();
+  if (isPlayer && engine::Random::Value() <= sloMoDeathChance)
+    if (FPSPlayer* vitals = PlayerVitals(ai)) vitals->ActivateBulletTime(sloMoDeathTime);
   if (ragdoll)
     RagDollDie(hitBody, bodyForce);
   else

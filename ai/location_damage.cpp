@@ -12,7 +12,9 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/core/random.h"
 #include "framework/game_manager.h"
+#include "player/fps_player.h"
 
 namespace game {
 
@@ -63,6 +65,10 @@ void LocationDamage::ApplyDamage(float damage, const engine::Vector3& attackDir,
       glm::distance(transform().position(), attackerPos) < kHeadShotRange && !isExplosion) {
     GameManager::Instance().HeadshotCount += 1;
     PlayHeadShot();
+    if (engine::Random::Value() <= sloMoKillChance) {
+      engine::GameObject* p = ai->playerObj.get();
+      if (FPSPlayer* vitals = p ? p->GetComponent<FPSPlayer>() : nullptr) vitals->ActivateBulletTime(sloMoTime);
+    }
     headShotState = true;
     head = true;
   }

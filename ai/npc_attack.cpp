@@ -19,6 +19,7 @@
 #include "framework/damage.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
+#include "player/lean_collider_damage.h"
 
 namespace game {
 
@@ -163,7 +164,8 @@ void NPCAttack::HurtWhatWasHit(const engine::RaycastHit& hit) {
     }
     case layers::kPlayer:
     case layers::kLeanCollider:
-      if (FPSPlayer* player = o.GetComponent<FPSPlayer>()) player->ApplyDamage(damageAmt);
+      if (FPSPlayer* player = o.GetComponent<FPSPlayer>()) player->ApplyDamage(damageAmt, &transform(), isMeleeAttack);
+      if (LeanColliderDamage* lean = o.GetComponent<LeanColliderDamage>()) lean->ApplyDamage(damageAmt);
       break;
     default:
       break;
