@@ -7,8 +7,10 @@
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "player/cam_and_weap_anims.h"
+#include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/smooth_mouse_look.h"
+#include "player/weapon_links.h"
 
 namespace game {
 
@@ -56,7 +58,11 @@ void CameraControl::LandingDip(float dt, double now) {
   } else {
     landValue = 0;
   }
-  gunDown = landValue * 0.3f;
+  engine::GameObject* player = playerObj.get();
+  const FPSPlayer* vitals = player ? player->GetComponent<FPSPlayer>() : nullptr;
+  gunDown = landValue * (vitals && vitals->zoomed ? 0.1f : 0.3f);
+  if (AimLink* aim = player ? player->GetComponent<AimLink>() : nullptr)
+    aim->jumpAmt = now < movingTime + 0.75 ? 0 : gunDown;
 }
 
 void CameraControl::Update() {
