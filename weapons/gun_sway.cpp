@@ -90,9 +90,10 @@ void GunSway::Update() {
 
   // 6-7. Roll kick of the shot, camera roll and lean.
   zDamp = engine::SmoothDamp(zDamp, w->shooting ? w->randZkick : 0, zDampVel, 0.075f, dt);
+  // The holder hangs under the camera object, so it already turns with the
+  // view's pitch and yaw; it adds the roll.
   const float lean = walker_ ? walker_->leanPos : 0;
-  transform().SetPosition(camObj_->position());
-  transform().SetLocalEulerAngles({targetRotation.x, targetRotation.y, zDamp + targetRotation.z - 10 * lean});
+  transform().SetLocalEulerAngles({0, 0, zDamp + targetRotation.z - 10 * lean});
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
-// On the weapon holder, which follows the camera object: turns with the view
-// and makes the weapon lag behind fast turns (the aim component's `side` and
-// `raise`), rolls it with the camera roll, the shot's roll kick and leaning.
+// On the weapon holder, under the camera object, so it turns with the view:
+// makes the weapon lag behind fast turns (the aim component's `side` and
+// `raise`) and rolls it with the camera roll, the shot's roll kick and leaning.
 #include "engine/core/component.h"
 #include "engine/math/types.h"
 

@@ -34,7 +34,7 @@ class AimCourse : public WalkerCourse {
     aim = player->GetComponent<game::Ironsights>();
     ASSERT_TRUE(vitals && aim);
     vitals->SetEnabled(false);
-    holder = w.Find("Players/PlayerRig/Weapon Rig");
+    holder = w.Find("Players/PlayerRig/Camera Object/Weapon Rig");
     ASSERT_TRUE(holder);
     sway = holder->GetComponent<game::GunSway>();
     pivot = holder->GetComponentInChildren<game::WeaponPivot>();

@@ -53,7 +53,7 @@ TEST_F(AimMotion, TakeOffAndLandingPlayThePivotsJumpAndLandClipsWhichTiltTheWeap
   });
   std::vector<std::string> states;
   for (const auto& l : Lines("anim_state"))
-    if (l["object"] == "Players/PlayerRig/Weapon Rig/Weapon Pivot") states.push_back(l["state"]);
+    if (l["object"] == "Players/PlayerRig/Camera Object/Weapon Rig/Weapon Pivot") states.push_back(l["state"]);
   ASSERT_GE(states.size(), 3u);
   const auto jump = std::find(states.begin(), states.end(), "Jump");
   ASSERT_NE(jump, states.end()) << "take-off";
