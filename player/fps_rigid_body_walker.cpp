@@ -86,7 +86,8 @@ void FPSRigidBodyWalker::Reflect(engine::TypeBuilder<FPSRigidBodyWalker>& t) {
       .field("maxVelocityChange", &W::maxVelocityChange)
       .field("clipMask", &W::clipMask)
       .field("CameraObj", &W::CameraObj)
-      .field("mainObj", &W::mainObj);
+      .field("mainObj", &W::mainObj)
+      .field("leanObj", &W::leanObj);
 }
 
 const char* FPSRigidBodyWalker::StanceName() const { return prone ? "prone" : crouched ? "crouch" : "stand"; }
