@@ -328,7 +328,10 @@ void FPSPlayer::ShowBlock() {
   if (CameraControlComponent && CameraControlComponent->thirdPersonActive)
     pos = transform().position() + cam->forward() * blockParticlesPos + transform().up() * 0.5f;
   else
-    pos = cam->position() + cam->forward() * blockParticlesPos;
+    pos = cam->position() +
+          cam->forward() * (blockParticlesPos + (CameraControlComponent ? CameraControlComponent->zoomDistance +
+                                                                              CameraControlComponent->currentDistance
+                                                                        : 0.0f));
   fx->transform().SetPosition(pos);
   std::vector<engine::ParticleSystem*> systems;
   fx->GetComponentsInChildren(systems, true);
