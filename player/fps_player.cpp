@@ -198,7 +198,7 @@ void FPSPlayer::Start() {
   if (engine::GameObject* o = painFadeObj.get()) {
     o->SetActive(true);
     painFadeComponent = o->GetComponent<PainFade>();
-    if (engine::Image* img = painFadeComponent ? painFadeComponent->painImageComponent.get() : nullptr)
+    if (engine::Image* img = painFadeComponent ? painFadeComponent->image() : nullptr)
       PainColor = img->color;
     o->SetActive(false);
   }
