@@ -160,6 +160,8 @@ class FPSRigidBodyWalker : public engine::Component {
   bool sprintStartState_ = false, sprintEndState_ = true, sprintStopState_ = true, breathFxState_ = false;
   bool frictionState_ = false, parentState_ = false;
   bool tracedSprint_ = false;
+  engine::Ref<engine::Transform> ride_;  // the platform ridden
+  engine::Vector3 rideLast_{0, 0, 0}, rideVelocity_{0, 0, 0};
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "player/cam_and_weap_anims.h"
 #include "player/camera_control.h"
+#include "player/course_platform.h"
 #include "player/course_start.h"
 #include "player/footsteps.h"
 #include "player/fps_player.h"
@@ -18,6 +19,7 @@ void RegisterPlayerTypes() {
   engine::TypeOf<FPSRigidBodyWalker>();
   engine::TypeOf<Footsteps>();
   engine::TypeOf<CourseStart>();
+  engine::TypeOf<CoursePlatform>();
   engine::TypeOf<SmoothMouseLook>();
   engine::TypeOf<CamAndWeapAnims>();
   engine::TypeOf<CameraControl>();
