@@ -85,7 +85,8 @@ void FPSRigidBodyWalker::Reflect(engine::TypeBuilder<FPSRigidBodyWalker>& t) {
       .field("maxVelocityChange", &W::maxVelocityChange)
       .field("clipMask", &W::clipMask)
       .field("CameraObj", &W::CameraObj)
-      .field("mainObj", &W::mainObj);
+      .field("mainObj", &W::mainObj)
+      .field("leanObj", &W::leanObj);
 }
 
 const char* FPSRigidBodyWalker::StanceName() const { return prone ? "prone" : crouched ? "crouch" : "stand"; }
@@ -108,7 +109,7 @@ void FPSRigidBodyWalker::Stand() {
 }
 
 void FPSRigidBodyWalker::CalculateFallingDamage(float fallDistance) {
-  if (fallDamageMultiplier > 0 && player_) player_->ApplyDamage(fallDamageMultiplier * fallDistance);
+  if (fallDamageMultiplier > 0 && player_) player_->ApplyDamageFrom(fallDamageMultiplier * fallDistance, "fall");
 }
 
 void FPSRigidBodyWalker::Start() {

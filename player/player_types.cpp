@@ -9,6 +9,10 @@
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/input_control.h"
+#include "player/kit_menu.h"
+#include "player/lean_collider_damage.h"
+#include "player/level_load_fade.h"
+#include "player/pain_fade.h"
 #include "player/smooth_mouse_look.h"
 
 namespace game {
@@ -23,5 +27,9 @@ void RegisterPlayerTypes() {
   engine::TypeOf<SmoothMouseLook>();
   engine::TypeOf<CamAndWeapAnims>();
   engine::TypeOf<CameraControl>();
+  engine::TypeOf<PainFade>();
+  engine::TypeOf<LevelLoadFade>();
+  engine::TypeOf<LeanColliderDamage>();
+  engine::TypeOf<KitMenu>();
 }
 }  // namespace game

@@ -57,6 +57,8 @@ void PlayerWeapons::Reflect(engine::TypeBuilder<PlayerWeapons>& t) {
 
 HeldWeapon* PlayerWeapons::currentWeapon() const { return CurrentWeaponBehaviorComponent; }
 
+HeldWeapon* PlayerWeapons::weaponByNumber(int number) const { return WeaponAt(number); }
+
 WeaponBehavior* PlayerWeapons::WeaponAt(int slot) const {
   if (slot < 0 || slot >= slotCount()) return nullptr;
   engine::GameObject* o = weaponOrder[static_cast<size_t>(slot)].get();

@@ -50,7 +50,6 @@ class PlayerWeapons : public engine::Component, public InventoryLink {
   std::vector<engine::Ref<engine::GameObject>> weaponOrder;  // slot order; slot 0 the empty hands
   std::vector<engine::Ref<engine::GameObject>> grenadeOrder;  // grenade weapons, in cycling order
   int firstWeapon = 0;
-  int maxWeapons = 10;
   int backupWeapon = 1;
   std::shared_ptr<const engine::AudioClip> changesnd;
   engine::Ref<engine::Transform> sunLightObj;
@@ -61,10 +60,10 @@ class PlayerWeapons : public engine::Component, public InventoryLink {
   float shellBtParentTime = 0.2f;
   engine::Ref<engine::GameObject> panel;
 
-  // State (switchTime, switching, pullGrenadeState, offhandThrowActive come with the link).
+  // State (switchTime, switching, pullGrenadeState, offhandThrowActive,
+  // maxWeapons and totalWeapons come with the link).
   std::vector<WeaponBehavior*> weaponBehaviors;  // every weapon below this object, inactive ones too
   int grenadeWeapon = 0;
-  int totalWeapons = 0;
   int currentSlot = 0;  // the active slot
   int currentGrenade = 0;
   WeaponBehavior* CurrentWeaponBehaviorComponent = nullptr;
@@ -83,6 +82,7 @@ class PlayerWeapons : public engine::Component, public InventoryLink {
   bool audioPaused = false;
 
   HeldWeapon* currentWeapon() const override;
+  HeldWeapon* weaponByNumber(int number) const override;
 
   // The switch to `slot` (refused silently when not allowed); `reason`
   // names who asked, for the run trace.

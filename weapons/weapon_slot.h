@@ -1,7 +1,8 @@
 #pragma once
-// What the inventory (PlayerWeapons) reads and writes of each weapon: its
-// ownership and slot flags, the drop object, and the pieces of the weapon's
-// own state a switch or a drop touches. WeaponBehavior derives from it and
+// What the inventory (PlayerWeapons) reads and writes of each weapon beyond
+// what the player side sees too (ownership, slot number, the count flags are
+// in HeldWeaponState): its slot flags, the drop object, and the pieces of the
+// weapon's own state a switch or a drop touches. WeaponBehavior derives from it and
 // declares these as its scene fields (weapon_slot_fields.h).
 #include <memory>
 
@@ -18,12 +19,8 @@ namespace game {
 
 struct WeaponSlotState {
   // Inventory flags.
-  bool haveWeapon = false;       // owned
-  bool cycleSelect = true;       // reachable by next/previous and the number keys
+  bool cycleSelect = true;  // reachable by next/previous and the number keys
   bool droppable = true;
-  bool addsToTotalWeaps = true;  // counts toward the inventory's total
-  bool dropWillDupe = false;     // dropping would copy it (refused)
-  int weaponNumber = 0;          // its slot, numbered by the inventory at start
   int maxAmmo = 999;
   std::shared_ptr<const engine::Prefab> weaponDropObj;  // the physical object left when dropped
   // The weapon's own state that switching and dropping touch.
