@@ -18,6 +18,7 @@
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/input_control.h"
+#include "weapons/ironsights.h"
 #include "weapons/trace_kinds.h"
 #include "weapons/weapon_behavior.h"
 
@@ -93,6 +94,9 @@ void PlayerWeapons::Link() {
   }
 }
 
+// The first weapon is the one in hand from the moment the rig exists.
+void PlayerWeapons::Awake() { CurrentWeaponBehaviorComponent = WeaponAt(firstWeapon); }
+
 void PlayerWeapons::Start() {
   Link();
   CurrentWeaponBehaviorComponent = WeaponAt(firstWeapon);
@@ -103,12 +107,8 @@ void PlayerWeapons::Start() {
   aSource = gameObject().AddComponent<engine::AudioSource>();
   aSource->playOnAwake = false;
   aSource->spatialBlend = 0;
-  restPositions_.assign(weaponOrder.size(), engine::Vector3(0, 0, 0));
   for (int i = 0; i < slotCount(); ++i)
-    if (WeaponBehavior* w = WeaponAt(i)) {
-      w->weaponNumber = i;
-      restPositions_[static_cast<size_t>(i)] = w->transform().localPosition();
-    }
+    if (WeaponBehavior* w = WeaponAt(i)) w->weaponNumber = i;
   currentGrenade = 0;
   engine::GameObject* firstGrenade = grenadeOrder.empty() ? nullptr : grenadeOrder.front().get();
   GrenadeWeaponBehaviorComponent = firstGrenade ? firstGrenade->GetComponent<WeaponBehavior>() : nullptr;
@@ -174,8 +174,8 @@ engine::Routine PlayerWeapons::SwitchRoutine(int slot, bool isOffhandThrow, bool
     if (engine::Light* l = current->spot.get()) l->SetEnabled(false);
     if (engine::Light* l = current->point.get()) l->SetEnabled(false);
   }
-  AimLink* aim = nullptr;
-  if (engine::GameObject* p = playerObj_.get()) aim = p->GetComponent<AimLink>();
+  Ironsights* aim = nullptr;
+  if (engine::GameObject* p = playerObj_.get()) aim = p->GetComponent<Ironsights>();
   if (current && aim) {
     if (aim->reloading && current->bulletsToReload != current->bulletsPerClip) {
       Trigger(weaponAnim, "Neutral");
@@ -208,7 +208,11 @@ engine::Routine PlayerWeapons::SwitchRoutine(int slot, bool isOffhandThrow, bool
     }
   }
   const bool quiet = sinceLoad <= kStartQuietSeconds;
-  if (!quiet) co_await engine::Wait(0.2f);
+  if (!quiet) {
+    if (aim) aim->switchMove = target->verticalWeapon && !isOffhandThrow ? -1.2f : -0.4f;
+    co_await engine::Wait(0.2f);
+    if (engine::GameObject* p = playerObj_.get()) aim = p->GetComponent<Ironsights>();  // refound after the wait
+  }
 
   // The raise: the target comes up, every other weapon is put away.
   const bool running = Running();
@@ -227,17 +231,21 @@ engine::Routine PlayerWeapons::SwitchRoutine(int slot, bool isOffhandThrow, bool
       }
       w->InitializeWeapon();
       currentSlot = slot;
+      if (aim) aim->gunObj = &o;
       // It starts low and is raised by the aim.
-      engine::Vector3 p = restPositions_.size() > size_t(i) ? restPositions_[size_t(i)] : o.transform().localPosition();
-      p.y -= 0.3f;
+      engine::Vector3 p = o.transform().localPosition();
+      p.y = 2 * p.y - 0.3f;
       o.transform().SetLocalPosition(p);
       if (early) {
         Trigger(anim, "IdleForward");
-      } else if (running) {
-        Trigger(anim, "SprintBack");
-        w->sprintAnimState = true;
       } else {
-        Trigger(anim, "SwitchReverse");
+        if (aim) aim->switchMove = 0;
+        if (running) {
+          Trigger(anim, "SprintBack");
+          w->sprintAnimState = true;
+        } else {
+          Trigger(anim, "SwitchReverse");
+        }
       }
     } else {
       engine::GameObject& o = w->gameObject();
@@ -416,8 +424,8 @@ void PlayerWeapons::HandleInput(float now) {
   if (!alive && !deadDropped) {
     if (current) {
       current->droppable = true;
-      if (engine::Transform* flash = current->muzzleFlash.get())
-        if (auto* r = flash->gameObject().GetComponent<engine::Renderer>()) r->SetEnabled(false);
+      if (engine::GameObject* flash = current->muzzleFlash.get())
+        if (auto* r = flash->GetComponent<engine::Renderer>()) r->SetEnabled(false);
     }
     deadDropped = true;
     DropWeapon(currentSlot);

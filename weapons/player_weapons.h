@@ -60,11 +60,10 @@ class PlayerWeapons : public engine::Component, public InventoryLink {
   float shellBtParentTime = 0.2f;
   engine::Ref<engine::GameObject> panel;
 
-  // State (switchTime, switching, pullGrenadeState, offhandThrowActive,
-  // maxWeapons and totalWeapons come with the link).
+  // State (switchTime, switching, currentSlot, pullGrenadeState,
+  // offhandThrowActive, maxWeapons and totalWeapons come with the link).
   std::vector<WeaponBehavior*> weaponBehaviors;  // every weapon below this object, inactive ones too
   int grenadeWeapon = 0;
-  int currentSlot = 0;  // the active slot
   int currentGrenade = 0;
   WeaponBehavior* CurrentWeaponBehaviorComponent = nullptr;
   WeaponBehavior* GrenadeWeaponBehaviorComponent = nullptr;
@@ -98,6 +97,7 @@ class PlayerWeapons : public engine::Component, public InventoryLink {
   WeaponBehavior* WeaponAt(int slot) const;
   int slotCount() const { return static_cast<int>(weaponOrder.size()); }
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void LateUpdate() override;
@@ -121,7 +121,6 @@ class PlayerWeapons : public engine::Component, public InventoryLink {
   engine::Ref<InputControl> input_;
   engine::Ref<FPSRigidBodyWalker> walker_;
   engine::Ref<FPSPlayer> player_;
-  std::vector<engine::Vector3> restPositions_;  // each weapon's local position in the hands
 };
 
 }  // namespace game

@@ -14,7 +14,10 @@ inline constexpr engine::trace::Kind PoolReuse{"pool_reuse"};            // a po
 inline constexpr engine::trace::Kind Impact{"impact"};                   // a surface effect played: surface, effect, position
 inline constexpr engine::trace::Kind Projectile{"projectile"};           // an arrow or grenade: event, object, position
 
-inline constexpr engine::trace::Kind kWeaponsAll[] = {WeaponSelected, WeaponDropped, PoolReuse, Impact, Projectile};
+// The aim pose or its field of view changed: sights (bool), fov (target), weapon.
+inline constexpr engine::trace::Kind Aim{"aim"};
+
+inline constexpr engine::trace::Kind kWeaponsAll[] = {WeaponSelected, WeaponDropped, PoolReuse, Impact, Projectile, Aim};
 
 // A position as trace text, "x y z" with two decimals, formatted into the
 // caller's stack (nothing allocated).

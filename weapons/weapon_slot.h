@@ -33,8 +33,6 @@ struct WeaponSlotState {
   engine::Ref<engine::Light> spot;
   engine::Ref<engine::Light> point;
   int bulletsReloaded = 0;
-  bool shooting = false;
-  engine::Ref<engine::Transform> muzzleFlash;
 };
 
 }  // namespace game

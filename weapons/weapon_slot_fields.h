@@ -21,7 +21,6 @@ void DeclareWeaponSlotFields(engine::TypeBuilder<T>& t) {
   ZORN_FIELD(t, lightConeMesh);
   ZORN_FIELD(t, spot);
   ZORN_FIELD(t, point);
-  ZORN_FIELD(t, muzzleFlash);
 }
 
 }  // namespace game
