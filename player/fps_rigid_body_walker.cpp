@@ -328,6 +328,7 @@ void FPSRigidBodyWalker::SprintState(float step, double now) {
   if (!sprintActive && !input_->zoomHold) cancelSprint = false;
 
   if (limitedSprint && staminaForSprintAmt <= 0) {
+    if (!breathFxState_ && catchBreathSound && player_) Play(player_->catchBreath, 1);
     breathFxState_ = true;
     staminaDepleted = true;
   }

@@ -66,6 +66,12 @@ TEST_F(WalkerCourse, WalksAtFourAndSprintsAtNineUntilTheStaminaRunsOut) {
   // Five seconds of stamina, give or take a step.
   EXPECT_NEAR(sprint[1]["t"].get<double>() - sprint[0]["t"].get<double>(), 5.0, 0.05);
   EXPECT_LE(sprint[1]["stamina"].get<float>(), 0.0f);
+  // Out of breath: the catch-breath sound, once, as the stamina runs out.
+  std::vector<double> breaths;
+  for (const auto& s : Lines("sound"))
+    if (s["clip"] == "CatchBreath") breaths.push_back(s["t"].get<double>());
+  ASSERT_EQ(breaths.size(), 1u);
+  EXPECT_NEAR(breaths[0], sprint[1]["t"].get<double>(), 0.05);
   // Empty: nothing comes back until three seconds after the sprint stopped,
   // then all of it at once.
   const double stop = sprint[1]["t"].get<double>();
