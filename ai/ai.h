@@ -29,6 +29,7 @@ class Transform;
 namespace game {
 
 class NPCRegistry;
+class NPCSpawner;
 class FPSRigidBodyWalker;
 class WaypointGroup;
 
@@ -56,6 +57,8 @@ class AI : public engine::Component {
   engine::Transform* PickNextWaypoint(engine::Transform* current, int n);
   // The perception test: sets `targetVisible` for the current target.
   void CanSeeTarget();
+  // Starts `RotateTowards` (stopping a turn in progress first).
+  void StartRotateTowards(const engine::Vector3& position, float rotationSpeed, float turnTimer, bool attacking);
 
   void OnEnable() override;
   void Start() override;
@@ -67,6 +70,7 @@ class AI : public engine::Component {
   engine::Ref<engine::GameObject> NPCMgrObj;
   engine::Ref<FPSRigidBodyWalker> FPSWalker;
   engine::Ref<NPCRegistry> NPCRegistryComponent;
+  engine::Ref<NPCSpawner> NPCSpawnerComponent;  // the spawner that made this NPC
   engine::Ref<AI> TargetAIComponent;
   engine::Ref<engine::NavMeshAgent> agent;
   std::vector<engine::Ref<engine::Collider>> colliders;
@@ -99,6 +103,7 @@ class AI : public engine::Component {
   bool followOnUse = false;
   bool leadPlayer = false;
   bool orderedMove = false;
+  bool followed = false;  // on a leg led by a move trigger
   bool animInit = false, animInitialized = false;
   float commandedTime = 0;
   float talkedTime = 0;

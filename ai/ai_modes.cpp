@@ -185,6 +185,12 @@ engine::Routine AI::UpdateModelYaw() {
   }
 }
 
+void AI::StartRotateTowards(const engine::Vector3& position, float rotationSpeed, float turnTimer, bool attacking) {
+  StopRoutine("RotateTowards");
+  turning = false;
+  StartRoutine("RotateTowards", RotateTowards(position, rotationSpeed, turnTimer, attacking));
+}
+
 engine::Routine AI::RotateTowards(engine::Vector3 position, float rotationSpeed, float turnTimer, bool attacking) {
   const float start = Now();
   SetSpeed(0);

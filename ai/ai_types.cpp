@@ -1,7 +1,14 @@
 #include "ai/ai_types.h"
 
 #include "ai/ai.h"
+#include "ai/monster_item_trap.h"
+#include "ai/monster_trigger.h"
+#include "ai/move_trigger.h"
+#include "ai/npc_spawner.h"
 #include "ai/npc_registry.h"
+#include "ai/warmup_text.h"
+#include "ai/wave_manager.h"
+#include "ai/wave_text.h"
 #include "ai/waypoint_group.h"
 #include "engine/core/type_registry.h"
 
@@ -11,5 +18,12 @@ void RegisterAiTypes() {
   engine::TypeOf<NPCRegistry>();
   engine::TypeOf<AI>();
   engine::TypeOf<WaypointGroup>();
+  engine::TypeOf<NPCSpawner>();
+  engine::TypeOf<WaveManager>();
+  engine::TypeOf<WaveText>();
+  engine::TypeOf<WarmupText>();
+  engine::TypeOf<MonsterTrigger>();
+  engine::TypeOf<MonsterItemTrap>();
+  engine::TypeOf<MoveTrigger>();
 }
 }  // namespace game

@@ -12,7 +12,17 @@ inline constexpr engine::trace::Kind NpcWaypoint{"npc_waypoint"};  // an NPC rea
 inline constexpr engine::trace::Kind NpcOrder{"npc_order"};        // an ally took an order
 inline constexpr engine::trace::Kind NpcTarget{"npc_target"};      // the registry chose a target for an NPC
 
-inline constexpr engine::trace::Kind kAiAll[] = {NpcSpawn, NpcRegistered, NpcUnregistered, NpcState,
-                                                 NpcWaypoint, NpcOrder, NpcTarget};
+inline constexpr engine::trace::Kind NpcSpawned{"npc_spawned"};    // a spawner made an NPC
+inline constexpr engine::trace::Kind NpcRevealed{"npc_revealed"};  // a trap or trigger let hidden NPCs out
+inline constexpr engine::trace::Kind NpcLeg{"npc_leg"};            // a led ally began or ended a leg of its walk
+inline constexpr engine::trace::Kind WaveWarmup{"wave_warmup"};    // the warm-up countdown line appeared
+inline constexpr engine::trace::Kind WaveStarted{"wave_started"};  // the countdown ended: the spawners let go
+inline constexpr engine::trace::Kind WaveRemaining{"wave_remaining"};  // the remaining count shown changed
+inline constexpr engine::trace::Kind WaveComplete{"wave_complete"};    // "WAVE COMPLETE" was shown
+
+inline constexpr engine::trace::Kind kAiAll[] = {NpcSpawn,    NpcRegistered, NpcUnregistered, NpcState,
+                                                 NpcWaypoint, NpcOrder,      NpcTarget,       NpcSpawned,
+                                                 NpcRevealed, NpcLeg,        WaveWarmup,      WaveStarted,
+                                                 WaveRemaining, WaveComplete};
 
 }  // namespace game::kinds
