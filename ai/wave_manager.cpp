@@ -122,7 +122,10 @@ void WaveManager::PlaceLabels() {
 }
 
 void WaveManager::BeginWave() {
+  // A wave can end while the last one's release is still on screen: that
+  // run has stopped, and this one starts from a clean slate.
   StopRoutine("FadeWarmup");
+  fxPlayed = false;
   countDown = warmupTime;
   ShowCountDown();
   killedNpcs = 0;
