@@ -1,6 +1,7 @@
 #include "ai/ai_types.h"
 
 #include "ai/ai.h"
+#include "ai/game_type_groups.h"
 #include "ai/monster_item_trap.h"
 #include "ai/monster_trigger.h"
 #include "ai/move_trigger.h"
@@ -25,5 +26,6 @@ void RegisterAiTypes() {
   engine::TypeOf<MonsterTrigger>();
   engine::TypeOf<MonsterItemTrap>();
   engine::TypeOf<MoveTrigger>();
+  engine::TypeOf<GameTypeGroups>();
 }
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "ai/npc_spawner.h"
 
 #include <algorithm>
+#include <string>
 
 #include "ai/ai.h"
 #include "ai/trace_kinds.h"
@@ -48,6 +49,8 @@ void NPCSpawner::Spawn(engine::GameObject& npcTemplate) {
   engine::Transform& here = transform();
   engine::GameObject* copy = engine::Instantiate(npcTemplate, here.position(), here.rotation());
   if (!copy) return;
+  // "Soldier (North Gate 3)": which spawner made it, and which of its NPCs.
+  copy->name = npcTemplate.name + " (" + gameObject().name + " " + std::to_string(spawnedNpcAmt + 1) + ")";
   NPCInstance = copy;
   AI* npc = copy->GetComponent<AI>();
   if (!npc) {

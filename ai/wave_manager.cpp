@@ -68,6 +68,10 @@ void SetAnchored(engine::Text* label, const engine::Vector2& p) {
 }  // namespace
 
 void WaveManager::Start() {
+  // The lines show while a wave manager runs (the scene keeps them hidden).
+  for (engine::Component* line : std::initializer_list<engine::Component*>{
+           waveText.get(), waveTextShadow.get(), warmupText.get(), warmupTextShadow.get()})
+    if (line) line->gameObject().SetActive(true);
   if (engine::GameObject* player = FindMainPlayer(world())) FPSPlayerComponent = player->GetComponent<FPSPlayer>();
   asource = gameObject().AddComponent<engine::AudioSource>();
   asource->spatialBlend = 0;
