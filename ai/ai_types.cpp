@@ -1,12 +1,16 @@
 #include "ai/ai_types.h"
 
 #include "ai/ai.h"
+#include "ai/character_damage.h"
 #include "ai/game_type_groups.h"
+#include "ai/location_damage.h"
 #include "ai/monster_item_trap.h"
 #include "ai/monster_trigger.h"
 #include "ai/move_trigger.h"
-#include "ai/npc_spawner.h"
+#include "ai/npc_attack.h"
 #include "ai/npc_registry.h"
+#include "ai/npc_spawner.h"
+#include "ai/remove_body.h"
 #include "ai/warmup_text.h"
 #include "ai/wave_manager.h"
 #include "ai/wave_text.h"
@@ -19,6 +23,10 @@ void RegisterAiTypes() {
   engine::TypeOf<NPCRegistry>();
   engine::TypeOf<AI>();
   engine::TypeOf<WaypointGroup>();
+  engine::TypeOf<NPCAttack>();
+  engine::TypeOf<CharacterDamage>();
+  engine::TypeOf<LocationDamage>();
+  engine::TypeOf<RemoveBody>();
   engine::TypeOf<NPCSpawner>();
   engine::TypeOf<WaveManager>();
   engine::TypeOf<WaveText>();

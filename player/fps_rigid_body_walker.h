@@ -82,6 +82,7 @@ class FPSRigidBodyWalker : public engine::Component {
   int clipMask = engine::kAllLayers;
   engine::Ref<engine::GameObject> CameraObj;
   engine::Ref<engine::GameObject> mainObj;
+  engine::Ref<engine::GameObject> leanObj;  // moves sideways as the player leans out
 
   // ---- published state ----
   bool grounded = false;
@@ -108,6 +109,7 @@ class FPSRigidBodyWalker : public engine::Component {
   float camDampSpeed = 0;
   float leanPos = 0;
   float leanAmt = 0;
+  double dropTime = -16;  // when the player last let go of a carried object
   float inputX = 0, inputY = 0;
   float inputXSmoothed = 0, inputYSmoothed = 0;
   float speed = 0;
@@ -116,6 +118,11 @@ class FPSRigidBodyWalker : public engine::Component {
   float fallStartLevel = 0;
   float lowpos = 0;
   float playerHeightMod = 0;
+  // Read by the vitals and the weapons.
+  bool holdingBreath = false;  // head under water
+  bool drowning = false;       // out of breath under water
+  bool hideWeapon = false;     // the weapon is put away (climbing, an empty throwable)
+  bool holdingObject = false;  // carrying an object with the use key
   double landStartTime = 0;
   double lastStepTime = -64;
   double airTime = 0;
@@ -160,6 +167,8 @@ class FPSRigidBodyWalker : public engine::Component {
   bool sprintStartState_ = false, sprintEndState_ = true, sprintStopState_ = true, breathFxState_ = false;
   bool frictionState_ = false, parentState_ = false;
   bool tracedSprint_ = false;
+  engine::Ref<engine::Transform> ride_;  // the platform ridden
+  engine::Vector3 rideLast_{0, 0, 0}, rideVelocity_{0, 0, 0};
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/ai.h"
+#include "ai/character_damage.h"
 #include "ai/npc_registry.h"
 #include "ai/npc_spawner.h"
 #include "engine/core/trace.h"
@@ -57,6 +58,7 @@ struct SpawnWorld : ::testing::Test {
     o->transform().SetPosition(at);
     o->AddComponent<engine::NavMeshAgent>();
     o->AddComponent<game::AI>()->factionNum = faction;
+    o->AddComponent<game::CharacterDamage>();
     return o;
   }
   game::NPCSpawner* Spawner(const std::string& name, const engine::Vector3& at) {
@@ -66,11 +68,12 @@ struct SpawnWorld : ::testing::Test {
     s->NPCTemplate = soldier;
     return s;
   }
-  // How an NPC dies until its own damage handling says so.
+  // A deadly shot from the player.
   void Kill(game::AI* npc) {
-    if (game::NPCSpawner* s = npc->NPCSpawnerComponent.get()) s->UnregisterSpawnedNPC(npc);
-    registry->UnregisterNPC(npc);
-    w.DestroyImmediate(&npc->gameObject());
+    auto* health = npc->GetComponent<game::CharacterDamage>();
+    ASSERT_TRUE(health);
+    const engine::Vector3 at = npc->transform().position();
+    health->ApplyDamage(1000, {0, 0, 1}, at - engine::Vector3(0, 0, 5), &player->transform(), true, false, nullptr, 0);
   }
   void RunFor(float seconds) { testsupport::Frames(w, static_cast<int>(seconds / kFrame + 0.5f), kFrame); }
   // Frames until `done` holds (at most `limit` seconds).
