@@ -67,12 +67,27 @@ void SetAnchored(engine::Text* label, const engine::Vector2& p) {
 }
 }  // namespace
 
+namespace {
+// The player's own HUD line of type T, when it has one.
+template <class T>
+void TakeLine(engine::Ref<T>& line, const engine::Ref<engine::GameObject>& playerLine) {
+  if (engine::GameObject* o = playerLine.get())
+    if (T* t = o->GetComponent<T>()) line = t;
+}
+}  // namespace
+
 void WaveManager::Start() {
+  if (engine::GameObject* player = FindMainPlayer(world())) FPSPlayerComponent = player->GetComponent<FPSPlayer>();
+  if (const FPSPlayer* p = FPSPlayerComponent.get()) {
+    TakeLine(waveText, p->waveText);
+    TakeLine(waveTextShadow, p->waveTextShadow);
+    TakeLine(warmupText, p->warmupText);
+    TakeLine(warmupTextShadow, p->warmupTextShadow);
+  }
   // The lines show while a wave manager runs (the scene keeps them hidden).
   for (engine::Component* line : std::initializer_list<engine::Component*>{
            waveText.get(), waveTextShadow.get(), warmupText.get(), warmupTextShadow.get()})
     if (line) line->gameObject().SetActive(true);
-  if (engine::GameObject* player = FindMainPlayer(world())) FPSPlayerComponent = player->GetComponent<FPSPlayer>();
   asource = gameObject().AddComponent<engine::AudioSource>();
   asource->spatialBlend = 0;
   asource->playOnAwake = false;
@@ -160,7 +175,7 @@ void WaveManager::BeginWave() {
       engine::trace::Emit(kinds::WaveComplete, {{"wave", completed}, {"next", waveNumber}, {"restart", lastWave}});
     if (waveEndFx && !fxPlayed2) {
       if (engine::AudioSource* s = asource.get()) s->PlayOneShot(waveEndFx, 1);
-      if (FPSPlayer* p = FPSPlayerComponent.get()) p->gameObject().SendMessage("ActivateBulletTime", 1.0f);
+      if (FPSPlayer* p = FPSPlayerComponent.get()) p->ActivateBulletTime(1);
       fxPlayed2 = true;
     }
     lastWave = false;

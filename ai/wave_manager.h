@@ -64,8 +64,8 @@ class WaveManager : public engine::Component {
   engine::Ref<engine::AudioSource> asource;
   bool fxPlayed = false, fxPlayed2 = false;
   bool lastWave = false;
-  // The HUD lines. Set in the scene; the player's own HUD objects take
-  // their place when it has them.
+  // The HUD lines: the player's own (its waveText, ... objects) when it has
+  // them, else these, set in the scene.
   engine::Ref<WaveText> waveText, waveTextShadow;        // "WaveText", "WaveTextShadow"
   engine::Ref<WarmupText> warmupText, warmupTextShadow;  // "WarmupText", "WarmupTextShadow"
   engine::Color tempColor{1, 1, 1, 1}, tempColor2{1, 1, 1, 1};

@@ -1,6 +1,6 @@
 // Waves: the countdown with the spawners held, a 2 + 3 wave counted down to
 // "WAVE COMPLETE" and the next warm-up, the list starting over after its
-// last wave with the message and the sound, the warm-up line's rounding,
+// last wave with the message, the sound and slow motion, the warm-up line's rounding,
 // and kills while the manager is off.
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/text.h"
+#include "player/fps_player.h"
 #include "spawn_world.h"
 
 using namespace engine;
@@ -25,6 +26,7 @@ struct Waves : zorn_test::SpawnWorld {
   NPCSpawner* right = nullptr;
   Text* waveLine = nullptr;
   Text* warmupLine = nullptr;
+  game::FPSPlayer* vitals = nullptr;
   std::shared_ptr<const AudioClip> endFx = AudioClip::Make("Wave End", 1);
   std::shared_ptr<const AudioClip> startFx = AudioClip::Make("Wave Start", 1);
 
@@ -37,6 +39,7 @@ struct Waves : zorn_test::SpawnWorld {
   }
   // `waves` of {left count, right count}; two NPCs at a time each, 1 s apart.
   void Make(const std::vector<std::pair<int, int>>& waves) {
+    vitals = player->AddComponent<game::FPSPlayer>();
     left = Spawner("Left Gate", {-5, 0, 5});
     right = Spawner("Right Gate", {5, 0, 5});
     manager = w.CreateObject("Waves")->AddComponent<WaveManager>();
@@ -81,9 +84,9 @@ TEST_F(Waves, ATwoPlusThreeWaveCountsDownToWaveCompleteAndTheNextWarmup) {
   }
   EXPECT_EQ(warmupLine->text, "WAVE COMPLETE");
   EXPECT_EQ(waveLine->text, "Wave 2 - Remaining : 2");
-  RunFor(2.7f);
-  EXPECT_EQ(warmupLine->text, "WAVE COMPLETE") << "3 s of it";
-  RunFor(0.3f);
+  // Slow motion follows the last death: the message's 3 s are game time.
+  EXPECT_TRUE(RunUntil([&] { return warmupLine->text != "WAVE COMPLETE"; }, 20));
+  EXPECT_NEAR(Now(), last + 3, 2 * kFrame) << "3 s of it";
   EXPECT_EQ(warmupLine->text, "Warmup Time : 30");
   EXPECT_EQ(Alive(), 0);
 
@@ -105,7 +108,6 @@ TEST_F(Waves, ATwoPlusThreeWaveCountsDownToWaveCompleteAndTheNextWarmup) {
   const auto warmups = testsupport::OfKind(trace, "wave_warmup");
   ASSERT_EQ(warmups.size(), 2u);
   EXPECT_EQ(warmups[1]["wave"], 2);
-  EXPECT_NEAR(warmups[1]["t"].get<float>(), last + 3, 2 * kFrame);
   EXPECT_NEAR(warmups[1]["seconds"].get<float>(), 30, 2 * kFrame);
 }
 
@@ -117,6 +119,9 @@ TEST_F(Waves, AfterTheLastWaveTheListStartsOverWithTheMessageAndTheSound) {
   EXPECT_EQ(warmupLine->text, "WAVE COMPLETE");
   EXPECT_EQ(waveLine->text, "Wave 1 - Remaining : 1");
   EXPECT_FALSE(manager->lastWave) << "cleared once the message is up";
+  EXPECT_TRUE(vitals->bulletTimeActive) << "a second of slow motion";
+  EXPECT_TRUE(RunUntil([&] { return !vitals->bulletTimeActive; }, 10));
+  EXPECT_NEAR(Now(), death + 1, 0.15f);
   EXPECT_TRUE(RunUntil([&] { return Alive() > 0; }, 40)) << "wave 1 again";
   EXPECT_NEAR(Now(), death + 3 + 30, 0.1f);
 
