@@ -1,6 +1,7 @@
 // Waves: the countdown with the spawners held, a 2 + 3 wave counted down to
 // "WAVE COMPLETE" and the next warm-up, the list starting over after its
-// last wave with the message, the sound and slow motion, the warm-up line's rounding,
+// last wave with the message, the sound and slow motion, wave lists that
+// do not fit their spawners, the warm-up line's rounding,
 // and kills while the manager is off.
 #include <string>
 
@@ -8,10 +9,13 @@
 #include "ai/wave_manager.h"
 #include "ai/wave_text.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/text.h"
 #include "player/fps_player.h"
 #include "spawn_world.h"
+#include "support/temp_assets.h"
 
 using namespace engine;
 using game::AI;
@@ -177,6 +181,40 @@ TEST(WarmupLine, RoundsHalvesToTheEvenNeighbourAndNamesTheMoments) {
     warmup->waveComplete = c.complete;
     w.Frame(1.0f / 60);
     EXPECT_EQ(label->text, c.line) << c.seconds;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WaveContent, AnEmptyListOrAShortWaveIsRefusedWhenTheSceneLoads) {
+  struct Case {
+    const char* what;
+    const char* waves;
+    const char* error;
+  } cases[] = {
+      {"no waves", "[]", "no waves: a wave manager needs at least one"},
+      {"a short wave",
+       R"([{"NpcCounts": [1, 1], "NpcLoads": [1, 1], "NpcDelay": [1, 1], "NpcTypes": ["T", "T"]},
+           {"NpcCounts": [1, 1], "NpcLoads": [1, 1], "NpcDelay": [1, 1], "NpcTypes": ["T"]}])",
+       "wave 2 has fewer entries than the 2 spawners"},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempAssets assets;
+    assets.Write("scenes/Bad.json", std::string(R"({"objects": [
+      {"name": "T", "active": false},
+      {"name": "A", "components": [{"type": "NPCSpawner", "WaveManager": "W"}]},
+      {"name": "B", "components": [{"type": "NPCSpawner", "WaveManager": "W"}]},
+      {"name": "W", "components": [{"type": "WaveManager", "NpcSpawners": ["A", "B"], "waves": )") +
+                                         c.waves + "}]}]}");
+    World w;
+    EXPECT_FALSE(SceneManager::Of(w).LoadSceneNow("Bad")) << c.what;
+    bool told = false;  // one error naming the file and what is wrong
+    for (const auto& l : Log::Lines())
+      told |= l.level == LogLevel::Error && l.text.find("Bad.json") != std::string::npos &&
+              l.text.find(c.error) != std::string::npos;
+    EXPECT_TRUE(told) << c.what;
   }
 }
 
