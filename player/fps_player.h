@@ -12,6 +12,8 @@ class FPSPlayer : public engine::Component {
 
   float hitPoints = 100;
   float maximumHitPoints = 200;
+  bool zoomed = false;       // aiming
+  bool canBackstab = false;  // a melee swing now would be a back-stab
 
   // Takes `damage` off the hit points (never below 0) and keeps the total
   // taken, until the full vitals arrive. No attacker is passed for falls.

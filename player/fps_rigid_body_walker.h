@@ -105,6 +105,11 @@ class FPSRigidBodyWalker : public engine::Component {
   bool playerParented = false;
   bool staminaDepleted = false;
   float midPos = 0.9f;  // camera height target
+  bool hideWeapon = false;        // the weapon is put away (climbing, swimming, an empty throwable)
+  bool lowerGunForClimb = false;  // a hidden weapon is held low instead
+  bool lowerGunForSwim = false;   // weapons cannot fire while swimming
+  bool holdingBreath = false;     // under water
+  bool holdingObject = false;     // carrying something with the use key
   float camDampSpeed = 0;
   float leanPos = 0;
   float leanAmt = 0;
