@@ -454,7 +454,7 @@ void WeaponBehavior::ReadinessRule(double now) {
       canShoot = false;
       return;
     }
-    if (!(ps_.sprintActive || ps_.prone)) sprintReloadState = false;
+    if (!((ps_.sprintActive || ps_.prone) && !ps_.moving)) sprintReloadState = false;
   }
   if (!sprintState) {
     recoveryTime = static_cast<float>(now);

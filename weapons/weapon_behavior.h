@@ -305,6 +305,7 @@ class WeaponBehavior : public engine::Component, public HeldWeapon {
   bool AnimationSettled() const;
   void StopReload();
   void SetReloading(bool on);
+  bool ShellDue(double now) const;
   bool ReloadAllowed(double now) const;
   void PlayOther(const std::shared_ptr<const engine::AudioClip>& clip, float pitch = 1);
   void DropOtherClip();

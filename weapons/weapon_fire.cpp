@@ -41,7 +41,7 @@ bool WeaponBehavior::ShotGateOpen(double now) {
       if (reloading) return false;
     } else {
       if (bulletsLeft < 1) return false;
-      if (reloading && !(bulletsLeft >= 2 * bulletsToReload && now - reloadEndTime > reloadTime)) return false;
+      if (reloading && !(bulletsLeft >= 2 * bulletsToReload && ShellDue(now))) return false;
     }
   }
   const bool pending = doReleaseFire || meleeActive;
@@ -99,6 +99,8 @@ void WeaponBehavior::Fire() {
   }
   StopRoutine("FireOneShot");
   StopReload();
+  SetReloading(false);
+  DropOtherClip();
   StartRoutine("FireOneShot", FireOneShot());
   if (isGun() && !meleeActive) {
     ++bulletsJustFired;

@@ -26,6 +26,13 @@ void WeaponBehavior::SetReloading(bool on) {
 
 void WeaponBehavior::StopReload() { StopRoutine("Reload"); }
 
+bool WeaponBehavior::ShellDue(double now) const {
+  // The next shell is due in this very frame (its step resumes after the
+  // weapon's frame), so the comparison keeps that frame, allowing for the
+  // rounding of the stored time.
+  return now - reloadEndTime >= reloadTime - 1e-4;
+}
+
 void WeaponBehavior::PlayOther(const std::shared_ptr<const engine::AudioClip>& clip, float pitch) {
   if (!otherfx_) return;
   otherfx_->clip = clip;
@@ -124,7 +131,7 @@ void WeaponBehavior::ReloadBookkeeping(double now) {
   if (!doReload || meleeActive) return;
   const bool sprintCancel = ps_.sprintActive && ps_.moving && !ps_.sprintReload && !ps_.fireHold && !ps_.cancelSprint;
   const bool fireCancel = ps_.fireHold && shellByShell() && bulletsReloaded >= 2 * bulletsToReload &&
-                          now - reloadEndTime > reloadTime;
+                          ShellDue(now);
   if (sprintCancel || fireCancel || ps_.hideWeapon) {
     if (reloading) CancelReload(now);
     return;

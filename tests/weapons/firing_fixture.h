@@ -32,6 +32,7 @@
 #include "support/trace_reader.h"
 #include "weapons/range_target.h"
 #include "weapons/weapon_behavior.h"
+#include "weapons/weapon_effects.h"
 
 namespace zorn_test {
 
@@ -48,6 +49,7 @@ class FiringRange : public ::testing::Test {
     std::string why;
     ASSERT_TRUE(engine::trace::Open(tracePath, &why)) << why;
     Box("Floor", {0, -0.5f, 0}, {40, 1, 60}, 0, "Dirt");
+    w.CreateObject("Effects")->AddComponent<game::WeaponEffects>();
     std::string err;
     auto rig = engine::AssetTraits<engine::Prefab>::Load("templates/PlayerRig.json", err);
     ASSERT_TRUE(rig) << err;
@@ -103,6 +105,11 @@ class FiringRange : public ::testing::Test {
       w.Frame(1.0f / fps);
       if (each) each();
     }
+  }
+  // One shot (a press of one frame), then a little time for it to land.
+  void Shoot() {
+    Tap("Fire");
+    Play(0.2f);
   }
   // Past the level's first 2 s, when reloads are allowed.
   void Settle(float fps = 60) { Play(2.5f, fps); }
