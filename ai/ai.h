@@ -15,6 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/math/types.h"
+#include "player/npc_links.h"
 
 namespace engine {
 class Animator;
@@ -32,7 +33,7 @@ class NPCRegistry;
 class FPSRigidBodyWalker;
 class WaypointGroup;
 
-class AI : public engine::Component {
+class AI : public engine::Component, public NpcLink {
  public:
   static constexpr const char* kTypeName = "AI";
   static void Reflect(engine::TypeBuilder<AI>& t);
@@ -48,7 +49,11 @@ class AI : public engine::Component {
   // A new faction; the current target is dropped.
   void ChangeFaction(int factionChange);
   // The player pressed use on this NPC: follow / stay, and the joke.
-  void CommandNPC();
+  void CommandNPC() override;
+  // The player's use ray: an enabled ally that follows on use answers it.
+  bool answersUse() const override { return factionNum == 1 && followOnUse && enabled(); }
+  // Whether a melee weapon may stab it in the back; the attack side decides.
+  bool backstabbable() const override { return false; }
   void TravelToPoint(const engine::Vector3& position);
   void SetSpeed(float speed);
   void InitializeAnim();

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/math/types.h"
+#include "player/npc_links.h"
 
 namespace engine {
 class GameObject;
@@ -30,7 +31,7 @@ struct PlayerPosture {
   float capsuleHeight = 2;  // the player's capsule collider
 };
 
-class NPCRegistry : public engine::Component {
+class NPCRegistry : public engine::Component, public SquadLink {
  public:
   static constexpr const char* kTypeName = "NPCRegistry";
   static constexpr const char* kObjectName = "NPC Manager";
@@ -55,7 +56,7 @@ class NPCRegistry : public engine::Component {
                          int myFaction);
   // Orders every following ally to `position`; the first with a move-to
   // clip answers by voice.
-  void MoveFolowingNpcs(const engine::Vector3& position);
+  void MoveFolowingNpcs(const engine::Vector3& position) override;
 
   // The player's posture right now, from its movement controller (standing
   // without one).

@@ -9,31 +9,25 @@
 namespace game {
 
 namespace {
-// A member of the shared part, as a member of screen type T.
-template <class T, class M>
-M T::*Of(M SelectionScreen::*m) {
-  return m;
-}
-
 template <class T>
 void ReflectShared(engine::TypeBuilder<T>& t) {
-  t.field("BuyBtn", Of<T>(&SelectionScreen::BuyBtn));
-  t.field("UnlockAllBtn", Of<T>(&SelectionScreen::UnlockAllBtn));
-  t.field("NameSpriet", Of<T>(&SelectionScreen::NameSpriet));
-  t.field("Price", Of<T>(&SelectionScreen::Price));
-  t.field("coins", Of<T>(&SelectionScreen::coins));
-  t.field("players", Of<T>(&SelectionScreen::players));
-  t.field("PreviousScene", Of<T>(&SelectionScreen::PreviousScene));
-  t.field("NextScene", Of<T>(&SelectionScreen::NextScene));
-  t.field("Selection_UI", Of<T>(&SelectionScreen::Selection_UI));
-  t.field("Players", Of<T>(&SelectionScreen::Players));
-  t.field("SequenceID", Of<T>(&SelectionScreen::SequenceID));
-  t.field("LoadingSequence", Of<T>(&SelectionScreen::LoadingSequence));
-  t.message("Next", Of<T>(&SelectionScreen::Next));
-  t.message("Previous", Of<T>(&SelectionScreen::Previous));
-  t.message("PlayLevel", Of<T>(&SelectionScreen::PlayLevel));
-  t.message("BackBtn", Of<T>(&SelectionScreen::BackBtn));
-  t.message("ShowRewardedVideo", Of<T>(&SelectionScreen::ShowRewardedVideo));
+  ZORN_FIELD(t, BuyBtn);
+  ZORN_FIELD(t, UnlockAllBtn);
+  ZORN_FIELD(t, NameSpriet);
+  ZORN_FIELD(t, Price);
+  ZORN_FIELD(t, coins);
+  ZORN_FIELD(t, players);
+  ZORN_FIELD(t, PreviousScene);
+  ZORN_FIELD(t, NextScene);
+  ZORN_FIELD(t, Selection_UI);
+  ZORN_FIELD(t, Players);
+  ZORN_FIELD(t, SequenceID);
+  ZORN_FIELD(t, LoadingSequence);
+  t.message("Next", &SelectionScreen::Next);
+  t.message("Previous", &SelectionScreen::Previous);
+  t.message("PlayLevel", &SelectionScreen::PlayLevel);
+  t.message("BackBtn", &SelectionScreen::BackBtn);
+  t.message("ShowRewardedVideo", &SelectionScreen::ShowRewardedVideo);
 }
 
 SaveData& Save() {

@@ -13,6 +13,7 @@
 #include "player/footsteps.h"
 #include "player/fps_player.h"
 #include "player/input_control.h"
+#include "player/platform_link.h"
 #include "player/trace_kinds.h"
 
 namespace engine {
@@ -107,7 +108,7 @@ void FPSRigidBodyWalker::Stand() {
 }
 
 void FPSRigidBodyWalker::CalculateFallingDamage(float fallDistance) {
-  if (fallDamageMultiplier > 0 && player_) player_->ApplyDamage(fallDamageMultiplier * fallDistance);
+  if (fallDamageMultiplier > 0 && player_) player_->ApplyDamageFrom(fallDamageMultiplier * fallDistance, "fall");
 }
 
 void FPSRigidBodyWalker::Start() {
@@ -346,6 +347,14 @@ void FPSRigidBodyWalker::FixedUpdate() {
     sweepHeight = pos + kUp * (0.25f * r);
   }
   const Vector3 velocity = body_->velocity();
+  if (engine::Transform* ride = ride_.get()) {
+    // The platform's way since the last step, level only: lifts carry by contact.
+    const Vector3 at = ride->position();
+    rideVelocity_ = Vector3(at.x - rideLast_.x, 0, at.z - rideLast_.z) / step;
+    rideLast_ = at;
+  } else {
+    rideVelocity_ = Vector3(0);
+  }
   const float moveX = input_->moveX, moveY = input_->moveY, dz = input_->deadzone;
 
   if (hp > 1) {
@@ -483,7 +492,7 @@ void FPSRigidBodyWalker::FixedUpdate() {
                          {inputXSmoothed * limitStrafeSpeed_, 0, limitStrafeSpeed_ * inputYSmoothed}) *
                      (speed * speedAmtX_ * speedAmtY_ * crouchSpeedAmt_ * proneSpeedAmt_ * zoomSpeedAmt_);
     if (!(capsuleTooSteep && rayTooSteep && !climbing && !swimming)) {
-      Vector3 change = moveDirection_ - velocity;
+      Vector3 change = moveDirection_ + rideVelocity_ - velocity;
       const float lim = static_cast<float>(maxVelocityChange);
       change.x = engine::Clamp(change.x, -lim, lim);
       change.z = engine::Clamp(change.z, -lim, lim);
@@ -507,7 +516,30 @@ void FPSRigidBodyWalker::FixedUpdate() {
   }
 }
 
-void FPSRigidBodyWalker::OnCollisionEnter(const engine::Collision& c) { OnCollisionStay(c); }
+namespace {
+const PlatformLink* PlatformOf(const engine::Collision& c) {
+  const PlatformLink* link = c.gameObject ? c.gameObject->GetComponent<PlatformLink>() : nullptr;
+  if (!link && c.transform) link = c.transform->gameObject().GetComponent<PlatformLink>();
+  return link && link->carriesRiders() ? link : nullptr;
+}
+}  // namespace
+
+void FPSRigidBodyWalker::OnCollisionEnter(const engine::Collision& c) {
+  OnCollisionStay(c);
+  if (parentState_ || !capsule_ || !PlatformOf(c)) return;
+  const float below = CapsuleBottom() + capsule_->radius;
+  bool underfoot = false;
+  for (const engine::ContactPoint& p : c.contacts)
+    underfoot = underfoot || (p.point.y < below && engine::Angle(p.normal, kUp) < 70);
+  if (!underfoot) return;
+  // Ride along. The body keeps its place in the scene: a simulated body
+  // under a moving parent would be carried twice, by the parent and by
+  // its own motion, so it is driven at the platform's speed instead.
+  ride_ = c.transform ? c.transform : &c.gameObject->transform();
+  rideLast_ = ride_->position();
+  rideVelocity_ = Vector3(0);
+  playerParented = parentState_ = true;
+}
 
 void FPSRigidBodyWalker::OnCollisionStay(const engine::Collision& c) {
   if (!capsule_) return;
@@ -520,7 +552,12 @@ void FPSRigidBodyWalker::OnCollisionStay(const engine::Collision& c) {
   }
 }
 
-void FPSRigidBodyWalker::OnCollisionExit(const engine::Collision&) {
+void FPSRigidBodyWalker::OnCollisionExit(const engine::Collision& c) {
+  if (playerParented && PlatformOf(c)) {
+    ride_.reset();
+    rideVelocity_ = Vector3(0);
+    playerParented = false;
+  }
   parentState_ = false;
   inWater = false;
   capsuleTooSteep = false;

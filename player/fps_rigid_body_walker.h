@@ -105,11 +105,8 @@ class FPSRigidBodyWalker : public engine::Component {
   bool playerParented = false;
   bool staminaDepleted = false;
   float midPos = 0.9f;  // camera height target
-  bool hideWeapon = false;        // the weapon is put away (climbing, swimming, an empty throwable)
   bool lowerGunForClimb = false;  // a hidden weapon is held low instead
   bool lowerGunForSwim = false;   // weapons cannot fire while swimming
-  bool holdingBreath = false;     // under water
-  bool holdingObject = false;     // carrying something with the use key
   float camDampSpeed = 0;
   float leanPos = 0;
   float leanAmt = 0;
@@ -121,6 +118,11 @@ class FPSRigidBodyWalker : public engine::Component {
   float fallStartLevel = 0;
   float lowpos = 0;
   float playerHeightMod = 0;
+  // Read by the vitals and the weapons.
+  bool holdingBreath = false;  // head under water
+  bool drowning = false;       // out of breath under water
+  bool hideWeapon = false;     // the weapon is put away (climbing, an empty throwable)
+  bool holdingObject = false;  // carrying an object with the use key
   double landStartTime = 0;
   double lastStepTime = -64;
   double airTime = 0;
@@ -165,6 +167,8 @@ class FPSRigidBodyWalker : public engine::Component {
   bool sprintStartState_ = false, sprintEndState_ = true, sprintStopState_ = true, breathFxState_ = false;
   bool frictionState_ = false, parentState_ = false;
   bool tracedSprint_ = false;
+  engine::Ref<engine::Transform> ride_;  // the platform ridden
+  engine::Vector3 rideLast_{0, 0, 0}, rideVelocity_{0, 0, 0};
 };
 
 }  // namespace game

@@ -3,11 +3,16 @@
 #include "engine/core/type_registry.h"
 #include "player/cam_and_weap_anims.h"
 #include "player/camera_control.h"
+#include "player/course_platform.h"
 #include "player/course_start.h"
 #include "player/footsteps.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/input_control.h"
+#include "player/kit_menu.h"
+#include "player/lean_collider_damage.h"
+#include "player/level_load_fade.h"
+#include "player/pain_fade.h"
 #include "player/smooth_mouse_look.h"
 
 namespace game {
@@ -18,8 +23,13 @@ void RegisterPlayerTypes() {
   engine::TypeOf<FPSRigidBodyWalker>();
   engine::TypeOf<Footsteps>();
   engine::TypeOf<CourseStart>();
+  engine::TypeOf<CoursePlatform>();
   engine::TypeOf<SmoothMouseLook>();
   engine::TypeOf<CamAndWeapAnims>();
   engine::TypeOf<CameraControl>();
+  engine::TypeOf<PainFade>();
+  engine::TypeOf<LevelLoadFade>();
+  engine::TypeOf<LeanColliderDamage>();
+  engine::TypeOf<KitMenu>();
 }
 }  // namespace game

@@ -10,6 +10,14 @@ inline constexpr engine::trace::Kind Stance{"stance"};      // posture changed: 
 inline constexpr engine::trace::Kind Sprint{"sprint"};      // sprint started or stopped: active, stamina
 inline constexpr engine::trace::Kind Footstep{"footstep"};  // a footstep sounded: surface
 
-inline constexpr engine::trace::Kind kPlayerAll[] = {Landed, Stance, Sprint, Footstep};
+inline constexpr engine::trace::Kind PlayerDamage{"player_damage"};  // a hit: amount, source, blocked, left
+inline constexpr engine::trace::Kind PlayerHeal{"player_heal"};      // healed: amount, left
+inline constexpr engine::trace::Kind PlayerDeath{"player_death"};    // died: drowned, left
+inline constexpr engine::trace::Kind PlayerPain{"player_pain"};      // pain sound chosen: clip, damage
+inline constexpr engine::trace::Kind PlayerUse{"player_use"};        // use tapped on a "Usable" object: object
+inline constexpr engine::trace::Kind PlayerPickup{"player_pickup"};  // a pickup took the use: object, handlers
+
+inline constexpr engine::trace::Kind kPlayerAll[] = {Landed,     Stance,      Sprint,     Footstep,  PlayerDamage,
+                                                     PlayerHeal, PlayerDeath, PlayerPain, PlayerUse, PlayerPickup};
 
 }  // namespace game::kinds

@@ -4,7 +4,8 @@
 // sits above this one, so its components derive from these bases: the
 // weapon in hand (`WeaponBehavior` : `HeldWeapon`), the aim component
 // (`Ironsights` : `AimLink`, on the player object) and the inventory
-// (`PlayerWeapons` : `InventoryLink`, on the weapon object). Fields keep the
+// (`PlayerWeapons` : `InventoryLink`, on the weapon object) and the weapon
+// pivot (`WeaponPivot` : `PivotLink`, below the sway holder). Fields keep the
 // names the weapon components are configured by, and are reflected there
 // (a component may declare inherited fields with ZORN_FIELD).
 //
@@ -25,6 +26,10 @@ namespace game {
 struct HeldWeaponState {
   // Configuration (scene fields of the weapon).
   bool unarmed = false;
+  bool haveWeapon = false;        // the player owns it
+  bool addsToTotalWeaps = true;   // counts toward the inventory's capacity
+  bool dropWillDupe = false;      // dropping it would leave a second copy in the world
+  int weaponNumber = 0;           // its slot in the inventory
   int bulletsPerClip = 30;
   int bulletsToReload = 50;
   float fireRate = 0.097f;
@@ -50,6 +55,7 @@ struct HeldWeaponState {
   bool meleeActive = false;       // an off-hand melee is running
   bool reloading = false;
   engine::Vector3 weaponLookDirection{0, 0, 1};
+  engine::Vector3 origin{0, 0, 0};  // muzzle point, world space
 };
 
 class HeldWeapon : public HeldWeaponState {
@@ -70,6 +76,7 @@ struct AimState {
   float jumpAmt = 0;     // landing dip of the weapon, written by the camera
   float side = 0;        // third-person offsets, written by the camera
   float raise = 0;
+  bool dzAiming = false;  // dead-zone aiming with the sights up (written by the pivot)
 };
 
 class AimLink : public AimState {
@@ -87,15 +94,35 @@ struct InventoryState {
   bool switching = false;   // within a switch
   bool pullGrenadeState = false;
   bool offhandThrowActive = false;
+  int maxWeapons = 10;      // capacity
+  int totalWeapons = 0;     // owned weapons that count toward the capacity
 };
 
 class InventoryLink : public InventoryState {
  public:
   // The weapon in hand, or null (none yet, or between weapons).
   virtual HeldWeapon* currentWeapon() const = 0;
+  // The weapon whose `weaponNumber` is `number`, or null.
+  virtual HeldWeapon* weaponByNumber(int number) const {
+    (void)number;
+    return nullptr;
+  }
 
  protected:
   ~InventoryLink() = default;
+};
+
+// The weapon pivot between the weapon holder and the weapons: its dead-zone
+// aiming modes decide where the crosshair sits and how opaque it is.
+struct PivotState {
+  bool deadzoneLooking = false;   // dead-zone aiming is on
+  bool deadzoneZooming = false;   // ... also while the sights are up
+  bool swayLeadingMode = false;   // the weapon leads the view
+};
+
+class PivotLink : public PivotState {
+ protected:
+  virtual ~PivotLink() = default;
 };
 
 }  // namespace game

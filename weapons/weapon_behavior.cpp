@@ -52,8 +52,11 @@ void WeaponBehavior::Reflect(engine::TypeBuilder<WeaponBehavior>& t) {
   ZORN_FIELD(t, lastReload);
   ZORN_FIELD(t, meleeActive);
   ZORN_FIELD(t, reloading);
-  // Ownership and ammunition.
+  ZORN_FIELD(t, haveWeapon);
+  ZORN_FIELD(t, addsToTotalWeaps);
+  ZORN_FIELD(t, dropWillDupe);
   ZORN_FIELD(t, weaponNumber);
+  // Ownership and ammunition.
   ZORN_FIELD(t, ammo);
   ZORN_FIELD(t, bulletsLeft);
   ZORN_FIELD(t, maxAmmo);

@@ -53,7 +53,6 @@ class WeaponBehavior : public engine::Component, public HeldWeapon {
   static void Reflect(engine::TypeBuilder<WeaponBehavior>& t);
 
   // ---- ownership and ammunition ----
-  int weaponNumber = 0;  // slot index, set by the inventory
   int ammo = 150;        // reserve (a weapon without reload: the shots it has left)
   int bulletsLeft = 0;   // in the magazine
   int maxAmmo = 999;
@@ -222,7 +221,6 @@ class WeaponBehavior : public engine::Component, public HeldWeapon {
   // ---- the ammunition feed (read by the status texts) ----
   int ammoGui = 0, ammoGui2 = 0;
   bool showMags = true;
-  engine::Vector3 origin{0, 0, 0};  // muzzle point
 
   // Called by the inventory each time this weapon becomes the current one.
   void InitializeWeapon();

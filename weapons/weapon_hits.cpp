@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "framework/damage.h"
 #include "player/camera_control.h"
+#include "player/fps_player.h"
 #include "weapons/weapon_behavior.h"
 #include "weapons/weapon_effects.h"
 
@@ -111,6 +112,7 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const Vector3& directionAr
     if (r->acceptsDamage()) {
       r->ReceiveDamage(dh);
       dealt = damageAmt;
+      if (player_) player_->UpdateHitTime();
     }
     return true;
   };

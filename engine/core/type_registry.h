@@ -82,6 +82,11 @@ class TypeBuilder {
   // Handlers: void(), void(int), void(float), void(bool), void(const std::string&), void(GameObject*).
   template <class Fn>
   TypeBuilder& message(const char* name, Fn T::*fn);
+  // The same for a handler inherited from a base.
+  template <class Fn, class B, class = std::enable_if_t<std::is_base_of_v<B, T> && !std::is_same_v<B, T>>>
+  TypeBuilder& message(const char* name, Fn B::*fn) {
+    return message(name, static_cast<Fn T::*>(fn));
+  }
   TypeInfo& info() { return info_; }
 
  private:

@@ -14,15 +14,10 @@ using testsupport::Tracer;
 using Strings = std::vector<std::string>;
 
 namespace {
-class CoreRules : public ::testing::Test {
+// Tracers here do not trace their updates.
+class CoreRules : public testsupport::TracerTest {
  protected:
-  Tracer* Add(GameObject* o, const std::string& label) {
-    auto* t = o->AddComponent<Tracer>();
-    t->label = label;
-    t->traceUpdate = false;
-    return t;
-  }
-  World w;
+  Tracer* Add(GameObject* o, const std::string& label) { return TracerTest::Add(o, label, false); }
 };
 
 // Runs early in every phase; appends a tracer to its object in the phase named.

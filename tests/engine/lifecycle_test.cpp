@@ -12,16 +12,7 @@ using testsupport::Tracer;
 using Strings = std::vector<std::string>;
 
 namespace {
-class Lifecycle : public ::testing::Test {
- protected:
-  Tracer* Add(GameObject* o, const std::string& label, bool traceUpdate = true) {
-    auto* t = o->AddComponent<Tracer>();
-    t->label = label;
-    t->traceUpdate = traceUpdate;
-    return t;
-  }
-  World w;
-};
+using Lifecycle = testsupport::TracerTest;
 
 // Records Update calls but stops tracing them after its first.
 struct OnceUpdater : Component {

@@ -2,8 +2,11 @@
 // frame work, look, camera, footsteps) allocates nothing.
 #include <btBulletDynamicsCommon.h>
 
+#include <string>
+
 #include "engine/core/trace.h"
 #include "engine/input/input.h"
+#include "player/camera_control.h"
 #include "player/course_fixture.h"
 #include "player/footsteps.h"
 #include "support/alloc_count.h"
@@ -13,12 +16,15 @@ namespace {
 void* BulletAlloc(size_t n) { return alloccount::Counted(n); }
 void BulletFree(void* p) { std::free(p); }
 
-using RigFrames = zorn_test::WalkerCourse;
+// First person, and the orbit with its line-of-sight casts.
+class RigFrames : public zorn_test::WalkerCourse, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(RigFrames, WalkingTurningAndFootstepsAllocateNothingOnceSettled) {
+TEST_P(RigFrames, WalkingTurningAndFootstepsAllocateNothingOnceSettled) {
   btAlignedAllocSetCustom(BulletAlloc, BulletFree);
   auto* steps = w.Find("Players/PlayerRig/Camera Object")->GetComponent<game::Footsteps>();
   ASSERT_TRUE(steps);
+  w.Find("Players/PlayerRig/Camera Object/Main Camera")->GetComponent<game::CameraControl>()->thirdPersonActive =
+      GetParam();
   // Round and round the open field: moving, strafing and turning, with a
   // footstep every few frames as the walk animation would call it.
   Play("at 0 send Course StartAt \"Open Field\"\nat 0.2 axis Joystick Move Y 1\nat 0.2 axis Joystick Move X 0.5\n",
@@ -37,5 +43,8 @@ TEST_F(RigFrames, WalkingTurningAndFootstepsAllocateNothingOnceSettled) {
   EXPECT_GT(walker->speed, 3.9f) << "it really walked";
   EXPECT_TRUE(walker->grounded);
 }
+
+INSTANTIATE_TEST_SUITE_P(Player, RigFrames, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Orbit" : "FirstPerson"); });
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // A component that writes every callback it receives into a shared trace,
 // so tests can compare call orders tick by tick.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,18 @@ class Tracer : public engine::Component {
   void OnDestroy() override { Trace().push_back(label + ".OnDestroy"); }
   void Hit(int amount) { Trace().push_back(label + ".Hit(" + std::to_string(amount) + ")"); }
   void Die() { Trace().push_back(label + ".Die"); }
+};
+
+// A world and a way to hang labelled tracers on its objects.
+class TracerTest : public ::testing::Test {
+ protected:
+  Tracer* Add(engine::GameObject* o, const std::string& label, bool traceUpdate = true) {
+    auto* t = o->AddComponent<Tracer>();
+    t->label = label;
+    t->traceUpdate = traceUpdate;
+    return t;
+  }
+  engine::World w;
 };
 
 // Registers the test component types once.

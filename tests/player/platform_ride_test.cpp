@@ -1,0 +1,56 @@
+// Riding the course's moving platform: the body steps on, is carried along
+// with the view close behind, and steps off again to stand where it left.
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "player/camera_control.h"
+#include "player/course_fixture.h"
+#include "player/course_platform.h"
+
+using namespace engine;
+
+namespace {
+
+using PlatformRide = zorn_test::WalkerCourse;
+
+TEST_F(PlatformRide, TheBodyRidesThePlatformAndStaysPutOnceItStepsOff) {
+  GameObject* platform = w.Find("Platform");
+  ASSERT_TRUE(platform);
+  auto* mover = platform->GetComponent<game::CoursePlatform>();
+  auto* control = w.Find("Players/PlayerRig/Camera Object/Main Camera")->GetComponent<game::CameraControl>();
+  GameObject* rig = w.Find("Players/PlayerRig");
+  GameObject* camObj = w.Find("Players/PlayerRig/Camera Object");
+  ASSERT_TRUE(mover && control && rig && camObj);
+  // On while it waits at its start, off again while it waits at the far end.
+  Play(
+      "at 0 send Course StartAt \"Before Platform\"\n"
+      "at 0.3 axis \"Joystick Move Y\" 1\nat 1.0 axis \"Joystick Move Y\" 0\n"
+      "at 9.0 axis \"Joystick Move Y\" -1\nat 10.0 axis \"Joystick Move Y\" 0\n",
+      1.8f);
+  ASSERT_TRUE(walker->playerParented) << "on board at z " << Pos().z;
+  EXPECT_EQ(mover->along(), 0.0f) << "still waiting";
+  const Vector3 boarded = Pos();
+  const Vector3 deckAt = platform->transform().position();
+  Play("", 6.3f);  // the platform crosses its 6 m at 1 m/s
+  EXPECT_EQ(mover->along(), 1.0f);
+  const Vector3 carried = platform->transform().position() - deckAt;
+  EXPECT_NEAR(Pos().x - boarded.x, carried.x, 0.1f);
+  EXPECT_NEAR(Pos().z, boarded.z, 0.1f);
+  EXPECT_TRUE(walker->grounded);
+  // The view keeps up: almost no follow smoothing while riding.
+  EXPECT_NEAR(control->lerpSpeedAmt, 0.01f, 1e-3f);
+  EXPECT_LT(glm::length(Vector3(control->camPos.x, 0, control->camPos.z) - Vector3(Pos().x, 0, Pos().z)), 0.05f);
+
+  Play("", 2.2f);  // backs off the far end before the platform turns back
+  EXPECT_FALSE(walker->playerParented);
+  // The rig was never taken apart.
+  EXPECT_EQ(player->transform().parent(), &rig->transform());
+  EXPECT_EQ(camObj->transform().parent(), &rig->transform());
+  const Vector3 left = Pos();
+  Play("", 4.0f);
+  EXPECT_GT(mover->along(), 0.0f) << "on its way back";
+  EXPECT_LT(glm::length(Pos() - left), 0.05f) << "the body stays where it stepped off";
+  EXPECT_NEAR(control->lerpSpeedAmt, control->camSmoothSpeed, 1e-3f);
+}
+
+}  // namespace
