@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "ai/character_damage.h"
+#include "ai/npc_attack.h"
 #include "ai/npc_registry.h"
 #include "ai/trace_kinds.h"
 #include "ai/waypoint_group.h"
@@ -17,6 +19,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/capsule_collider.h"
 #include "player/fps_rigid_body_walker.h"
+#include "player/weapon_links.h"
 
 namespace game {
 
@@ -57,7 +60,17 @@ void AI::Reflect(engine::TypeBuilder<AI>& t) {
       .field("attackRange", &AI::attackRange)
       .field("listenRange", &AI::listenRange)
       .field("sneakRangeMod", &AI::sneakRangeMod)
-      .field("eyeHeight", &AI::eyeHeight);
+      .field("eyeHeight", &AI::eyeHeight)
+      .field("tauntSnds", &AI::tauntSnds)
+      .field("cancelAttackTaunt", &AI::cancelAttackTaunt)
+      .field("tauntDelay", &AI::tauntDelay)
+      .field("tauntChance", &AI::tauntChance)
+      .field("tauntVol", &AI::tauntVol)
+      .field("alertSnds", &AI::alertSnds)
+      .field("alertVol", &AI::alertVol)
+      .field("shotDuration", &AI::shotDuration)
+      .field("shootAngle", &AI::shootAngle)
+      .field("delayShootTime", &AI::delayShootTime);
   t.message("CommandNPC", &AI::CommandNPC).message("SpawnNPC", &AI::SpawnNPC);
 }
 
@@ -94,6 +107,8 @@ void AI::OnEnable() {
   if (!objectWithAnims) objectWithAnims = &self;
   AnimatorComponent = objectWithAnims->gameObject().GetComponent<engine::Animator>();
   FindPlayer();
+  NPCAttackComponent = GetComponent<NPCAttack>();
+  CharacterDamageComponent = GetComponent<CharacterDamage>();
   agent = GetComponent<engine::NavMeshAgent>();
   if (engine::NavMeshAgent* a = agent.get()) {
     a->speed = runSpeed;
@@ -129,6 +144,13 @@ void AI::FindPlayer() {
   engine::GameObject* p = playerObj.get();
   playerTransform = p ? &p->transform() : nullptr;
   FPSWalker = p ? p->GetComponent<FPSRigidBodyWalker>() : nullptr;
+  // The inventory sits on the weapon object somewhere in the player's rig.
+  if (!weaponObj && p) {
+    engine::Transform* rig = &p->transform();
+    while (rig->parent()) rig = rig->parent();
+    if (auto* inventory = rig->gameObject().GetComponentInChildren<InventoryLink>(true))
+      weaponObj = &dynamic_cast<engine::Component*>(inventory)->gameObject();
+  }
 }
 
 float AI::PlayerCapsuleHeight() const {
@@ -168,6 +190,7 @@ void AI::SpawnNPC() {
       lastVisibleTargetPosition = p->position() + p->up() * targetEyeHeight;
       attackRange = 2048;
       SetMode("hunt");
+      StartRoutine("AttackTarget", AttackTarget());
       speedAmt = runSpeed;
       TravelToPoint(p->position());
     }
@@ -270,10 +293,5 @@ engine::Transform* AI::PickNextWaypoint(engine::Transform*, int n) {
   return Waypoint(n - 1);
 }
 
-void AI::CanSeeTarget() {
-  // Sight and hearing belong to the attack sequence, which this NPC does not
-  // have yet: a proposed target stays unseen.
-  targetVisible = false;
-}
 
 }  // namespace game

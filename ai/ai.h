@@ -15,6 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/math/types.h"
+#include "engine/physics/physics_types.h"
 #include "player/npc_links.h"
 
 namespace engine {
@@ -30,7 +31,10 @@ class Transform;
 namespace game {
 
 class NPCRegistry;
+class NPCAttack;
+class CharacterDamage;
 class FPSRigidBodyWalker;
+class HeldWeapon;
 class WaypointGroup;
 
 class AI : public engine::Component, public NpcLink {
@@ -53,14 +57,23 @@ class AI : public engine::Component, public NpcLink {
   // The player's use ray: an enabled ally that follows on use answers it.
   bool answersUse() const override { return factionNum == 1 && followOnUse && enabled(); }
   // Whether a melee weapon may stab it in the back; the attack side decides.
-  bool backstabbable() const override { return false; }
+  bool backstabbable() const override;
   void TravelToPoint(const engine::Vector3& position);
   void SetSpeed(float speed);
   void InitializeAnim();
   // The waypoint after number `n` walking the route back and forth.
   engine::Transform* PickNextWaypoint(engine::Transform* current, int n);
-  // The perception test: sets `targetVisible` for the current target.
+  // The perception test (sight and hearing): sets `targetVisible` and may
+  // change the target.
   void CanSeeTarget();
+  // Runs to where the target really is (not where it was last seen).
+  void SearchTarget(const engine::Vector3& position);
+  // The target is the player's body or its lean point.
+  bool TargetIsPlayer() const;
+  // The lean point of the player (the movement controller's `leanObj`).
+  engine::Transform* LeanPoint() const;
+  // The weapon in the player's hands, or none.
+  HeldWeapon* PlayerWeapon() const;
 
   void OnEnable() override;
   void Start() override;
@@ -137,6 +150,26 @@ class AI : public engine::Component, public NpcLink {
   engine::Vector3 lastVisibleTargetPosition{0, 0, 0};
   float timeout = 0;
   bool heardPlayer = false, heardTarget = false;
+  // The fight: weapon, health, voice in combat, perception results.
+  engine::Ref<NPCAttack> NPCAttackComponent;
+  engine::Ref<CharacterDamage> CharacterDamageComponent;
+  engine::Ref<engine::GameObject> weaponObj;  // the player's inventory object
+  std::vector<std::shared_ptr<const engine::AudioClip>> tauntSnds, alertSnds;
+  bool cancelAttackTaunt = false;
+  float lastTauntTime = 0;
+  float tauntDelay = 2, tauntChance = 0.5f, tauntVol = 0.7f, alertVol = 0.7f;
+  bool alertTaunt = false;
+  float shotDuration = 0;
+  float shootAngle = 3;
+  float delayShootTime = 0.35f;
+  engine::Vector3 targetPos{0, 0, 0};
+  float targetDistance = 0;
+  engine::Vector3 targetDirection{0, 0, 1};
+  std::vector<engine::RaycastHit> hits;
+  engine::RaycastHit attackHit;
+  bool sightBlocked = false, playerIsBehind = false;
+  bool pursueTarget = false;
+  bool damaged = false;
   int searchMask = (1 << 0) | (1 << 10) | (1 << 11) | (1 << 13) | (1 << 20);
 
   // The behaviour mode now: "inert", "patrol", "watch", "follow", "attack"
@@ -148,6 +181,8 @@ class AI : public engine::Component, public NpcLink {
   engine::Routine StandWatch();
   engine::Routine PlayFootSteps();
   engine::Routine UpdateModelYaw();
+  engine::Routine AttackTarget();
+  engine::Routine Shoot();
   engine::Routine RotateTowards(engine::Vector3 position, float rotationSpeed, float turnTimer, bool attacking);
 
   float Now() const;
@@ -164,6 +199,9 @@ class AI : public engine::Component, public NpcLink {
   engine::Transform* Waypoint(int index) const;
   int WaypointIndex(const engine::Transform* w) const;
   void SetMode(std::string_view mode);
+  void AimAtPlayer();
+  void Perceived(const char* sense);
+  void LostTarget(const char* why);
 
   std::string_view mode_ = "inert";
 };

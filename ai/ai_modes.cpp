@@ -99,7 +99,8 @@ engine::Routine AI::Patrol() {
     IgnorePlayerCollisions();
     CanSeeTarget();
     if ((target && targetVisible) || heardPlayer || heardTarget) {
-      // The attack sequence takes over here once NPCs can fight.
+      co_await AttackTarget();
+      SetMode("patrol");
       co_await engine::Wait(kPass);
       continue;
     }
@@ -137,7 +138,8 @@ engine::Routine AI::StandWatch() {
     IgnorePlayerCollisions();
     CanSeeTarget();
     if ((target && targetVisible) || heardPlayer || heardTarget) {
-      // The attack sequence takes over here once NPCs can fight.
+      co_await AttackTarget();
+      SetMode("watch");
     } else {
       AskRegistry();
     }

@@ -12,7 +12,16 @@ inline constexpr engine::trace::Kind NpcWaypoint{"npc_waypoint"};  // an NPC rea
 inline constexpr engine::trace::Kind NpcOrder{"npc_order"};        // an ally took an order
 inline constexpr engine::trace::Kind NpcTarget{"npc_target"};      // the registry chose a target for an NPC
 
-inline constexpr engine::trace::Kind kAiAll[] = {NpcSpawn, NpcRegistered, NpcUnregistered, NpcState,
-                                                 NpcWaypoint, NpcOrder, NpcTarget};
+inline constexpr engine::trace::Kind NpcPerceived{"npc_perceived"};  // an NPC saw or heard its target
+inline constexpr engine::trace::Kind NpcLostTarget{"npc_lost_target"};  // an NPC dropped or gave up its target
+inline constexpr engine::trace::Kind NpcShot{"npc_shot"};            // an NPC fired one shot (hit or miss)
+inline constexpr engine::trace::Kind NpcDamaged{"npc_damaged"};      // an NPC took a hit
+inline constexpr engine::trace::Kind NpcDied{"npc_died"};            // an NPC died
+inline constexpr engine::trace::Kind NpcBodyRemoved{"npc_body_removed"};  // a dead body was taken away
+
+inline constexpr engine::trace::Kind kAiAll[] = {NpcSpawn,     NpcRegistered, NpcUnregistered, NpcState,
+                                                 NpcWaypoint,  NpcOrder,      NpcTarget,       NpcPerceived,
+                                                 NpcLostTarget, NpcShot,      NpcDamaged,      NpcDied,
+                                                 NpcBodyRemoved};
 
 }  // namespace game::kinds

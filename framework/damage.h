@@ -10,7 +10,7 @@
 
 namespace engine {
 class GameObject;
-class RigidBody;
+class Rigidbody;
 class Transform;
 }  // namespace engine
 
@@ -35,7 +35,7 @@ struct DamageHit {
   engine::Ref<engine::Transform> attacker;  // none for blasts without an owner
   bool isPlayer = false;
   bool isExplosion = false;
-  engine::Ref<engine::RigidBody> hitBody;
+  engine::Ref<engine::Rigidbody> hitBody;
   float bodyForce = 0;
 };
 

@@ -82,6 +82,7 @@ class FPSRigidBodyWalker : public engine::Component {
   int clipMask = engine::kAllLayers;
   engine::Ref<engine::GameObject> CameraObj;
   engine::Ref<engine::GameObject> mainObj;
+  engine::Ref<engine::GameObject> leanObj;  // moves sideways as the player leans out
 
   // ---- published state ----
   bool grounded = false;
@@ -110,6 +111,7 @@ class FPSRigidBodyWalker : public engine::Component {
   float camDampSpeed = 0;
   float leanPos = 0;
   float leanAmt = 0;
+  double dropTime = -16;  // when the player last let go of a carried object
   float inputX = 0, inputY = 0;
   float inputXSmoothed = 0, inputYSmoothed = 0;
   float speed = 0;
@@ -131,6 +133,8 @@ class FPSRigidBodyWalker : public engine::Component {
   void CalculateFallingDamage(float fallDistance);
   // "stand", "crouch" or "prone".
   const char* StanceName() const;
+  // The camera has risen to standing height since the last prone.
+  bool proneRisen() const { return proneRisen_; }
 
   void Start() override;
   void Update() override;

@@ -94,8 +94,6 @@ void WeaponBehavior::Reflect(engine::TypeBuilder<WeaponBehavior>& t) {
   ZORN_FIELD(t, kickUp);
   ZORN_FIELD(t, kickSide);
   ZORN_FIELD(t, kickRoll);
-  ZORN_FIELD(t, kickBackAmtUnzoom);
-  ZORN_FIELD(t, kickBackAmtZoom);
   ZORN_FIELD(t, useViewClimb);
   ZORN_FIELD(t, viewClimbUp);
   ZORN_FIELD(t, viewClimbSide);
@@ -115,10 +113,7 @@ void WeaponBehavior::Reflect(engine::TypeBuilder<WeaponBehavior>& t) {
   ZORN_FIELD(t, fireVol);
   ZORN_FIELD(t, schedulingTime);
   // Aim geometry and effects.
-  ZORN_FIELD(t, shotOrigin);
   ZORN_FIELD(t, shotOriginDist);
-  ZORN_FIELD(t, weaponMesh);
-  ZORN_FIELD(t, muzzleFlash);
   ZORN_FIELD(t, muzzleLightObj);
   ZORN_FIELD(t, muzzleLightDelay);
   ZORN_FIELD(t, muzzleLightReduction);
@@ -201,6 +196,60 @@ void WeaponBehavior::Reflect(engine::TypeBuilder<WeaponBehavior>& t) {
   ZORN_FIELD(t, shadeColor);
   ZORN_FIELD(t, ignoreMeshShading);
   ZORN_FIELD(t, updateInterval);
+  // ---- pose, bob, sway, zoom and roll ----
+  ZORN_FIELD(t, unzoomXPosition);
+  ZORN_FIELD(t, unzoomYPosition);
+  ZORN_FIELD(t, unzoomZPosition);
+  ZORN_FIELD(t, zoomXPosition);
+  ZORN_FIELD(t, zoomYPosition);
+  ZORN_FIELD(t, zoomZPosition);
+  ZORN_FIELD(t, backstabXPosition);
+  ZORN_FIELD(t, backstabYPosition);
+  ZORN_FIELD(t, backstabZPosition);
+  ZORN_FIELD(t, blockRoll);
+  ZORN_FIELD(t, backstabRoll);
+  ZORN_FIELD(t, crouchWalkYPosition);
+  ZORN_FIELD(t, crouchYPosition);
+  ZORN_FIELD(t, crouchXPosition);
+  ZORN_FIELD(t, walkYPosition);
+  ZORN_FIELD(t, sprintXPosition);
+  ZORN_FIELD(t, sprintYPosition);
+  ZORN_FIELD(t, walkBobAngles);
+  ZORN_FIELD(t, walkBobPosition);
+  ZORN_FIELD(t, sprintBobAngles);
+  ZORN_FIELD(t, sprintBobPosition);
+  ZORN_FIELD(t, zoomBobAngles);
+  ZORN_FIELD(t, zoomBobPosition);
+  ZORN_FIELD(t, crouchBobAngles);
+  ZORN_FIELD(t, crouchBobPosition);
+  ZORN_FIELD(t, proneBobAngles);
+  ZORN_FIELD(t, proneBobPosition);
+  ZORN_FIELD(t, swayAmountUnzoomed);
+  ZORN_FIELD(t, swayAmountZoomed);
+  ZORN_FIELD(t, idleSwayAmt);
+  ZORN_FIELD(t, swimIdleSwayAmt);
+  ZORN_FIELD(t, zoomIdleSwayAmt);
+  ZORN_FIELD(t, rollSwayAmt);
+  ZORN_FIELD(t, strafeRoll);
+  ZORN_FIELD(t, strafeSideUnzoom);
+  ZORN_FIELD(t, strafeSideZoom);
+  ZORN_FIELD(t, strafeSideSprint);
+  ZORN_FIELD(t, zoomFOV);
+  ZORN_FIELD(t, zoomFOVTp);
+  ZORN_FIELD(t, zoomFOVDz);
+  ZORN_FIELD(t, zoomSensitivity);
+  ZORN_FIELD(t, shootFromBlock);
+  ZORN_FIELD(t, kickBackAmtUnzoom);
+  ZORN_FIELD(t, kickBackAmtZoom);
+  ZORN_FIELD(t, pullBackAmt);
+  ZORN_FIELD(t, verticalDZUpper);
+  ZORN_FIELD(t, verticalDZLower);
+  ZORN_FIELD(t, horizontalDZ);
+  ZORN_FIELD(t, weaponMesh);
+  ZORN_FIELD(t, muzzleFlash);
+  ZORN_FIELD(t, shotOrigin);
+  ZORN_FIELD(t, initialRollAngle);
+  // ---- end of pose block ----
   // Live state that tools and tests read by name.
   ZORN_FIELD(t, canShoot);
   ZORN_FIELD(t, shooting);
@@ -230,7 +279,7 @@ bool WeaponBehavior::Link() {
   look_ = camObject_ ? camObject_->gameObject().GetComponent<SmoothMouseLook>() : nullptr;
   cameraAnimator_ = camera_->gameObject().GetComponent<engine::Animator>();
   animator_ = GetComponent<engine::Animator>();
-  weaponAnimator_ = weaponMesh ? weaponMesh->gameObject().GetComponent<engine::Animator>() : animator_;
+  weaponAnimator_ = weaponMesh ? weaponMesh->GetComponent<engine::Animator>() : animator_;
   inventory_ = nullptr;
   effects_ = WeaponEffects::instance();
   pool_ = KivObjectPool::instance();
@@ -252,11 +301,11 @@ bool WeaponBehavior::Link() {
 }
 
 void WeaponBehavior::Start() {
-  if (weaponMesh) meshStartScale_ = weaponMesh->localScale();
+  if (weaponMesh) meshStartScale_ = weaponMesh->transform().localScale();
   Link();
   if (weaponMesh) {
     std::vector<engine::MeshRenderer*> renderers;
-    weaponMesh->gameObject().GetComponentsInChildren(renderers, true);
+    weaponMesh->GetComponentsInChildren(renderers, true);
     for (engine::MeshRenderer* r : renderers)
       if (r != ignoreMeshShading.get()) materialList_.push_back(&r->material);
   }
@@ -416,11 +465,11 @@ void WeaponBehavior::FrameStart(double now) {
     weaponLookDirection = engine::SafeNormalize(target - camera_->position());
   }
   if (ps_.thirdPerson) {
-    if (!thirdpersonState && weaponMesh) weaponMesh->SetLocalScale(Vector3(0.001f));
+    if (!thirdpersonState && weaponMesh) weaponMesh->transform().SetLocalScale(Vector3(0.001f));
     thirdpersonState = true;
     readyTimeAmt = 0.2f * readyTime;
   } else if (thirdpersonState) {
-    if (weaponMesh) weaponMesh->SetLocalScale(meshStartScale_);
+    if (weaponMesh) weaponMesh->transform().SetLocalScale(meshStartScale_);
     thirdpersonState = false;
   }
   if (!doReload && !nonReloadWeapon && ammo < 1) walker_->hideWeapon = true;

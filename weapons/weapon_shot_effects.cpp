@@ -26,7 +26,10 @@ using engine::Vector3;
 
 void WeaponBehavior::ComputeOrigin() {
   if (shotOrigin) origin = shotOrigin->position();
-  else if (muzzleFlash) origin = muzzleFlash->position() - muzzleFlash->forward() * shotOriginDist;
+  else if (muzzleFlash) {
+    const engine::Transform& m = muzzleFlash->transform();
+    origin = m.position() - m.forward() * shotOriginDist;
+  }
 }
 
 void WeaponBehavior::MuzzFlash() {

@@ -1,0 +1,187 @@
+#include "ai/npc_attack.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "ai/ai.h"
+#include "ai/trace_kinds.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/reflect.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "framework/damage.h"
+#include "player/fps_player.h"
+#include "player/fps_rigid_body_walker.h"
+#include "player/lean_collider_damage.h"
+
+namespace game {
+
+namespace {
+constexpr float kNoAimErrorWithin = 2.5f;
+constexpr float kShotLoudness = 0.8f;
+}  // namespace
+
+void NPCAttack::Reflect(engine::TypeBuilder<NPCAttack>& t) {
+  ZORN_FIELD(t, inaccuracy);
+  ZORN_FIELD(t, fireRate);
+  ZORN_FIELD(t, burstShots);
+  ZORN_FIELD(t, force);
+  ZORN_FIELD(t, damage);
+  ZORN_FIELD(t, isMeleeAttack);
+  ZORN_FIELD(t, muzzleFlash);
+  ZORN_FIELD(t, firesnd);
+  ZORN_FIELD(t, fireFxRandPitch);
+}
+
+float NPCAttack::Now() const { return static_cast<float>(world().time().time); }
+
+void NPCAttack::OnEnable() {
+  myTransform = &transform();
+  AIComponent = GetComponent<AI>();
+  if (const AI* ai = AIComponent.get()) {
+    playerObj = ai->playerObj;
+    FPSWalker = ai->FPSWalker;
+  }
+  aSource = GetComponent<engine::AudioSource>();
+  shootStartTime = -2 * fireRate;
+}
+
+void NPCAttack::Fire() {
+  if (reloading) {
+    shooting = false;
+    return;
+  }
+  const float now = Now();
+  if (shooting) {
+    if (now > shootStartTime + fireRate) shooting = false;
+    return;
+  }
+  FireOneShot();
+  shootStartTime = now;
+  shooting = true;
+  doneShooting = false;
+}
+
+bool NPCAttack::TargetStillValid() const {
+  const AI* ai = AIComponent.get();
+  if (!ai || !ai->target) return false;
+  const AI* targetAI = ai->TargetAIComponent.get();
+  return ai->TargetIsPlayer() || (targetAI && targetAI->enabled() && ai->target.get() == &targetAI->transform());
+}
+
+void NPCAttack::Update() {
+  if (Now() > shootStartTime + fireRate) shooting = false;
+  if (doneShooting || shotsFired >= burstShots || !TargetStillValid()) {
+    shotsFired = 0;
+    doneShooting = true;
+    return;
+  }
+  Fire();  // the burst goes on, one shot per fireRate
+}
+
+void NPCAttack::FireOneShot() {
+  AI* ai = AIComponent.get();
+  if (!ai) return;
+  const engine::Vector3 self = transform().position();
+  const engine::Vector3 p = ai->lastVisibleTargetPosition;
+  if (glm::distance(p, self) <= kNoAimErrorWithin) {
+    targetPos = p;
+  } else {
+    const engine::Vector3 error{engine::Random::Range(-inaccuracy, inaccuracy),
+                                engine::Random::Range(-inaccuracy, inaccuracy),
+                                engine::Random::Range(-inaccuracy, inaccuracy)};
+    const FPSRigidBodyWalker* walker = FPSWalker.get();
+    const bool low = walker && (walker->crouched || walker->prone);
+    const engine::Transform* player = ai->playerTransform.get();
+    if (ai->TargetAIComponent || low || !player)
+      targetPos = p + error;
+    else
+      targetPos = p + error + player->up() * ai->targetEyeHeight;
+  }
+  rayOrigin = self + engine::kUp * ai->eyeHeight;
+  const float length = glm::distance(rayOrigin, targetPos);
+  targetDir = length > 0 ? (targetPos - rayOrigin) / length : transform().forward();
+
+  const int count = engine::Physics::RaycastAll(rayOrigin, targetDir, hits, length, ai->searchMask);
+  std::sort(hits.begin(), hits.begin() + count,
+            [](const engine::RaycastHit& a, const engine::RaycastHit& b) { return a.distance < b.distance; });
+  const engine::RaycastHit* hit = nullptr;
+  for (int i = 0; i < count && !hit; ++i)
+    if (hits[i].collider && !hits[i].collider->gameObject().transform().IsChildOf(transform())) hit = &hits[i];
+  hitObject = hit != nullptr;
+  damageAmt = 0;
+  if (hit) HurtWhatWasHit(*hit);
+  if (engine::trace::On()) {
+    engine::trace::Emit(kinds::NpcShot, {{"object", gameObject().Path()},
+                                         {"outcome", hit ? "hit" : "miss"},
+                                         {"hit", hit ? hit->collider->gameObject().Path() : std::string()},
+                                         {"damage", damageAmt}});
+  }
+
+  if (engine::AudioSource* source = aSource.get(); source && firesnd) {
+    source->clip = firesnd;
+    source->pitch = engine::Random::Range(fireFxRandPitch, 1.0f);
+    if (source->volume > 0) source->PlayOneShot(firesnd, kShotLoudness / source->volume);
+  }
+  shotsFired += 1;
+  mFlashState = true;
+  SetEnabled(true);
+}
+
+void NPCAttack::HurtWhatWasHit(const engine::RaycastHit& hit) {
+  if (engine::Rigidbody* body = hit.rigidbody)
+    body->AddForceAtPosition(targetDir * (force / (world().time().fixedDeltaTime * 100)), hit.point);
+  damageAmt = engine::Random::Range(damage, 2 * damage);
+  engine::GameObject& o = hit.collider->gameObject();
+  switch (o.layer()) {
+    case layers::kLevelObjects: {
+      DamageHit d;
+      d.damage = damageAmt;
+      if (DamageReceiver* r = FindDamageReceiver(o, DamageRole::FallingObject)) r->ReceiveDamage(d);
+      for (DamageRole role : {DamageRole::Breakable, DamageRole::Explosive, DamageRole::Mine}) {
+        if (DamageReceiver* r = FindDamageReceiver(o, role)) {
+          r->ReceiveDamage(d);
+          break;
+        }
+      }
+      break;
+    }
+    case layers::kNpc: {
+      DamageHit d;
+      d.damage = damageAmt;
+      d.attackerPos = transform().position();
+      d.attacker = &transform();
+      if (DamageReceiver* r = FindDamageReceiver(o, DamageRole::NpcRoot)) r->ReceiveDamage(d);
+      if (DamageReceiver* r = FindDamageReceiver(o, DamageRole::NpcPart)) r->ReceiveDamage(d);
+      break;
+    }
+    case layers::kPlayer:
+    case layers::kLeanCollider:
+      if (FPSPlayer* player = o.GetComponent<FPSPlayer>()) player->ApplyDamage(damageAmt, &transform(), isMeleeAttack);
+      if (LeanColliderDamage* lean = o.GetComponent<LeanColliderDamage>()) lean->ApplyDamage(damageAmt);
+      break;
+    default:
+      break;
+  }
+}
+
+void NPCAttack::LateUpdate() {
+  engine::MeshRenderer* flash = muzzleFlash.get();
+  if (!flash) return;
+  const float t = Now() - shootStartTime;
+  if (t < 0.33f * fireRate && mFlashState) {
+    flash->SetEnabled(true);
+    mFlashState = false;
+  } else if (t >= 0.33f * fireRate && !mFlashState) {
+    flash->SetEnabled(false);
+  }
+}
+
+}  // namespace game

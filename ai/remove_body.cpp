@@ -1,0 +1,37 @@
+#include "ai/remove_body.h"
+
+#include "ai/trace_kinds.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/kits/minimap.h"
+
+namespace game {
+
+void RemoveBody::Reflect(engine::TypeBuilder<RemoveBody>& t) {
+  ZORN_FIELD(t, bodyStayTime);
+  ZORN_FIELD(t, GunPickup);
+}
+
+void RemoveBody::Start() {
+  startTime = static_cast<float>(world().time().time);
+  transform().SetParent(nullptr);
+  auto* marker = GetComponent<engine::MinimapMarker>();
+  if (marker && marker->HasIcon())
+    marker->RemoveIcon();
+  else
+    engine::Log::Warning("Graphic Item of " + gameObject().name + " not exist in scene");
+}
+
+void RemoveBody::FixedUpdate() {
+  if (removed_ || !(world().time().time > startTime + bodyStayTime)) return;
+  removed_ = true;
+  if (engine::GameObject* gun = GunPickup.get()) gun->transform().SetParent(nullptr);
+  if (engine::trace::On())
+    engine::trace::Emit(kinds::NpcBodyRemoved, {{"object", gameObject().Path()}, {"after", bodyStayTime}});
+  world().Destroy(&gameObject());
+}
+
+}  // namespace game
