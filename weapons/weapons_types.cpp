@@ -3,6 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "weapons/gun_sway.h"
 #include "weapons/ironsights.h"
+#include "weapons/range_target.h"
 #include "weapons/weapon_behavior.h"
 #include "weapons/weapon_pivot.h"
 
@@ -13,5 +14,6 @@ void RegisterWeaponsTypes() {
   engine::TypeOf<Ironsights>();
   engine::TypeOf<GunSway>();
   engine::TypeOf<WeaponPivot>();
+  engine::TypeOf<RangeTarget>();
 }
 }  // namespace game
