@@ -283,19 +283,22 @@ bool WeaponBehavior::Link() {
   inventory_ = nullptr;
   effects_ = WeaponEffects::instance();
   pool_ = KivObjectPool::instance();
-  if (engine::Transform* holder = transform().parent()) {
-    inventory_ = holder->gameObject().GetComponent<InventoryLink>();
-    // The holder's sources: [0] shots, [1] everything else, [2] the second shot source.
-    std::vector<engine::AudioSource*> sources;
-    holder->gameObject().GetComponents(sources);
-    firefx_ = sources.size() > 0 ? sources[0] : nullptr;
-    otherfx_ = sources.size() > 1 ? sources[1] : nullptr;
-    autoFire1_ = firefx_;
-    autoFire2_ = sources.size() > 2 ? sources[2] : nullptr;
-    if (sources.size() < 3 && !unarmed)
-      engine::Log::Warning("WeaponBehavior on \"" + gameObject().Path() +
-                           "\": the weapon holder needs three audio sources");
-  }
+  // The weapon holder: the inventory's object, or else the nearest one above
+  // that carries sound sources.
+  holder_ = nullptr;
+  for (engine::Transform* a = transform().parent(); a && !holder_; a = a->parent())
+    if ((inventory_ = a->gameObject().GetComponent<InventoryLink>())) holder_ = a;
+  for (engine::Transform* a = transform().parent(); a && !holder_; a = a->parent())
+    if (a->gameObject().GetComponent<engine::AudioSource>()) holder_ = a;
+  // The holder's sources: [0] shots, [1] everything else, [2] the second shot source.
+  std::vector<engine::AudioSource*> sources;
+  if (holder_) holder_->gameObject().GetComponents(sources);
+  firefx_ = sources.size() > 0 ? sources[0] : nullptr;
+  otherfx_ = sources.size() > 1 ? sources[1] : nullptr;
+  autoFire1_ = firefx_;
+  autoFire2_ = sources.size() > 2 ? sources[2] : nullptr;
+  if (sources.size() < 3 && !unarmed)
+    engine::Log::Warning("WeaponBehavior on \"" + gameObject().Path() + "\": the weapon holder needs three audio sources");
   linked_ = player_ && walker_ && input_;
   return linked_;
 }
@@ -459,8 +462,8 @@ void WeaponBehavior::Update() {
 
 void WeaponBehavior::FrameStart(double now) {
   // The ray along the weapon holder's forward axis, and where it points 20 units out.
-  if (camera_ && transform().parent()) {
-    const Vector3 f = transform().parent()->forward();
+  if (camera_ && holder_) {
+    const Vector3 f = holder_->forward();
     const Vector3 target = camera_->position() + f * 20.0f;
     weaponLookDirection = engine::SafeNormalize(target - camera_->position());
   }

@@ -372,6 +372,7 @@ class WeaponBehavior : public engine::Component, public HeldWeapon {
   engine::Transform* camera_ = nullptr;     // the main camera
   engine::Transform* camObject_ = nullptr;  // its parent, which the kick turns
   engine::GameObject* playerObj_ = nullptr;
+  engine::Transform* holder_ = nullptr;     // the weapon holder
   engine::Animator* animator_ = nullptr;        // on this object
   engine::Animator* weaponAnimator_ = nullptr;  // on the weapon mesh
   engine::Animator* cameraAnimator_ = nullptr;  // on the main camera

@@ -58,6 +58,10 @@ class FiringRange : public ::testing::Test {
     auto at = [&](const char* path) { return &r->transform().Find(path)->gameObject(); };
     player = at("Player");
     look = at("Camera Object")->GetComponent<game::SmoothMouseLook>();
+    // The rig's own weapons stand aside for the one under test.
+    std::vector<game::WeaponBehavior*> own;
+    r->GetComponentsInChildren(own, true);
+    for (game::WeaponBehavior* o : own) o->gameObject().SetActive(false);
     holder = w.CreateObject("Weapons");
     holder->transform().SetParent(&at("Camera Object/Weapon Rig")->transform(), false);
     for (int i = 0; i < 3; ++i) holder->AddComponent<engine::AudioSource>()->playOnAwake = false;
