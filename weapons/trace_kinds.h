@@ -1,6 +1,10 @@
 #pragma once
 // The trace kinds of the weapons (fields in the README's trace section).
+#include <cstdio>
+#include <string_view>
+
 #include "engine/core/trace.h"
+#include "engine/math/types.h"
 
 namespace game::kinds {
 
@@ -16,7 +20,22 @@ inline constexpr engine::trace::Kind WeaponMelee{"weapon_melee"};      // an off
 inline constexpr engine::trace::Kind WeaponRelease{"weapon_release"};  // a charged weapon was let go: hold, hold_mult
 inline constexpr engine::trace::Kind RangeHit{"range_hit"};            // a range target took a hit: target, part, damage, head_shot
 
-inline constexpr engine::trace::Kind kWeaponsAll[] = {Aim,          WeaponShot, WeaponReload,  WeaponDryFire,
+inline constexpr engine::trace::Kind WeaponSelected{"weapon_selected"};
+inline constexpr engine::trace::Kind WeaponDropped{"weapon_dropped"};
+inline constexpr engine::trace::Kind PoolReuse{"pool_reuse"};
+inline constexpr engine::trace::Kind Impact{"impact"};
+inline constexpr engine::trace::Kind Projectile{"projectile"};
+inline constexpr engine::trace::Kind kWeaponsAll[] = {Aim, Impact, Projectile, PoolReuse,          WeaponShot, WeaponReload,  WeaponDryFire,
                                                       WeaponMode,   WeaponMelee, WeaponRelease, RangeHit};
+
+// A position as trace text, "x y z" with two decimals, formatted into the
+// caller's stack (nothing allocated).
+struct TracePosition {
+  char text[64];
+  explicit TracePosition(const engine::Vector3& p) {
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", double(p.x) + 0.0, double(p.y) + 0.0, double(p.z) + 0.0);
+  }
+  std::string_view view() const { return text; }
+};
 
 }  // namespace game::kinds

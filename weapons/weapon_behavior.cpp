@@ -18,6 +18,7 @@
 #include "player/fps_rigid_body_walker.h"
 #include "player/input_control.h"
 #include "player/smooth_mouse_look.h"
+#include "weapons/ironsights.h"
 #include "weapons/kiv_object_pool.h"
 #include "weapons/weapon_effects.h"
 
@@ -276,6 +277,7 @@ bool WeaponBehavior::Link() {
   walker_ = playerObj_->GetComponent<FPSRigidBodyWalker>();
   input_ = playerObj_->GetComponent<InputControl>();
   aim_ = playerObj_->GetComponent<AimLink>();
+  ironsights_ = playerObj_->GetComponent<Ironsights>();
   look_ = camObject_ ? camObject_->gameObject().GetComponent<SmoothMouseLook>() : nullptr;
   cameraAnimator_ = camera_->gameObject().GetComponent<engine::Animator>();
   animator_ = GetComponent<engine::Animator>();
@@ -400,8 +402,10 @@ void WeaponBehavior::ReadPlayer() {
   s.lowerGunForSwim = w.lowerGunForSwim;
   s.holdingBreath = w.holdingBreath;
   s.holdingObject = w.holdingObject;
-  s.proneRising = w.prone == false && w.midPos < w.standingCamHeight && !w.crouched;
+  s.proneRising = w.proneRisen() && w.midPos < w.standingCamHeight;
   s.thirdPerson = camControl_ && camControl_->thirdPersonActive;
+  s.rotating = camControl_ && camControl_->rotating;
+  s.zoomDistance = camControl_ ? camControl_->zoomDistance : 0;
   s.dzAiming = look_ && look_->dzAiming;
   s.lookPitch = look_ ? look_->inputY : 0;
   const InputControl& in = *input_;
@@ -493,12 +497,14 @@ void WeaponBehavior::ReadinessRule(double now) {
       inventory_->offhandThrowActive = false;
     }
     if (ps_.lowerGunForClimb) {
+      if (ironsights_) ironsights_->climbMove = meleeSwingDelay == 0 ? -0.4f : -1.4f;
       canShoot = false;
       sprintState = false;
       return;
     }
   } else {
     hideAnimState = false;
+    if (ironsights_) ironsights_->climbMove = 0;
     const bool moves = (ps_.forwardSprintOnly ? walker_->inputY != 0 : ps_.moving) ||
                        (ps_.prone && walker_->inputX != 0);
     const bool lowered = (ps_.sprintActive || ps_.prone) && (!reloading || ps_.sprintReload) && !ps_.crouched &&

@@ -44,6 +44,7 @@ class InputControl;
 class SmoothMouseLook;
 class CameraControl;
 class PlayerWeapons;
+class Ironsights;
 class WeaponEffects;
 class KivObjectPool;
 
@@ -365,6 +366,7 @@ class WeaponBehavior : public engine::Component, public HeldWeapon {
   SmoothMouseLook* look_ = nullptr;
   CameraControl* camControl_ = nullptr;
   AimLink* aim_ = nullptr;
+  Ironsights* ironsights_ = nullptr;
   InventoryLink* inventory_ = nullptr;
   PlayerWeapons* weapons_ = nullptr;
   WeaponEffects* effects_ = nullptr;

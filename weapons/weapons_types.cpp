@@ -1,6 +1,12 @@
 #include "weapons/weapons_types.h"
 
 #include "engine/core/type_registry.h"
+#include "weapons/arrow_object.h"
+#include "weapons/fade_out_decals.h"
+#include "weapons/grenade_object.h"
+#include "weapons/kiv_object_pool.h"
+#include "weapons/play_clip_at.h"
+#include "weapons/weapon_effects.h"
 #include "weapons/gun_sway.h"
 #include "weapons/ironsights.h"
 #include "weapons/range_target.h"
@@ -15,5 +21,11 @@ void RegisterWeaponsTypes() {
   engine::TypeOf<GunSway>();
   engine::TypeOf<WeaponPivot>();
   engine::TypeOf<RangeTarget>();
+  engine::TypeOf<KivObjectPool>();
+  engine::TypeOf<TempAudioTimer>();
+  engine::TypeOf<WeaponEffects>();
+  engine::TypeOf<FadeOutDecals>();
+  engine::TypeOf<ArrowObject>();
+  engine::TypeOf<GrenadeObject>();
 }
 }  // namespace game
