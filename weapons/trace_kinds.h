@@ -8,10 +8,16 @@
 
 namespace game::kinds {
 
+inline constexpr engine::trace::Kind WeaponSelected{"weapon_selected"};  // a slot came into the hands: slot, name, reason
+inline constexpr engine::trace::Kind WeaponDropped{"weapon_dropped"};    // a weapon left the inventory: slot, name, death
+inline constexpr engine::trace::Kind PoolReuse{"pool_reuse"};            // a pooled object still in use was taken again
+inline constexpr engine::trace::Kind Impact{"impact"};                   // a surface effect played: surface, effect, position
+inline constexpr engine::trace::Kind Projectile{"projectile"};           // an arrow or grenade: event, object, position
+
 // The aim pose or its field of view changed: sights (bool), fov (target), weapon.
 inline constexpr engine::trace::Kind Aim{"aim"};
 
-// Firing and the actions around it (fields in the README).
+// Firing and the actions around it.
 inline constexpr engine::trace::Kind WeaponShot{"weapon_shot"};        // a shot or swing: weapon, shot, just_fired, pellets, spread, hits, hit_list
 inline constexpr engine::trace::Kind WeaponReload{"weapon_reload"};    // op (start, shell, end, cancel), loaded, ammo
 inline constexpr engine::trace::Kind WeaponDryFire{"weapon_dry_fire"}; // the empty-weapon click
@@ -20,13 +26,10 @@ inline constexpr engine::trace::Kind WeaponMelee{"weapon_melee"};      // an off
 inline constexpr engine::trace::Kind WeaponRelease{"weapon_release"};  // a charged weapon was let go: hold, hold_mult
 inline constexpr engine::trace::Kind RangeHit{"range_hit"};            // a range target took a hit: target, part, damage, head_shot
 
-inline constexpr engine::trace::Kind WeaponSelected{"weapon_selected"};
-inline constexpr engine::trace::Kind WeaponDropped{"weapon_dropped"};
-inline constexpr engine::trace::Kind PoolReuse{"pool_reuse"};
-inline constexpr engine::trace::Kind Impact{"impact"};
-inline constexpr engine::trace::Kind Projectile{"projectile"};
-inline constexpr engine::trace::Kind kWeaponsAll[] = {Aim, Impact, Projectile, PoolReuse,          WeaponShot, WeaponReload,  WeaponDryFire,
-                                                      WeaponMode,   WeaponMelee, WeaponRelease, RangeHit};
+inline constexpr engine::trace::Kind kWeaponsAll[] = {WeaponSelected, WeaponDropped,  PoolReuse,     Impact,
+                                                      Projectile,     Aim,            WeaponShot,    WeaponReload,
+                                                      WeaponDryFire,  WeaponMode,     WeaponMelee,   WeaponRelease,
+                                                      RangeHit};
 
 // A position as trace text, "x y z" with two decimals, formatted into the
 // caller's stack (nothing allocated).

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "weapons/weapon_slot_fields.h"
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/render/light.h"
@@ -20,6 +21,7 @@
 #include "player/smooth_mouse_look.h"
 #include "weapons/ironsights.h"
 #include "weapons/kiv_object_pool.h"
+#include "weapons/player_weapons.h"
 #include "weapons/weapon_effects.h"
 
 namespace game {
@@ -53,14 +55,11 @@ void WeaponBehavior::Reflect(engine::TypeBuilder<WeaponBehavior>& t) {
   ZORN_FIELD(t, lastReload);
   ZORN_FIELD(t, meleeActive);
   ZORN_FIELD(t, reloading);
-  ZORN_FIELD(t, haveWeapon);
-  ZORN_FIELD(t, addsToTotalWeaps);
-  ZORN_FIELD(t, dropWillDupe);
   ZORN_FIELD(t, weaponNumber);
+  DeclareWeaponSlotFields(t);
   // Ownership and ammunition.
   ZORN_FIELD(t, ammo);
   ZORN_FIELD(t, bulletsLeft);
-  ZORN_FIELD(t, maxAmmo);
   ZORN_FIELD(t, doReload);
   ZORN_FIELD(t, nonReloadWeapon);
   ZORN_FIELD(t, meleeIfNoAmmo);
@@ -182,11 +181,7 @@ void WeaponBehavior::Reflect(engine::TypeBuilder<WeaponBehavior>& t) {
   ZORN_FIELD(t, CamReleaseAnim1speed);
   ZORN_FIELD(t, CamReleaseAnim2speed);
   // Light and shading.
-  ZORN_FIELD(t, useLight);
   ZORN_FIELD(t, lightOn);
-  ZORN_FIELD(t, lightConeMesh);
-  ZORN_FIELD(t, spot);
-  ZORN_FIELD(t, point);
   ZORN_FIELD(t, lightBaseObj);
   ZORN_FIELD(t, flipLightFacing);
   ZORN_FIELD(t, useZoomSwitch);
@@ -290,6 +285,7 @@ bool WeaponBehavior::Link() {
   holder_ = nullptr;
   for (engine::Transform* a = transform().parent(); a && !holder_; a = a->parent())
     if ((inventory_ = a->gameObject().GetComponent<InventoryLink>())) holder_ = a;
+  weapons_ = holder_ ? holder_->gameObject().GetComponent<PlayerWeapons>() : nullptr;
   for (engine::Transform* a = transform().parent(); a && !holder_; a = a->parent())
     if (a->gameObject().GetComponent<engine::AudioSource>()) holder_ = a;
   // The holder's sources: [0] shots, [1] everything else, [2] the second shot source.
@@ -308,6 +304,10 @@ bool WeaponBehavior::Link() {
 void WeaponBehavior::Start() {
   if (weaponMesh) meshStartScale_ = weaponMesh->transform().localScale();
   Link();
+  if (weapons_) {
+    shadeColor = weapons_->shadeColor;
+    if (weapons_->sunLightObj) sunLightObj = weapons_->sunLightObj;
+  }
   if (weaponMesh) {
     std::vector<engine::MeshRenderer*> renderers;
     weaponMesh->GetComponentsInChildren(renderers, true);
@@ -359,7 +359,7 @@ void WeaponBehavior::InitializeWeapon() {
   muzzActive = true;
   if (!doReload && !nonReloadWeapon && ammo < 1 && walker_) walker_->hideWeapon = true;
   if (useLight) {
-    if (lightConeMesh) lightConeMesh->SetEnabled(lightOn);
+    engine::SetActive(lightConeMesh, lightOn);
     if (spot) spot->SetEnabled(lightOn);
     if (point) point->SetEnabled(lightOn);
   }
@@ -420,6 +420,8 @@ void WeaponBehavior::ReadPlayer() {
   s.switching = inventory_ && inventory_->switching;
   s.pullGrenade = inventory_ && inventory_->pullGrenadeState;
   s.offhandThrow = inventory_ && inventory_->offhandThrowActive;
+  s.grenadeWeapon = weapons_ && weapons_->grenadeWeapon == weaponNumber;
+  s.displayingGrenade = weapons_ && weapons_->displayingGrenade;
   s.zoomed = player_->zoomed;
   s.canBackstab = player_->canBackstab;
 }
@@ -525,15 +527,16 @@ void WeaponBehavior::ReadinessRule(double now) {
 }
 
 void WeaponBehavior::SprintAnimation(double now) {
-  (void)now;
   const bool lowered = !canShoot && !ps_.hideWeapon && !ps_.crouched && !ps_.proneRising && !reloading &&
                        !ps_.cancelSprint && ps_.moving;
   if (lowered) {
     if (!sprintAnimState) {
+      if (weapons_) weapons_->sprintSwitchTime = float(now);
       Trigger(animator_, "Sprinting");
       sprintAnimState = true;
     }
   } else if (sprintAnimState) {
+    if (weapons_) weapons_->sprintSwitchTime = float(now);
     Trigger(animator_, "SprintingReverse");
     sprintAnimState = false;
   }

@@ -25,6 +25,7 @@
 #include "engine/core/handle.h"
 #include "engine/math/types.h"
 #include "player/weapon_links.h"
+#include "weapons/weapon_slot.h"
 
 namespace engine {
 class Animator;
@@ -48,7 +49,7 @@ class Ironsights;
 class WeaponEffects;
 class KivObjectPool;
 
-class WeaponBehavior : public engine::Component, public HeldWeapon {
+class WeaponBehavior : public engine::Component, public HeldWeapon, public WeaponSlotState {
  public:
   static constexpr const char* kTypeName = "WeaponBehavior";
   static void Reflect(engine::TypeBuilder<WeaponBehavior>& t);
@@ -56,7 +57,6 @@ class WeaponBehavior : public engine::Component, public HeldWeapon {
   // ---- ownership and ammunition ----
   int ammo = 150;        // reserve (a weapon without reload: the shots it has left)
   int bulletsLeft = 0;   // in the magazine
-  int maxAmmo = 999;
   bool doReload = true;  // false: shots come from `ammo` (grenades, bows)
   bool nonReloadWeapon = false;
   bool meleeIfNoAmmo = false;
@@ -93,7 +93,6 @@ class WeaponBehavior : public engine::Component, public HeldWeapon {
   bool fireModeSelectable = false, fireModeState = false;
   bool canShoot = true;
   bool silentShots = false, initialSilentShots = false;
-  bool sprintState = false, sprintAnimState = false;
   float recoveryTime = 0;
   float recoveryTimeAmt = 0.4f;
   float readyTime = 0.6f;
@@ -102,7 +101,6 @@ class WeaponBehavior : public engine::Component, public HeldWeapon {
   bool disableFiring = false;
   bool fireableUnderwater = true;
   bool cantFireState = false, waterFireState = false;
-  bool isOffhandThrow = false;  // set by the inventory around an off-hand grenade throw
   bool hideAnimState = false;
   int bulletsJustFired = 0;
 
@@ -178,7 +176,6 @@ class WeaponBehavior : public engine::Component, public HeldWeapon {
   float reloadTime = 1.75f;
   float reloadStartTime = -16, reloadEndTime = -16;
   int bulletsNeeded = 0;
-  int bulletsReloaded = 0;
   bool sprintReloadState = false;
 
   // ---- off-hand melee ----
@@ -200,9 +197,7 @@ class WeaponBehavior : public engine::Component, public HeldWeapon {
   float CamPullAnim1speed = 1, CamPullAnim2speed = 1, CamReleaseAnim1speed = 1, CamReleaseAnim2speed = 1;
 
   // ---- weapon light and shading ----
-  bool useLight = false, lightOn = false;
-  engine::Ref<engine::MeshRenderer> lightConeMesh;
-  engine::Ref<engine::Light> spot, point;
+  bool lightOn = false;
   engine::Ref<engine::Transform> lightBaseObj;
   bool flipLightFacing = false, useZoomSwitch = false;
   bool shadeWeapon = false, manualShadingMode = false, shaded = false;

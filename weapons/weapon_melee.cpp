@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
+#include "weapons/player_weapons.h"
 #include "weapons/trace_kinds.h"
 #include "weapons/weapon_behavior.h"
 
@@ -93,7 +94,7 @@ void WeaponBehavior::ChargeAndRelease(double now, float dt) {
         doReleaseFire = true;
         if (otherfx_) otherfx_->Stop();
       }
-      if (ps_.offhandThrow && ps_.grenadeWeapon) (void)0;  // PENDING-INV grenadeThrownState
+      if (ps_.offhandThrow && ps_.grenadeWeapon && weapons_) weapons_->grenadeThrownState = true;
     }
     releaseAnimState = false;
   }

@@ -20,7 +20,7 @@ void WeaponBehavior::WeaponLight() {
   if (ps_.flashlightPress || (ps_.zoomPress && useZoomSwitch)) {
     lightOn = !lightOn;
     PlaySound(otherfx_, noammoSnd);
-    if (lightConeMesh) lightConeMesh->SetEnabled(lightOn);
+    engine::SetActive(lightConeMesh, lightOn);
     if (spot) spot->SetEnabled(lightOn);
     if (point) point->SetEnabled(lightOn);
   }

@@ -6,6 +6,8 @@
 #include "engine/core/time.h"
 #include "engine/effects/particle_system.h"
 #include "engine/math/mathf.h"
+#include "player/fps_player.h"
+#include "player/fps_rigid_body_walker.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -16,6 +18,8 @@
 #include "weapons/arrow_object.h"
 #include "weapons/grenade_object.h"
 #include "weapons/kiv_object_pool.h"
+#include "weapons/player_weapons.h"
+#include "weapons/shell_ejection.h"
 #include "weapons/weapon_behavior.h"
 #include "weapons/weapon_effects.h"
 
@@ -57,7 +61,7 @@ void WeaponBehavior::MuzzFlash() {
     StartRoutine("BarrelSmoke", BarrelSmoke());
   }
   if (muzzleRenderer_) {
-    muzzleFlashColor = engine::Color::White();
+    muzzleFlashColor = walker_->belowWater && weapons_ ? weapons_->waterMuzzleFlashColor : engine::Color::White();
     flashAlpha_ = Random::Range(0.4f, 0.5f);
     engine::Color c = muzzleFlashColor;
     c.a = flashAlpha_;
@@ -115,6 +119,16 @@ engine::Routine WeaponBehavior::SpawnShell() {
   const engine::Transform& frame = ps_.thirdPerson ? *eject : transform();
   if (auto* body = shell->GetComponent<engine::Rigidbody>())
     body->AddForce(frame.TransformDirection(local) * shellForce, engine::ForceMode::Impulse);
+  if (auto* casing = shell->GetComponent<ShellEjection>()) {
+    casing->FPSPlayerComponent = player_;
+    casing->PlayerWeaponsComponent = weapons_;
+    casing->WeaponBehaviorComponent = this;
+    casing->shellPoolIndex = shellRBPoolIndex;
+    casing->shellRotateUp = shellRotateUp;
+    casing->shellRotateSide = shellRotateSide;
+    casing->shellDuration = int(shellDuration);
+    casing->InitializeShell();
+  }
 }
 
 void WeaponBehavior::LaunchProjectile(const Vector3& dir) {

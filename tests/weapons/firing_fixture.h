@@ -1,6 +1,6 @@
 #pragma once
-// The shipped player rig on a floor, with a weapon holder (three sound
-// sources) under its weapon rig, one weapon on it, and targets down range:
+// The shipped player rig on a floor, with one weapon under test in its
+// weapon holder in place of the rig's own, and targets down range:
 // an NPC body part and root 10 m ahead, level objects and a water surface
 // elsewhere. Fire and the other buttons are pressed through the input kit,
 // so the weapon reads them from the player's action record as in play.
@@ -31,6 +31,7 @@
 #include "support/trace.h"
 #include "support/trace_reader.h"
 #include "weapons/range_target.h"
+#include "weapons/player_weapons.h"
 #include "weapons/weapon_behavior.h"
 #include "weapons/weapon_effects.h"
 
@@ -58,13 +59,15 @@ class FiringRange : public ::testing::Test {
     auto at = [&](const char* path) { return &r->transform().Find(path)->gameObject(); };
     player = at("Player");
     look = at("Camera Object")->GetComponent<game::SmoothMouseLook>();
-    // The rig's own weapons stand aside for the one under test.
+    // The rig's own inventory and weapons stand aside for the one weapon
+    // under test, which takes the rig's weapon holder (its sound sources).
+    inventory = r->GetComponentInChildren<game::PlayerWeapons>(true);
+    ASSERT_TRUE(inventory);
+    inventory->SetEnabled(false);
     std::vector<game::WeaponBehavior*> own;
     r->GetComponentsInChildren(own, true);
     for (game::WeaponBehavior* o : own) o->gameObject().SetActive(false);
-    holder = w.CreateObject("Weapons");
-    holder->transform().SetParent(&at("Camera Object/Weapon Rig")->transform(), false);
-    for (int i = 0; i < 3; ++i) holder->AddComponent<engine::AudioSource>()->playOnAwake = false;
+    holder = at("Camera Object/Weapon Rig/Weapon Pivot");
     engine::GameObject* g = w.CreateObject("Rifle");
     g->transform().SetParent(&holder->transform(), false);
     weapon = g->AddComponent<game::WeaponBehavior>();
@@ -135,6 +138,7 @@ class FiringRange : public ::testing::Test {
   std::string tracePath;
   engine::GameObject* player = nullptr;
   engine::GameObject* holder = nullptr;
+  game::PlayerWeapons* inventory = nullptr;  // the rig's, set aside
   game::SmoothMouseLook* look = nullptr;
   game::WeaponBehavior* weapon = nullptr;
   game::RangeTarget* part = nullptr;

@@ -15,8 +15,9 @@ class WeaponLook : public zorn_test::FiringRange {
     weapon->weaponMesh = mesh;
     sun = w.CreateObject("Sun");
     sun->transform().SetPosition({0, 50, 0});
-    weapon->sunLightObj = &sun->transform();
-    weapon->shadeColor = {0.4f, 0.4f, 0.45f, 1};
+    // The sun and the shadow tint come from the inventory.
+    inventory->sunLightObj = &sun->transform();
+    inventory->shadeColor = {0.4f, 0.4f, 0.45f, 1};
     weapon->shadeWeapon = true;
   }
   engine::MeshRenderer* model = nullptr;
