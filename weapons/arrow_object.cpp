@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "framework/damage.h"
+#include "player/camera_control.h"
 #include "player/fps_player.h"
 #include "weapons/kiv_object_pool.h"
 #include "weapons/trace_kinds.h"
@@ -160,12 +161,18 @@ void ArrowObject::HitTarget(const engine::RaycastHit& rayHit) {
   if (engine::Camera* cam = engine::Camera::main()) dmg.attackerPos = cam->transform().position();
   dmg.attacker = &transform();
   dmg.isPlayer = true;
+  // The player's hit marker shows for every hit that deals damage.
+  FPSPlayer* shooter = nullptr;
+  if (engine::Camera* cam = engine::Camera::main())
+    if (auto* control = cam->GetComponent<CameraControl>())
+      if (engine::GameObject* p = control->playerObj.get()) shooter = p->GetComponent<FPSPlayer>();
   switch (target.layer()) {
     case layers::kNpc: {
       bool struck = false;
       for (DamageRole role : {DamageRole::NpcRoot, DamageRole::NpcPart})
         if (DamageReceiver* r = FindDamageReceiver(target, role); r && r->acceptsDamage()) {
           r->ReceiveDamage(dmg);
+          if (shooter) shooter->UpdateHitTime();
           struck = true;
         }
       if (struck) {
@@ -177,11 +184,13 @@ void ArrowObject::HitTarget(const engine::RaycastHit& rayHit) {
     }
     case layers::kBreakables:
       if (DamageReceiver* r = FindDamageReceiver(target, DamageRole::Breakable)) r->ReceiveDamage(dmg);
+      if (shooter) shooter->UpdateHitTime();
       break;
     case layers::kLevelObjects:
       if (DamageReceiver* r = FirstReceiver(target, {DamageRole::FallingObject, DamageRole::Breakable,
                                                      DamageRole::Explosive, DamageRole::Mine}))
         r->ReceiveDamage(dmg);
+      if (shooter) shooter->UpdateHitTime();
       break;
     default:
       break;
