@@ -14,9 +14,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "framework/damage.h"
-#include "player/camera_control.h"
 #include "player/fps_player.h"
 #include "weapons/kiv_object_pool.h"
+#include "weapons/main_player.h"
 #include "weapons/trace_kinds.h"
 #include "weapons/weapon_effects.h"
 
@@ -162,10 +162,8 @@ void ArrowObject::HitTarget(const engine::RaycastHit& rayHit) {
   dmg.attacker = &transform();
   dmg.isPlayer = true;
   // The player's hit marker shows for every hit that deals damage.
-  FPSPlayer* shooter = nullptr;
-  if (engine::Camera* cam = engine::Camera::main())
-    if (auto* control = cam->GetComponent<CameraControl>())
-      if (engine::GameObject* p = control->playerObj.get()) shooter = p->GetComponent<FPSPlayer>();
+  engine::GameObject* playerObj = MainPlayerObject();
+  FPSPlayer* shooter = playerObj ? playerObj->GetComponent<FPSPlayer>() : nullptr;
   switch (target.layer()) {
     case layers::kNpc: {
       bool struck = false;
