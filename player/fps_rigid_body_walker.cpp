@@ -427,14 +427,21 @@ void FPSRigidBodyWalker::WaterMotion(float, double, float r, const Vector3& p1, 
 
 void FPSRigidBodyWalker::Breath(double now) {
   if (holdingBreath) {
+    // A dive whose start nobody wrote begins now, not at the start of time.
+    if (!breathHeld_ && diveStartTime < lastDryTime_) diveStartTime = now;
+    breathHeld_ = true;
     if (now > diveStartTime + holdBreathDuration / 1.5) drowning = true;
     if (now > diveStartTime + holdBreathDuration && now > drownStartTime) {
       if (player_) player_->ApplyDamageFrom(drownDamage, "drowning");
       drownStartTime = now + 1.75;
     }
-  } else if (drowning) {
-    if (player_) Play(player_->gasp, 0.75f);
-    drowning = false;
+  } else {
+    breathHeld_ = false;
+    lastDryTime_ = now;
+    if (drowning) {
+      if (player_) Play(player_->gasp, 0.75f);
+      drowning = false;
+    }
   }
 }
 

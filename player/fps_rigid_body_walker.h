@@ -183,6 +183,8 @@ class FPSRigidBodyWalker : public engine::Component {
   engine::AudioSource* audio_ = nullptr;
   engine::Collider* leanCol_ = nullptr;
   float leanVel_ = 0;
+  bool breathHeld_ = false;
+  double lastDryTime_ = 0;  // the last step with the head above water
   float capsuleCheckRadius_ = 0;
   float capsuleCastHeight_ = 0;
   float rayCastHeight_ = 0;
