@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "ai/ai.h"
+#include "ai/location_damage.h"
 #include "ai/npc_attack.h"
 #include "ai/npc_registry.h"
 #include "ai/remove_body.h"
@@ -73,6 +74,32 @@ void CharacterDamage::Reflect(engine::TypeBuilder<CharacterDamage>& t) {
   ZORN_FIELD(t, sloMoBackstab);
   ZORN_FIELD(t, sloMoDeathTime);
   ZORN_FIELD(t, sloMoBackstabTime);
+  t.message("Die", &CharacterDamage::KilledByPlayer).message("DieByHeadshot", &CharacterDamage::KilledByHeadshot);
+}
+
+namespace {
+engine::Transform* PlayerOf(const AI* ai) { return ai ? ai->playerTransform.get() : nullptr; }
+}  // namespace
+
+void CharacterDamage::KilledByPlayer() {
+  engine::Transform* player = PlayerOf(AIComponent.get());
+  const engine::Vector3 from = player ? player->position() : transform().position() - transform().forward();
+  ApplyDamage(hitPoints, glm::normalize(transform().position() - from + engine::Vector3(0, 1e-3f, 0)), from, player,
+              true, false, nullptr, 0);
+}
+
+void CharacterDamage::KilledByHeadshot() {
+  std::vector<LocationDamage*> parts;
+  gameObject().GetComponentsInChildren(parts);
+  for (LocationDamage* part : parts) {
+    if (!part->headShot) continue;
+    const engine::Vector3 at = part->transform().position();
+    const engine::Vector3 from = at + transform().forward();  // from a step in front
+    part->ApplyDamage(hitPoints / part->damageMultiplier + 1, -transform().forward(), from,
+                      PlayerOf(AIComponent.get()), true, false);
+    return;
+  }
+  KilledByPlayer();
 }
 
 void CharacterDamage::OnEnable() {

@@ -18,11 +18,13 @@ void RemoveBody::Reflect(engine::TypeBuilder<RemoveBody>& t) {
 void RemoveBody::Start() {
   startTime = static_cast<float>(world().time().time);
   transform().SetParent(nullptr);
-  auto* marker = GetComponent<engine::MinimapMarker>();
-  if (marker && marker->HasIcon())
-    marker->RemoveIcon();
-  else
-    engine::Log::Warning("Graphic Item of " + gameObject().name + " not exist in scene");
+  // A body that carries a minimap marker loses its icon at once.
+  if (auto* marker = GetComponent<engine::MinimapMarker>()) {
+    if (marker->HasIcon())
+      marker->RemoveIcon();
+    else
+      engine::Log::Warning("Graphic Item of " + gameObject().name + " not exist in scene");
+  }
 }
 
 void RemoveBody::FixedUpdate() {
