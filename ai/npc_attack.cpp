@@ -51,6 +51,7 @@ void NPCAttack::OnEnable() {
   }
   aSource = GetComponent<engine::AudioSource>();
   shootStartTime = -2 * fireRate;
+  hits.reserve(32);  // no growth during play
 }
 
 void NPCAttack::Fire() {
