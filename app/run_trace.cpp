@@ -11,6 +11,7 @@
 #include "framework/trace_kinds.h"
 #include "frontend/trace_kinds.h"
 #include "player/trace_kinds.h"
+#include "weapons/trace_kinds.h"
 
 namespace app {
 
@@ -56,6 +57,8 @@ bool AnyKind(F&& f) {
   for (const auto& k : game::kinds::kAiAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kPlayerAll)
+    if (f(k)) return true;
+  for (const auto& k : game::kinds::kWeaponsAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kFrontend)
     if (f(k)) return true;

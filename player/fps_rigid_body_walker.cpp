@@ -15,6 +15,7 @@
 #include "player/input_control.h"
 #include "player/platform_link.h"
 #include "player/trace_kinds.h"
+#include "player/weapon_links.h"
 
 namespace engine {
 template <>
@@ -242,6 +243,8 @@ void FPSRigidBodyWalker::Update() {
     if (now > airTime + 0.2f) landState_ = false;
   } else if (jumping) {
     if (now > jumpTimer_ + 0.1f) {
+      if (!inWater && !landState_)
+        if (AimLink* aim = GetComponent<AimLink>()) aim->PlayLandAnim();
       landState_ = true;
       jumpBtn_ = false;
       jumping = false;
@@ -249,6 +252,7 @@ void FPSRigidBodyWalker::Update() {
   } else if (allowJumping && input_->jumpPress && jumpBtn_ && !crouched && !prone && !belowWater && canWaterJump &&
              !climbing && now > landStartTime + antiBunnyHopFactor && (!rayTooSteep || inWater)) {
     jumpTimer_ = now;
+    if (AimLink* aim = GetComponent<AimLink>()) aim->PlayJumpAnim();
     const float g = Physics::gravity().y;
     body_->AddForce(kUp * std::sqrt(std::max(0.0f, -2 * jumpSpeed * g)), engine::ForceMode::VelocityChange);
     jumping = true;
@@ -424,6 +428,10 @@ void FPSRigidBodyWalker::FixedUpdate() {
       fallingDistance = 0;
       landStartTime = now;
       const float d = fallStartLevel - pos.y;
+      if (d > 2 && !inWater && !landState_) {
+        if (AimLink* aim = GetComponent<AimLink>()) aim->PlayLandAnim();
+        landState_ = true;
+      }
       float damage = 0;
       if (fallStartLevel - fallDamageThreshold > pos.y && !inWater) {
         const float before = player_ ? player_->hitPoints : 0;

@@ -131,6 +131,8 @@ class FPSRigidBodyWalker : public engine::Component {
   void CalculateFallingDamage(float fallDistance);
   // "stand", "crouch" or "prone".
   const char* StanceName() const;
+  // The camera has risen to standing height since the last prone.
+  bool proneRisen() const { return proneRisen_; }
 
   void Start() override;
   void Update() override;

@@ -92,6 +92,7 @@ class AimLink : public AimState {
 struct InventoryState {
   float switchTime = -16;   // when the last switch started
   bool switching = false;   // within a switch
+  int currentSlot = 0;      // the active slot of the weapon order (0: the bare hands)
   bool pullGrenadeState = false;
   bool offhandThrowActive = false;
   int maxWeapons = 10;      // capacity
