@@ -27,6 +27,8 @@
 #include "engine/scene/prefab_asset.h"
 #include "player/fps_player.h"
 #include "player/weapon_links.h"
+#include "weapons/arrow_object.h"
+#include "weapons/play_clip_at.h"
 
 namespace game {
 
@@ -250,17 +252,7 @@ void CharacterDamage::Kill(bool isPlayer, bool isExplosion, engine::Transform* a
 }
 
 void CharacterDamage::PlayDieSound() {
-  if (!dieSound) return;
-  // A one-off source of its own: the NPC's object may go this frame.
-  engine::GameObject* o = world().CreateObject("Die Sound");
-  o->transform().SetPosition(transform().position());
-  auto* s = o->AddComponent<engine::AudioSource>();
-  s->spatialBlend = 1;
-  s->minDistance = 1;
-  s->maxDistance = 500;
-  s->clip = dieSound;
-  s->Play();
-  world().Destroy(o, dieSound->length + 0.1f);
+  if (dieSound) PlayClipAt(dieSound, transform().position(), 1, 1, 1, 1, 500);
 }
 
 void CharacterDamage::LeaveRegistry() {
@@ -318,6 +310,19 @@ engine::Routine CharacterDamage::PushRagdoll(engine::Ref<engine::Rigidbody> hitB
     if (engine::Rigidbody* b = ref.get()) b->AddForce(dir * engine::Random::Range(2.5f, 4.5f), engine::ForceMode::Impulse);
 }
 
+void FreeArrows(engine::GameObject& body) {
+  std::vector<ArrowObject*> arrows;
+  body.GetComponentsInChildren(arrows, true);
+  for (ArrowObject* arrow : arrows) {
+    engine::GameObject& o = arrow->gameObject();
+    o.transform().SetParent(nullptr);
+    if (auto* r = o.GetComponent<engine::Rigidbody>()) r->isKinematic = false;
+    if (auto* c = o.GetComponent<engine::Collider>()) c->isTrigger = false;
+    o.tag = "Usable";
+    arrow->falling = true;
+  }
+}
+
 void CopyTransformsRecurse(const engine::Transform& src, engine::Transform& dst) {
   dst.SetPosition(src.position());
   dst.SetRotation(src.rotation());
@@ -339,6 +344,7 @@ void CharacterDamage::Die() {
   LeaveRegistry();
   StopBehaviour();
   if (!deadReplacement) return;  // stays where it is, inert
+  FreeArrows(gameObject());
 
   const engine::Vector3 at = transform().position();
   const engine::Quaternion rot = transform().rotation();

@@ -1,5 +1,6 @@
 #include "ai/remove_body.h"
 
+#include "ai/character_damage.h"
 #include "ai/trace_kinds.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -31,6 +32,7 @@ void RemoveBody::FixedUpdate() {
   if (removed_ || !(world().time().time > startTime + bodyStayTime)) return;
   removed_ = true;
   if (engine::GameObject* gun = GunPickup.get()) gun->transform().SetParent(nullptr);
+  FreeArrows(gameObject());
   if (engine::trace::On())
     engine::trace::Emit(kinds::NpcBodyRemoved, {{"object", gameObject().Path()}, {"after", bodyStayTime}});
   world().Destroy(&gameObject());
