@@ -6,6 +6,7 @@
 #include "ai/location_damage.h"
 #include "ai/npc_attack.h"
 #include "ai/npc_registry.h"
+#include "ai/npc_spawner.h"
 #include "ai/remove_body.h"
 #include "ai/trace_kinds.h"
 #include "engine/animation/animator.h"
@@ -259,6 +260,7 @@ void CharacterDamage::LeaveRegistry() {
   AI* ai = AIComponent.get();
   if (!ai) return;
   if (NPCRegistry* r = ai->NPCRegistryComponent.get()) r->UnregisterNPC(ai);
+  if (NPCSpawner* s = ai->NPCSpawnerComponent.get(); s && ai->spawned) s->UnregisterSpawnedNPC(ai);
 }
 
 void CharacterDamage::StopBehaviour() {
