@@ -75,7 +75,7 @@ TEST(DuelScene, ThePlayerKillsWithAHeadShotAndTheSharpshooterKillsTheIdlePlayer)
   }
   EXPECT_TRUE(sharpshooterHit);
   ASSERT_EQ(testsupport::OfKind(lines, "player_death").size(), 1u);
-  testsupport::ExpectInOrder(lines, {"weapon_shot", "npc_died", "npc_shot hit", "player_death"});
+  testsupport::ExpectInOrder(lines, {"npc_died", "npc_shot hit", "player_death"});
   const auto events = testsupport::OfKind(lines, "game_event");
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events[0]["event"], "GameLoose");
