@@ -258,7 +258,8 @@ void FPSPlayer::StartHud() {
 
 void FPSPlayer::OnDestroy() {
   // Slow motion shortens the physics step; the next scene gets it back.
-  if (initialFixedTime > 0 && Time::fixedDeltaTime() != initialFixedTime) Time::SetFixedDeltaTime(initialFixedTime);
+  if (started() && initialFixedTime > 0 && Time::fixedDeltaTime() != initialFixedTime)
+    Time::SetFixedDeltaTime(initialFixedTime);
 }
 
 // ---- sounds and feedback -----------------------------------------------------

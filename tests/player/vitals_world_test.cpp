@@ -170,4 +170,12 @@ TEST_F(VitalsWorld, TheMenuKeyOpensTheKitMenuAndFreezesTimeAndClosingItRestoresB
   EXPECT_EQ(Time::timeScale(), 1);
 }
 
+TEST_F(VitalsWorld, WalkingOntoAPadDoesItsActionOnce) {
+  vitals->hitPoints = 40;
+  Play("at 1 axis Joystick Move Y -1\nat 5 axis Joystick Move Y 0\n", 5);
+  const auto heals = Lines("player_heal");
+  ASSERT_EQ(heals.size(), 1u) << "the heal pad lies behind the start";
+  EXPECT_EQ(heals[0]["left"], 90);
+}
+
 }  // namespace
