@@ -129,9 +129,8 @@ class GameType : public VitalsWorld, public ::testing::WithParamInterface<GameTy
 TEST_P(GameType, OnlyWaveSurvivalShowsTheWaveTexts) {
   if (GetParam().value >= 0) engine::Prefs::SetInt("Game Type", GetParam().value);
   Frames(0.1f);
-  for (const char* text : {"Wave", "Wave Shadow", "Warm Up", "Warm Up Shadow"})
-    EXPECT_EQ(w.FindByPath((std::string("PlayerRig/Vitals HUD/") + text).c_str())->activeSelf(), GetParam().waves)
-        << text;
+  for (const char* text : {"Wave Text", "Wave Text Shadow", "Warmup Text", "Warmup Text Shadow"})
+    EXPECT_EQ(w.FindByPath((std::string("Canvas/") + text).c_str())->activeSelf(), GetParam().waves) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Vitals, GameType,
