@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
@@ -66,6 +67,9 @@ void FPSRigidBodyWalker::Reflect(engine::TypeBuilder<FPSRigidBodyWalker>& t) {
       .field("forwardSprintOnly", &W::forwardSprintOnly)
       .field("sprintReload", &W::sprintReload)
       .field("jumpCancelsSprint", &W::jumpCancelsSprint)
+      .field("lowerGunForClimb", &W::lowerGunForClimb)
+      .field("lowerGunForSwim", &W::lowerGunForSwim)
+      .field("lowerGunForHold", &W::lowerGunForHold)
       .field("allowProne", &W::allowProne)
       .field("allowJumping", &W::allowJumping)
       .field("allowCrouch", &W::allowCrouch)
@@ -136,6 +140,35 @@ void FPSRigidBodyWalker::PlayLanding() {
   landState = true;
 }
 
+void FPSRigidBodyWalker::CameraTrigger(const char* trigger) {
+  engine::GameObject* cam = CameraObj.get();
+  engine::Animator* animator = cam ? cam->GetComponent<engine::Animator>() : nullptr;
+  if (!animator) return;
+  animator->speed = 1;
+  animator->SetTrigger(trigger);
+}
+
+bool FPSRigidBodyWalker::AimBlocksJump() const {
+  if (!player_ || !player_->zoomed) return false;
+  const HeldWeapon* weapon = player_->currentWeapon();
+  return weapon && !weapon->canJumpZoom;
+}
+
+void FPSRigidBodyWalker::HideWeapon() {
+  if (!((holdingBreath && lowerGunForSwim) || (climbing && lowerGunForClimb) || (holdingObject && lowerGunForHold))) {
+    hideWeapon = hideState_ = false;
+    return;
+  }
+  hideWeapon = true;
+  if (hideState_) return;
+  hideState_ = true;
+  engine::GameObject* weapons = player_ ? player_->weaponObj.get() : nullptr;
+  InventoryLink* inventory = weapons ? weapons->GetComponent<InventoryLink>() : nullptr;
+  if (!inventory) return;
+  inventory->pullGrenadeState = inventory->offhandThrowActive = inventory->grenadeThrownState = false;
+  if (HeldWeapon* weapon = inventory->currentWeapon()) weapon->CancelWeaponPull(true);
+}
+
 void FPSRigidBodyWalker::CalculateFallingDamage(float fallDistance) {
   if (fallDamageMultiplier > 0 && player_) player_->ApplyDamageFrom(fallDamageMultiplier * fallDistance, "fall");
 }
@@ -201,6 +234,12 @@ void FPSRigidBodyWalker::Update() {
   const float camAbove = cam ? cam->transform().position().y - pos.y : midPos;
   // Kept for the next physics step, which may not fall in this frame.
   if (input_->reloadPress) reloadPressed_ = true;
+  HideWeapon();
+  // The bob slows the camera animator to a stop when the body stands still;
+  // the take-off and landing clips play through at their own pace.
+  if (engine::GameObject* camObj = CameraObj.get())
+    if (auto* animator = camObj->GetComponent<engine::Animator>())
+      if (animator->IsInState("Jump") || animator->IsInState("Land")) animator->speed = 1;
 
   if (allowCrouch) {
     if (input_->crouchHold && !swimming && !climbing) {
@@ -282,11 +321,12 @@ void FPSRigidBodyWalker::Update() {
   } else if (jumping) {
     if (now > jumpTimer_ + 0.1f) {
       PlayLanding();
+      CameraTrigger("CamLand");
       jumpBtn_ = false;
       jumpfxstate_ = true;
       jumping = false;
     }
-  } else if (allowJumping && input_->jumpPress && jumpBtn_ && !crouched && !prone && !belowWater && canWaterJump &&
+  } else if (allowJumping && input_->jumpPress && !AimBlocksJump() && jumpBtn_ && !crouched && !prone && !belowWater && canWaterJump &&
              !climbing && now > landStartTime + antiBunnyHopFactor && (!rayTooSteep || inWater)) {
     jumpTimer_ = now;
     if (jumpfxstate_ && player_) {
@@ -294,6 +334,7 @@ void FPSRigidBodyWalker::Update() {
       jumpfxstate_ = false;
     }
     if (AimLink* aim = GetComponent<AimLink>()) aim->PlayJumpAnim();
+    CameraTrigger("CamJump");
     const float g = Physics::gravity().y;
     body_->AddForce(kUp * std::sqrt(std::max(0.0f, -2 * jumpSpeed * g)), engine::ForceMode::VelocityChange);
     jumping = true;
@@ -570,7 +611,10 @@ void FPSRigidBodyWalker::FixedUpdate() {
       fallingDistance = 0;
       landStartTime = now;
       const float d = fallStartLevel - pos.y;
-      if (d > 2) PlayLanding();
+      if (d > 2) {
+        PlayLanding();
+        CameraTrigger("CamLand");
+      }
       float damage = 0;
       if (fallStartLevel - fallDamageThreshold > pos.y && !inWater) {
         const float before = player_ ? player_->hitPoints : 0;

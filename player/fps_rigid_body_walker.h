@@ -118,6 +118,7 @@ class FPSRigidBodyWalker : public engine::Component {
   float midPos = 0.9f;  // camera height target
   bool lowerGunForClimb = false;  // a hidden weapon is held low instead
   bool lowerGunForSwim = false;   // weapons cannot fire while swimming
+  bool lowerGunForHold = true;    // the weapon is put away while carrying an object
   float camDampSpeed = 0;
   float leanPos = 0;
   float leanAmt = 0;
@@ -169,6 +170,12 @@ class FPSRigidBodyWalker : public engine::Component {
   void WaterMotion(float step, double now, float r, const engine::Vector3& p1, const engine::Vector3& p2);
   void Breath(double now);
   void PlayLanding();
+  // Raises `trigger` on the camera object's animator, at normal speed.
+  void CameraTrigger(const char* trigger);
+  // Puts the weapon away while diving, climbing or carrying (by the flags).
+  void HideWeapon();
+  // Aiming with a weapon that may not jump while aiming.
+  bool AimBlocksJump() const;
   void Play(const std::shared_ptr<const engine::AudioClip>& clip, float volume);
   float LookPitch() const;
   float CapsuleBottom() const;
@@ -201,6 +208,7 @@ class FPSRigidBodyWalker : public engine::Component {
   bool sprintStartState_ = false, sprintEndState_ = true, sprintStopState_ = true, breathFxState_ = false;
   bool reloadPressed_ = false;  // a reload press not yet seen by a physics step
   bool reloadThisStep_ = false;
+  bool hideState_ = false;  // the weapon was put away this episode
   bool frictionState_ = false, parentState_ = false;
   bool tracedSprint_ = false;
   engine::Ref<engine::Transform> ride_;  // the platform ridden

@@ -96,6 +96,7 @@ struct InventoryState {
   int currentSlot = 0;      // the active slot of the weapon order (0: the bare hands)
   bool pullGrenadeState = false;
   bool offhandThrowActive = false;
+  bool grenadeThrownState = false;  // a thrown grenade is still on its way out of the hand
   int maxWeapons = 10;      // capacity
   int totalWeapons = 0;     // owned weapons that count toward the capacity
 };

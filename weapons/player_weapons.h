@@ -72,7 +72,6 @@ class PlayerWeapons : public engine::Component, public InventoryLink {
   bool displayingGrenade = false;
   float grenDisplayTime = -16;
   int prevWepToGrenIndex = 0;
-  bool grenadeThrownState = false;
   bool dropWeapon = false;
   bool deadDropped = false;
   bool cameraToggleState = false;
