@@ -1,6 +1,7 @@
 #include "player/fps_rigid_body_walker.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
@@ -198,6 +199,8 @@ void FPSRigidBodyWalker::Update() {
     transform().SetEulerAngles({0, cam->transform().eulerAngles().y, 0});
   }
   const float camAbove = cam ? cam->transform().position().y - pos.y : midPos;
+  // Kept for the next physics step, which may not fall in this frame.
+  if (input_->reloadPress) reloadPressed_ = true;
 
   if (allowCrouch) {
     if (input_->crouchHold && !swimming && !climbing) {
@@ -320,10 +323,25 @@ void FPSRigidBodyWalker::SprintState(float step, double now) {
 
   const float moveY = input_->moveY;
   const bool noStamina = limitedSprint && staminaForSprintAmt <= 0;
-  if ((forwardSprintOnly && ((inputY == 0 && inputX != 0) || moveY <= 0 || inputY < 0)) || swimming || climbing ||
-      noStamina || (jumping && jumpCancelsSprint) || (player_ && input_->fireHold)) {
+  HeldWeapon* weapon = player_ ? player_->currentWeapon() : nullptr;
+  const bool weaponCancels =
+      weapon && (input_->fireHold || (sprintActive && input_->zoomHold && weapon->canZoom) ||
+                 (player_->zoomed && input_->fireHold) || weapon->meleeActive);
+  if (weaponCancels || (forwardSprintOnly && ((inputY == 0 && inputX != 0) || moveY <= 0 || inputY < 0)) ||
+      swimming || climbing || noStamina || (jumping && jumpCancelsSprint)) {
     cancelSprint = true;
     sprintActive = false;
+  }
+  // A reload press ends the sprint when the weapon can reload: the weapon
+  // reloads only out of a sprint, so the sprint is cancelled first and kept
+  // when the weapon turns the reload down.
+  if (weapon && sprintActive && reloadThisStep_ && !sprintReload) {
+    cancelSprint = true;
+    sprintActive = false;
+    if (!weapon->CheckForReload()) {
+      cancelSprint = false;
+      sprintActive = true;
+    }
   }
   if (!sprintActive && !input_->zoomHold) cancelSprint = false;
 
@@ -336,6 +354,7 @@ void FPSRigidBodyWalker::SprintState(float step, double now) {
   canRun = sprintActive && !crouched && !prone && !cancelSprint && grounded &&
            (forwardSprintOnly ? inputY > 0 : moving);
   if (canRun) {
+    if (player_) player_->zoomed = false;
     sprintStopState_ = true;
     if (limitedSprint && staminaForSprintAmt > 0) staminaForSprintAmt -= step;
     if (speed < sprintSpeed - 0.1f)
@@ -453,6 +472,7 @@ void FPSRigidBodyWalker::FixedUpdate() {
   const float r = capsuleCheckRadius_ > 0 ? capsuleCheckRadius_ : radius * 0.9f;
   const Vector3 pos = transform().position();
   const float hp = player_ ? player_->hitPoints : 100.0f;
+  reloadThisStep_ = std::exchange(reloadPressed_, false);
 
   Vector3 sweepBase, sweepHeight;
   float capsuleCastDist;

@@ -199,6 +199,8 @@ class FPSRigidBodyWalker : public engine::Component {
   bool crouchState_ = false, proneState_ = false, crouchRisen_ = true, proneRisen_ = true;
   bool jumpBtn_ = true, jumpfxstate_ = true, airTimeState_ = false;
   bool sprintStartState_ = false, sprintEndState_ = true, sprintStopState_ = true, breathFxState_ = false;
+  bool reloadPressed_ = false;  // a reload press not yet seen by a physics step
+  bool reloadThisStep_ = false;
   bool frictionState_ = false, parentState_ = false;
   bool tracedSprint_ = false;
   engine::Ref<engine::Transform> ride_;  // the platform ridden

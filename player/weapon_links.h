@@ -60,8 +60,9 @@ struct HeldWeaponState {
 
 class HeldWeapon : public HeldWeaponState {
  public:
-  // Starts a reload when the magazine allows one (after a swim or climb).
-  virtual void CheckForReload() = 0;
+  // Starts a reload when the magazine allows one (after a swim or climb, or
+  // out of a sprint); true when it started.
+  virtual bool CheckForReload() = 0;
   // Cancels a grenade pull or a bow draw in progress.
   virtual void CancelWeaponPull(bool silent) = 0;
 

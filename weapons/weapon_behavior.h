@@ -267,7 +267,7 @@ class WeaponBehavior : public engine::Component, public HeldWeapon, public Weapo
   // Pushes, damages and decorates what a cast hit.
   void HitObject(const engine::RaycastHit& hit, const engine::Vector3& directionArg, bool isSecondCast);
   // HeldWeapon.
-  void CheckForReload() override { (void)TryExplicitReload(); }
+  bool CheckForReload() override { return TryExplicitReload(); }
   void CancelWeaponPull(bool neutralAnim) override;
   // CheckForReload with its answer.
   bool TryExplicitReload();

@@ -30,7 +30,7 @@ namespace npcfight {
 
 // The weapon in the player's hands, as the inventory would hand it out.
 struct TestWeapon : game::HeldWeapon {
-  void CheckForReload() override {}
+  bool CheckForReload() override { return false; }
   void CancelWeaponPull(bool) override {}
 };
 

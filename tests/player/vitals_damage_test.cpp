@@ -24,7 +24,7 @@ using zorn_test::LabFixture;
 // A melee weapon that blocks while aimed, in a one-weapon inventory.
 struct TestBlade : engine::Component, game::HeldWeapon {
   static constexpr const char* kTypeName = "VitalsTestBlade";
-  void CheckForReload() override {}
+  bool CheckForReload() override { return false; }
   void CancelWeaponPull(bool) override {}
 };
 struct TestInventory : engine::Component, game::InventoryLink {
