@@ -198,7 +198,7 @@ void FPSPlayer::Start() {
   if (engine::GameObject* o = painFadeObj.get()) {
     o->SetActive(true);
     painFadeComponent = o->GetComponent<PainFade>();
-    if (engine::Image* img = painFadeComponent ? painFadeComponent->painImageComponent.get() : nullptr)
+    if (engine::Image* img = painFadeComponent ? painFadeComponent->image() : nullptr)
       PainColor = img->color;
     o->SetActive(false);
   }
@@ -328,7 +328,10 @@ void FPSPlayer::ShowBlock() {
   if (CameraControlComponent && CameraControlComponent->thirdPersonActive)
     pos = transform().position() + cam->forward() * blockParticlesPos + transform().up() * 0.5f;
   else
-    pos = cam->position() + cam->forward() * blockParticlesPos;
+    pos = cam->position() +
+          cam->forward() * (blockParticlesPos + (CameraControlComponent ? CameraControlComponent->zoomDistance +
+                                                                              CameraControlComponent->currentDistance
+                                                                        : 0.0f));
   fx->transform().SetPosition(pos);
   std::vector<engine::ParticleSystem*> systems;
   fx->GetComponentsInChildren(systems, true);

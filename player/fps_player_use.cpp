@@ -108,7 +108,9 @@ void FPSPlayer::UseRay(float now) {
   const float reach = reachDistance + (walker ? walker->playerHeightMod : 0);
   Vector3 origin = cam->position();
   Vector3 dir = third ? cam->forward() : LookDirection();
-  if (third) origin += cam->forward() * 0.5f;
+  if (third)
+    origin += cam->forward() *
+              (CameraControlComponent->zoomDistance + CameraControlComponent->currentDistance + 0.5f);
   hitValid = engine::Physics::Raycast(origin, dir, hit, reach, rayMask);
 
   if (hitValid && hit.collider) {

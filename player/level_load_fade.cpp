@@ -13,29 +13,32 @@ void LevelLoadFade::Reflect(engine::TypeBuilder<LevelLoadFade>& t) {
   ZORN_FIELD(t, fadeImage);
 }
 
-void LevelLoadFade::Awake() {
-  if (!LevelLoadFadeobj) LevelLoadFadeobj = &gameObject();
-  if (!fadeImage)
-    if (engine::GameObject* o = LevelLoadFadeobj.get()) fadeImage = o->GetComponent<engine::Image>();
+// Read through these: the fade object usually starts hidden, before Awake.
+engine::GameObject* LevelLoadFade::FadeObject() const {
+  return LevelLoadFadeobj ? LevelLoadFadeobj.get() : &gameObject();
 }
 
-engine::GameObject* LevelLoadFade::FadeObject() const { return LevelLoadFadeobj.get(); }
+engine::Image* LevelLoadFade::Image() const {
+  if (engine::Image* img = fadeImage.get()) return img;
+  const engine::GameObject* o = FadeObject();
+  return o ? o->GetComponent<engine::Image>() : nullptr;
+}
 
 float LevelLoadFade::alpha() const {
-  const engine::Image* img = fadeImage.get();
+  const engine::Image* img = Image();
   const engine::GameObject* o = FadeObject();
   return img && o && o->activeInHierarchy() ? img->color.a : 0;
 }
 
 void LevelLoadFade::SetAlpha(float a) {
-  if (engine::Image* img = fadeImage.get()) img->color.a = engine::Clamp01(a);
+  if (engine::Image* img = Image()) img->color.a = engine::Clamp01(a);
 }
 
 void LevelLoadFade::FadeAndLoadLevel(const engine::Color& color, float length, bool fadeIn) {
   engine::GameObject* o = FadeObject();
   if (!o) return;
   o->SetLayer(kFadeLayer);
-  if (engine::Image* img = fadeImage.get()) img->color = color;
+  if (engine::Image* img = Image()) img->color = color;
   o->SetActive(true);
   if (fadeIn)
     StartFadeIn(length);

@@ -32,9 +32,8 @@ class LevelLoadFade : public engine::Component {
   void StopFades();
   float alpha() const;
 
-  void Awake() override;
-
  private:
+  engine::Image* Image() const;
   engine::Routine DoFadeIn(float length);
   engine::Routine DoFadeOut(float length);
   void SetAlpha(float a);

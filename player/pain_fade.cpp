@@ -10,12 +10,13 @@ namespace game {
 
 void PainFade::Reflect(engine::TypeBuilder<PainFade>& t) { ZORN_FIELD(t, painImageComponent); }
 
-void PainFade::Awake() {
-  if (!painImageComponent) painImageComponent = GetComponent<engine::Image>();
+engine::Image* PainFade::image() const {
+  if (engine::Image* img = painImageComponent.get()) return img;
+  return GetComponent<engine::Image>();
 }
 
 float PainFade::alpha() const {
-  const engine::Image* img = painImageComponent.get();
+  const engine::Image* img = image();
   return img ? img->color.a : 0;
 }
 
@@ -25,14 +26,14 @@ void PainFade::FadeIn(const engine::Color& color, float length) {
 }
 
 engine::Routine PainFade::Fade(engine::Color color, float length) {
-  engine::Image* img = painImageComponent.get();
+  engine::Image* img = image();
   if (!img || !(length > 0)) co_return;
   const float target = engine::Clamp01(color.a);
   img->color = {color.r, color.g, color.b, 0};
   float t = 0;
   while (t < 3 * length) {
     t += engine::Time::deltaTime() * 1.15f;
-    if ((img = painImageComponent.get()) == nullptr) co_return;
+    if ((img = image()) == nullptr) co_return;
     img->color.a = engine::Clamp01(target * (length - t) / length);
     co_await engine::NextFrame();
   }

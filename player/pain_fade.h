@@ -23,7 +23,8 @@ class PainFade : public engine::Component {
   // The flash's opacity now.
   float alpha() const;
 
-  void Awake() override;
+ // The overlay image: `painImageComponent`, else this object's.
+  engine::Image* image() const;
 
  private:
   engine::Routine Fade(engine::Color color, float length);

@@ -6,11 +6,22 @@
 
 namespace engine {
 struct Sprite;
-}
+template <class E>
+struct EnumNames;
+}  // namespace engine
 
 namespace game {
 
 enum class PickupKind { Other, Weapon, Ammo, Health, Food, Drink };
+
+}  // namespace game
+
+template <>
+struct engine::EnumNames<game::PickupKind> {
+  static constexpr const char* names[] = {"Other", "Weapon", "Ammo", "Health", "Food", "Drink"};
+};
+
+namespace game {
 
 struct PickupLinkState {
   PickupKind pickupKind = PickupKind::Other;

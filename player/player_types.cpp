@@ -5,6 +5,7 @@
 #include "player/camera_control.h"
 #include "player/course_platform.h"
 #include "player/course_start.h"
+#include "player/damage_lab.h"
 #include "player/footsteps.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
@@ -31,5 +32,7 @@ void RegisterPlayerTypes() {
   engine::TypeOf<LevelLoadFade>();
   engine::TypeOf<LeanColliderDamage>();
   engine::TypeOf<KitMenu>();
+  engine::TypeOf<LabPad>();
+  engine::TypeOf<LabItem>();
 }
 }  // namespace game

@@ -38,12 +38,19 @@ void ContactTracker::Gather(btDispatcher& dispatcher, const PhysicsWorld::Impl& 
     const btCollisionObject* o0 = man->getBody0();
     const btCollisionObject* o1 = man->getBody1();
     // The points were found before the bodies moved in this step: measure
-    // them again at the poses the step ended with.
-    man->refreshContactPoints(o0->getWorldTransform(), o1->getWorldTransform());
+    // them again at the poses the step ended with. Measured here rather
+    // than by refreshing the manifold, which also drops every point that
+    // slid sideways past its breaking distance: a body sliding along a
+    // surface at walking pace would touch nothing.
+    const btTransform& t0 = o0->getWorldTransform();
+    const btTransform& t1 = o1->getWorldTransform();
     const int n = man->getNumContacts();
     for (int i = 0; i < n; ++i) {
       const btManifoldPoint& pt = man->getContactPoint(i);
-      if (pt.getDistance() > kContactOffset) continue;
+      const btVector3 onA = t0(pt.m_localPointA);
+      const btVector3 onB = t1(pt.m_localPointB);
+      const btScalar distance = (onA - onB).dot(pt.m_normalWorldOnB);
+      if (distance > kContactOffset) continue;
       Collider* c0 = ColliderOfObject(o0, pt.m_index0);
       Collider* c1 = ColliderOfObject(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1 || !impl.PairAllowed(*c0, *c1)) continue;
@@ -56,9 +63,9 @@ void ContactTracker::Gather(btDispatcher& dispatcher, const PhysicsWorld::Impl& 
       r.key = (uint64_t(first->handleIndex()) << 32) | second->handleIndex();
       r.seq = static_cast<uint32_t>(raw_.size());
       r.trigger = A::Link(*c0).builtTrigger || A::Link(*c1).builtTrigger;
-      r.point.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      r.point.point = FromBt((onA + onB) * 0.5f);
       r.point.normal = swap ? -n0 : n0;
-      r.point.separation = pt.getDistance();
+      r.point.separation = static_cast<float>(distance);
       r.point.thisCollider = first;
       r.point.otherCollider = second;
       raw_.push_back(r);

@@ -128,6 +128,32 @@ TEST(PhysicsEvents, RestingCapsuleGetsStayEveryStep) {
   }
 }
 
+TEST(PhysicsEvents, ACapsuleSlidingAlongTheFloorKeepsTouchingIt) {
+  // Slippery and at walking to running pace: the contact points slide far
+  // past their breaking distance every step, and the floor is still touched.
+  for (const float speed : {1.0f, 4.0f, 9.0f}) {
+    World w;
+    MakeBox(w, "Floor", {0, -0.5f, 0}, {200, 1, 200});
+    GameObject* player = MakeWalker(w, "Player", {0, 1.0f, 0});
+    auto* body = player->GetComponent<Rigidbody>();
+    auto* capsule = player->GetComponent<CapsuleCollider>();
+    capsule->material.dynamicFriction = capsule->material.staticFriction = 0.01f;
+    capsule->material.frictionCombine = PhysicMaterialCombine::Minimum;
+    auto* log = player->AddComponent<ContactLog>();
+    Steps(w, 50);
+    log->events.clear();
+    for (int i = 0; i < 100; ++i) {
+      body->SetVelocity({speed, body->velocity().y, 0});
+      w.Frame(kStep);
+    }
+    EXPECT_GT(player->transform().position().x, speed * 100 * kStep * 0.9f) << speed;
+    // A step now and then may lose the contact as the body skims the floor;
+    // it must not be lost for good.
+    EXPECT_GE(log->Count("stay Floor"), 90) << speed;
+    EXPECT_LE(log->Count("exit Floor"), 5) << speed;
+  }
+}
+
 TEST(PhysicsEvents, TriggerEnterStayExitForBothSides) {
   World w;
   GameObject* zone = MakeBox(w, "Zone", {0, 0, 0}, {2, 2, 2}, 0, true);

@@ -177,4 +177,25 @@ TEST_F(GameplayTrace, StopOnEndsTheRunAtTheEndOfTheFrameThatFirstWroteTheKind) {
   EXPECT_NE(OfKind(lines, "script").back()["action"], "quit");
 }
 
+TEST_F(GameplayTrace, APlayerKilledInTheLevelLosesItOnceWithReasonZeroAndTheFailurePanel) {
+  const auto lines = RunTraced(2, "lose_level2_player_dies.txt");
+  ExpectInOrder(lines, {"level_start", "player_damage", "player_damage", "player_death", "game_event GameLoose",
+                        "level_end lost"});
+  const auto hits = OfKind(lines, "player_damage");
+  ASSERT_EQ(hits.size(), 2u) << "the hit after death is ignored";
+  EXPECT_LT(hits[1]["left"].get<float>(), 1);
+  EXPECT_EQ(OfKind(lines, "player_death").size(), 1u);
+  std::vector<json> losses;
+  for (const json& e : OfKind(lines, "game_event"))
+    if (e["event"] == "GameLoose") losses.push_back(e);
+  ASSERT_EQ(losses.size(), 1u);
+  EXPECT_EQ(losses[0]["reason"], 0);
+  EXPECT_EQ(losses[0]["refused"], false);
+  const auto end = OfKind(lines, "level_end");
+  ASSERT_EQ(end.size(), 1u);
+  EXPECT_EQ(end[0]["outcome"], "lost");
+  EXPECT_EQ(end[0]["reason"], 0);
+  EXPECT_EQ(end[0]["panel"], "LevelFailed");
+}
+
 }  // namespace

@@ -199,3 +199,66 @@ INSTANTIATE_TEST_SUITE_P(Walker, Falls,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+struct PaceCase {
+  const char* name;
+  const char* posture;  // script lines before the walk
+  const char* x;        // stick deflection
+  const char* y;
+  float speed;          // settled ground speed, m/s
+};
+
+class Paces : public WalkerCourse, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(Paces, EachPostureAndDirectionSettlesAtItsShareOfTheWalk) {
+  const PaceCase& c = GetParam();
+  Play(std::string("at 0 send Course StartAt \"Field Centre\"\n") + c.posture + "at 2 axis \"Joystick Move X\" " + c.x +
+           "\nat 2 axis \"Joystick Move Y\" " + c.y + "\n",
+       5.0f);
+  EXPECT_NEAR(Speed(), c.speed, 0.1f);
+  EXPECT_TRUE(walker->grounded);
+}
+
+// Crouched the speed drops to 0.55 of the walk; prone the crouch share and
+// the prone share (0.45) both apply, as the camera sits below standing height.
+INSTANTIATE_TEST_SUITE_P(
+    Walker, Paces,
+    ::testing::Values(PaceCase{"Forward", "", "0", "1", 4.0f}, PaceCase{"Backward", "", "0", "-1", 4 * 0.6f},
+                      PaceCase{"Strafe", "", "1", "0", 4 * 0.8f},
+                      PaceCase{"Crouched", "at 0.5 press Crouch\nat 0.6 release Crouch\n", "0", "1", 4 * 0.55f},
+                      PaceCase{"Prone", "at 1.0 press Prone\nat 1.1 release Prone\n", "0", "1", 4 * 0.55f * 0.45f},
+                      PaceCase{"ProneBackward", "at 1.0 press Prone\nat 1.1 release Prone\n", "0", "-1",
+                               4 * 0.55f * 0.45f * 0.6f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SlopeCase {
+  const char* name;
+  const char* start;
+  float higherThan;  // the body got at least this far above its start
+  float lowerThan;   // and never this far (the steep face rises 4.1 m)
+};
+
+class Slopes : public WalkerCourse, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(Slopes, TheRampIsWalkedUpAndTheSteepSlopeSlidesTheBodyBack) {
+  const SlopeCase& c = GetParam();
+  float top = -1e9f;
+  Play(std::string("at 0 send Course StartAt \"") + c.start +
+           "\"\nat 0.5 axis \"Joystick Move Y\" 1\nat 3.5 axis \"Joystick Move Y\" 0\n",
+       3.5f, [&] { top = std::max(top, Pos().y - 1); });
+  EXPECT_GT(top, c.higherThan);
+  EXPECT_LT(top, c.lowerThan);
+  if (c.lowerThan < 2) {
+    // Left alone on the face, it slides back to where the slope meets the
+    // ground (z 8), wedged between the two.
+    Play("", 2.0f);
+    EXPECT_LT(Pos().y - 1, std::min(top - 0.2f, 0.3f));
+    EXPECT_LT(Pos().z, 8.0f);
+    EXPECT_TRUE(walker->grounded);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walker, Slopes,
+                         ::testing::Values(SlopeCase{"Ramp", "Before Ramp", 1.0f, 99},
+                                           SlopeCase{"SteeperThanTheLimit", "Before Slope", -1, 1.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -49,7 +49,8 @@ TEST(WindowRun, GamePlayRendersTheSkyAboveAndTheGroundBelow) {
   o.assetsDir = std::string(ZORN_SOURCE_DIR) + "/assets";
   o.dataDir = data;
   o.screenshot = shot;
-  o.screenshotAt = 0.25;
+  // After the level's opening fade from black (0.8 s, then 1.5 s).
+  o.screenshotAt = 2.5;
   engine::Log::Clear();
   ASSERT_EQ(app::RunWindowed(o), app::kExitOk);
   EXPECT_EQ(testsupport::LogMentions("OpenGL error"), 0u);

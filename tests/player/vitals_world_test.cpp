@@ -1,0 +1,173 @@
+// The player's life in the damage lab over time: hunger and thirst ticks
+// that kill, death's single loss and its fade, the use key's tap rule, the
+// "Game Type" wave texts, slow motion and the menu key.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/time.h"
+#include "engine/services/prefs.h"
+#include "lab_fixture.h"
+#include "player/kit_menu.h"
+#include "player/level_load_fade.h"
+
+namespace {
+
+using engine::Time;
+using zorn_test::LabFixture;
+
+class VitalsWorld : public LabFixture {};
+
+struct MeterCase {
+  const char* name;
+  const char* pad;
+  const char* source;
+};
+
+class MeterTicks : public VitalsWorld, public ::testing::WithParamInterface<MeterCase> {};
+
+TEST_P(MeterTicks, AFullMeterDealsFiveEveryThreeSecondsAndTheTickThatKillsLosesTheLevelOnce) {
+  vitals->hitPoints = 12;
+  Play(std::string("at 1 send \"Pads/") + GetParam().pad + "\" Fire\n", 16);
+  const auto ticks = Lines("player_damage");
+  ASSERT_EQ(ticks.size(), 3u);
+  const float lefts[] = {7, 2, -3};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(ticks[i]["source"], GetParam().source);
+    EXPECT_FLOAT_EQ(ticks[i]["amount"].get<float>(), 5);
+    EXPECT_FLOAT_EQ(ticks[i]["left"].get<float>(), lefts[i]);
+    if (i > 0) {
+      EXPECT_NEAR(ticks[i]["t"].get<double>() - ticks[i - 1]["t"].get<double>(), 3, 0.05);
+    }
+  }
+  EXPECT_EQ(Lines("player_death").size(), 1u);
+  const auto losses = Lines("game_event");
+  ASSERT_EQ(losses.size(), 1u);
+  EXPECT_EQ(losses[0]["event"], "GameLoose");
+  EXPECT_EQ(losses[0]["reason"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vitals, MeterTicks,
+                         ::testing::Values(MeterCase{"Hunger", "Starve", "hunger"},
+                                           MeterCase{"Thirst", "Parch", "thirst"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VitalsWorld, DeathLosesOnceAndFadesToBlackOverOnePointTwoSecondsThenClearsASecondLater) {
+  Play("at 3 send \"Pads/Hit 50 Front\" Fire\nat 3 send \"Pads/Hit 50 Front\" Fire\n"
+       "at 3.2 send \"Pads/Hit 50 Front\" Fire\nat 3.4 send \"PlayerRig/Player\" Die\n",
+       3.0f + 1.0f / 60);
+  engine::GameObject* fadeObj = vitals->levelLoadFadeObj.get();
+  auto* fade = fadeObj->GetComponent<game::LevelLoadFade>();
+  EXPECT_TRUE(fadeObj->activeSelf());
+  EXPECT_LT(fade->alpha(), 0.05f);
+  Frames(0.6f);
+  EXPECT_NEAR(fade->alpha(), 0.5f, 0.05f);
+  Frames(0.6f);
+  EXPECT_NEAR(fade->alpha(), 1, 0.02f);
+  Frames(0.9f);
+  EXPECT_TRUE(fadeObj->activeSelf()) << "black for a second";
+  Frames(0.2f);
+  EXPECT_FALSE(fadeObj->activeSelf());
+
+  EXPECT_EQ(vitals->deaths(), 1);
+  EXPECT_EQ(Lines("player_death").size(), 1u);
+  const auto losses = Lines("game_event");
+  ASSERT_EQ(losses.size(), 1u);
+  EXPECT_EQ(losses[0]["reason"], 0);
+  // Hits on a dead player are ignored.
+  EXPECT_EQ(Lines("player_damage").size(), 2u);
+}
+
+TEST_F(VitalsWorld, TheLevelStartUncoversTheViewAfterItsFirstMoments) {
+  engine::GameObject* fadeObj = vitals->levelLoadFadeObj.get();
+  auto* fade = fadeObj->GetComponent<game::LevelLoadFade>();
+  Frames(0.5f);
+  EXPECT_EQ(fade->alpha(), 1);
+  Frames(0.3f + 0.75f);
+  EXPECT_NEAR(fade->alpha(), 0.5f, 0.05f);
+  Frames(0.8f);
+  EXPECT_FALSE(fadeObj->activeSelf());
+}
+
+struct UseCase {
+  const char* name;
+  float hold;
+  bool picked;
+};
+
+class UseTap : public VitalsWorld, public ::testing::WithParamInterface<UseCase> {};
+
+TEST_P(UseTap, ATapOnAUsableObjectPicksItUpTheFrameAfterReleaseAndAHoldDoesNothing) {
+  Play("at 1 press Use\nat " + std::to_string(1 + GetParam().hold) + " release Use\n", 3);
+  const auto uses = Lines("player_use");
+  const auto picks = Lines("player_pickup");
+  ASSERT_EQ(uses.size(), GetParam().picked ? 1u : 0u);
+  ASSERT_EQ(picks.size(), uses.size());
+  EXPECT_EQ(w.FindByPath("Medkit")->activeSelf(), !GetParam().picked);
+  if (!GetParam().picked) return;
+  EXPECT_EQ(uses[0]["object"], "Medkit");
+  int releaseFrame = -1;
+  for (const auto& l : Lines("script"))
+    if (l["action"] == "release") releaseFrame = l["frame"];
+  EXPECT_EQ(uses[0]["frame"], releaseFrame + 1);
+  EXPECT_EQ(vitals->hitPoints, 125);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vitals, UseTap,
+                         ::testing::Values(UseCase{"Tap", 0.2f, true}, UseCase{"JustUnderTheWindow", 0.35f, true},
+                                           UseCase{"Hold", 0.6f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct GameTypeCase {
+  const char* name;
+  int value;  // -1: no key
+  bool waves;
+};
+
+class GameType : public VitalsWorld, public ::testing::WithParamInterface<GameTypeCase> {};
+
+TEST_P(GameType, OnlyWaveSurvivalShowsTheWaveTexts) {
+  if (GetParam().value >= 0) engine::Prefs::SetInt("Game Type", GetParam().value);
+  Frames(0.1f);
+  for (const char* text : {"Wave", "Wave Shadow", "Warm Up", "Warm Up Shadow"})
+    EXPECT_EQ(w.FindByPath((std::string("PlayerRig/Vitals HUD/") + text).c_str())->activeSelf(), GetParam().waves)
+        << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Vitals, GameType,
+                         ::testing::Values(GameTypeCase{"Missing", -1, false}, GameTypeCase{"Story", 0, false},
+                                           GameTypeCase{"FactionWar", 1, false}, GameTypeCase{"Waves", 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VitalsWorld, SlowMotionShortensThePhysicsStepWithTheTimeScaleAndGivesBothBack) {
+  Frames(0.5f);
+  const float step = Time::fixedDeltaTime();
+  vitals->ActivateBulletTime(2);
+  Frames(0.5f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.35f);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), step * 0.35f);
+  vitals->ActivateBulletTime(20);  // already on: no longer
+  Frames(6);                       // two seconds of game time, then the way back
+  EXPECT_FALSE(vitals->bulletTimeActive);
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), step);
+  // A time scale set by someone else is left alone.
+  Time::SetTimeScale(0.5f);
+  Frames(0.5f);
+  EXPECT_EQ(Time::timeScale(), 0.5f);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), step * 0.5f);
+}
+
+TEST_F(VitalsWorld, TheMenuKeyOpensTheKitMenuAndFreezesTimeAndClosingItRestoresBoth) {
+  auto* menu = w.Find("PlayerRig/Camera Object")->GetComponent<game::KitMenu>();
+  Play("at 1 press Main Menu\nat 1.1 release Main Menu\nat 2 press Main Menu\nat 2.1 release Main Menu\n", 1.5f);
+  EXPECT_TRUE(menu->enabled());
+  EXPECT_TRUE(vitals->menuDisplayed);
+  EXPECT_EQ(Time::timeScale(), 0);
+  Frames(1);
+  EXPECT_FALSE(menu->enabled());
+  EXPECT_FALSE(vitals->menuDisplayed);
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
+}  // namespace
