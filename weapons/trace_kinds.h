@@ -1,12 +1,32 @@
 #pragma once
 // The trace kinds of the weapons (fields in the README's trace section).
+#include <cstdio>
+#include <string_view>
+
 #include "engine/core/trace.h"
+#include "engine/math/types.h"
 
 namespace game::kinds {
+
+inline constexpr engine::trace::Kind WeaponSelected{"weapon_selected"};  // a slot came into the hands: slot, name, reason
+inline constexpr engine::trace::Kind WeaponDropped{"weapon_dropped"};    // a weapon left the inventory: slot, name, death
+inline constexpr engine::trace::Kind PoolReuse{"pool_reuse"};            // a pooled object still in use was taken again
+inline constexpr engine::trace::Kind Impact{"impact"};                   // a surface effect played: surface, effect, position
+inline constexpr engine::trace::Kind Projectile{"projectile"};           // an arrow or grenade: event, object, position
 
 // The aim pose or its field of view changed: sights (bool), fov (target), weapon.
 inline constexpr engine::trace::Kind Aim{"aim"};
 
-inline constexpr engine::trace::Kind kWeaponsAll[] = {Aim};
+inline constexpr engine::trace::Kind kWeaponsAll[] = {WeaponSelected, WeaponDropped, PoolReuse, Impact, Projectile, Aim};
+
+// A position as trace text, "x y z" with two decimals, formatted into the
+// caller's stack (nothing allocated).
+struct TracePosition {
+  char text[64];
+  explicit TracePosition(const engine::Vector3& p) {
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", double(p.x) + 0.0, double(p.y) + 0.0, double(p.z) + 0.0);
+  }
+  std::string_view view() const { return text; }
+};
 
 }  // namespace game::kinds

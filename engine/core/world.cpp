@@ -193,10 +193,28 @@ void World::FindObjectsInLayer(int layer, std::vector<GameObject*>& out) const {
 
 // ---- activation -----------------------------------------------------------
 
+World::WalkLists& World::EnterWalk() {
+  if (walkDepth_ == walkLists_.size()) walkLists_.push_back(std::make_unique<WalkLists>());
+  WalkLists& lists = *walkLists_[walkDepth_++];
+  lists.nodes.clear();
+  lists.stack.clear();
+  return lists;
+}
+
+namespace {
+struct WalkExit {
+  size_t& depth;
+  ~WalkExit() { --depth; }
+};
+}  // namespace
+
 void World::OnActivated(GameObject& obj) {
   // Mark the subtree first, then call: callbacks see a consistent hierarchy.
-  std::vector<GameObject*> nodes;
-  std::vector<GameObject*> stack{&obj};
+  WalkLists& lists = EnterWalk();
+  WalkExit exit{walkDepth_};
+  std::vector<GameObject*>& nodes = lists.nodes;
+  std::vector<GameObject*>& stack = lists.stack;
+  stack.push_back(&obj);
   while (!stack.empty()) {
     GameObject* n = stack.back();
     stack.pop_back();
@@ -235,8 +253,11 @@ void World::Activate(Component& c) {
 }
 
 void World::OnDeactivated(GameObject& obj) {
-  std::vector<GameObject*> nodes;
-  std::vector<GameObject*> stack{&obj};
+  WalkLists& lists = EnterWalk();
+  WalkExit exit{walkDepth_};
+  std::vector<GameObject*>& nodes = lists.nodes;
+  std::vector<GameObject*>& stack = lists.stack;
+  stack.push_back(&obj);
   while (!stack.empty()) {
     GameObject* n = stack.back();
     stack.pop_back();

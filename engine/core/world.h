@@ -206,6 +206,15 @@ class World {
   std::vector<Ref<Component>> pendingDestroyComponents_;
 
   std::vector<GameObject*> scratch_;
+  // Work lists of (de)activation walks, one pair per nesting level (a
+  // callback may switch other objects on or off): kept, so showing and
+  // hiding objects (pooled ones every frame) allocates nothing once warm.
+  struct WalkLists {
+    std::vector<GameObject*> nodes, stack;
+  };
+  std::vector<std::unique_ptr<WalkLists>> walkLists_;
+  size_t walkDepth_ = 0;
+  WalkLists& EnterWalk();
   uint64_t seq_ = 0;
   int faults_ = 0;
   double profileMs_ = -1;

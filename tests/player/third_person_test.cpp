@@ -17,15 +17,6 @@ using game::CameraControl;
 
 namespace {
 
-// A scoped rifle in hand, as the inventory would publish it.
-class ScopedRifle : public Component, public game::InventoryLink, public game::HeldWeapon {
- public:
-  static constexpr const char* kTypeName = "ScopedRifle";
-  game::HeldWeapon* currentWeapon() const override { return const_cast<ScopedRifle*>(this); }
-  void CheckForReload() override {}
-  void CancelWeaponPull(bool) override {}
-};
-
 class ThirdPerson : public zorn_test::WalkerCourse {
  protected:
   void SetUp() override {
@@ -130,8 +121,11 @@ TEST_F(ThirdPerson, ATapSwapsViewsAndAHoldOrbitsWithoutTurningTheBody) {
 }
 
 TEST_F(ThirdPerson, WalkingTurnsTheBodyToTheOrbitAndAScopedWeaponAimsInFirstPerson) {
-  auto* rifle = w.Find("Players/PlayerRig/Camera Object/Weapon Rig")->AddComponent<ScopedRifle>();
-  rifle->fpZoomForTp = true;
+  // Every weapon of the rig is scoped, so the one the inventory has in hand is.
+  std::vector<game::HeldWeapon*> weapons;
+  w.Find("Players/PlayerRig/Camera Object/Weapon Rig")->GetComponentsInChildren(weapons, true);
+  ASSERT_FALSE(weapons.empty());
+  for (game::HeldWeapon* weapon : weapons) weapon->fpZoomForTp = true;
   Play("at 0 send Course StartAt \"Open Field\"\n" + Tap(0.3f) +
            "at 1 axis \"Mouse X\" 1\nat 1.5 axis \"Mouse X\" 0\n"
            "at 2 axis \"Joystick Move Y\" 1\nat 3 axis \"Joystick Move Y\" 0\n"

@@ -35,6 +35,8 @@ struct TestInventory : engine::Component, game::InventoryLink {
 class Vitals : public LabFixture {
  protected:
   TestBlade* GiveBlade() {
+    // The rig links its own inventory in its first frame; this one-weapon holder takes its place after that.
+    Frames(kStep);
     engine::GameObject* holder = w.CreateObject("Weapon", At("PlayerRig/Camera Object"));
     auto* inv = holder->AddComponent<TestInventory>();
     auto* blade = w.CreateObject("Blade", &holder->transform())->AddComponent<TestBlade>();

@@ -60,7 +60,7 @@ TEST_F(AimTest, AimingBlendsTheViewFrom75To55AndTheWeaponCameraTrailsByTwentyOfT
   const auto& down = lines.back();
   EXPECT_EQ(up["sights"], true);
   EXPECT_EQ(up["fov"], 55);
-  EXPECT_EQ(up["weapon"], "Placeholder Rifle");
+  EXPECT_EQ(up["weapon"], "Pistol");
   EXPECT_EQ(down["sights"], false);
   EXPECT_EQ(down["fov"], 75);
   EXPECT_NEAR(down["t"].get<double>() - up["t"].get<double>(), 0.5 + 1 / 60.0, 0.02);

@@ -1,0 +1,203 @@
+#include "weapons/arrow_object.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/time.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "framework/damage.h"
+#include "player/fps_player.h"
+#include "weapons/kiv_object_pool.h"
+#include "weapons/trace_kinds.h"
+#include "weapons/weapon_effects.h"
+
+namespace game {
+
+namespace {
+void TraceArrow(const char* event, const engine::GameObject& arrow, const engine::Vector3& at) {
+  if (!engine::trace::On()) return;
+  const kinds::TracePosition pos(at);
+  engine::trace::Emit(kinds::Projectile,
+                      {{"event", event}, {"projectile", "arrow"}, {"object", arrow.name}, {"position", pos.view()}});
+}
+
+bool IsPlayersCapsule(const engine::Collider& c) {
+  KivObjectPool* pool = KivObjectPool::instance();
+  if (pool && pool->FPSWalkerCapsule.get() == &c) return true;
+  return c.gameObject().GetComponent<FPSPlayer>() != nullptr;
+}
+
+// The first live receiver of these roles on `o`.
+DamageReceiver* FirstReceiver(const engine::GameObject& o, std::initializer_list<DamageRole> roles) {
+  for (DamageRole r : roles)
+    if (DamageReceiver* d = FindDamageReceiver(o, r)) return d;
+  return nullptr;
+}
+}  // namespace
+
+void ArrowObject::Reflect(engine::TypeBuilder<ArrowObject>& t) {
+  ZORN_FIELD(t, damage);
+  ZORN_FIELD(t, damageAdd);
+  ZORN_FIELD(t, force);
+  ZORN_FIELD(t, waitDuration);
+  ZORN_FIELD(t, hitCheckDist);
+  ZORN_FIELD(t, rayMask);
+  ZORN_FIELD(t, scale);
+}
+
+void ArrowObject::Awake() {
+  body_ = GetComponent<engine::Rigidbody>();
+  box_ = GetComponent<engine::BoxCollider>();
+  mesh_ = gameObject().GetComponentInChildren<engine::Renderer>(true);
+  if (engine::BoxCollider* b = box_.get()) initialColSize_ = b->size;
+  // The ammunition pickup lives in a folder above this one: found by its type name.
+  for (const auto& c : gameObject().components())
+    if (c->typeName() == "AmmoPickup") pickup_ = c.get();
+}
+
+void ArrowObject::InitializeProjectile() {
+  hit = false;
+  falling = false;
+  rideOn_.reset();
+  hitCol.reset();
+  if (engine::Component* p = pickup_.get()) p->SetEnabled(false);
+  if (engine::Renderer* m = mesh_.get()) m->SetEnabled(false);
+  if (engine::BoxCollider* b = box_.get()) {
+    b->size = initialColSize_;
+    b->isTrigger = true;
+  }
+  startTime = engine::Time::time();
+  if (engine::Rigidbody* rb = body_.get()) {
+    rb->isKinematic = false;
+    rb->interpolation = engine::RigidbodyInterpolation::Interpolate;
+  }
+  gameObject().tag = "Untagged";
+  if (KivObjectPool* pool = KivObjectPool::instance())
+    if (transform().parent() != &pool->transform()) transform().SetParent(&pool->transform(), true);
+  transform().SetLocalScale(scale);
+  TraceArrow("spawned", gameObject(), transform().position());
+}
+
+void ArrowObject::Drop() {
+  rideOn_.reset();
+  if (engine::Rigidbody* rb = body_.get()) {
+    rb->isKinematic = false;
+    rb->interpolation = engine::RigidbodyInterpolation::Interpolate;
+    rb->WakeUp();
+  }
+  if (engine::BoxCollider* b = box_.get()) b->isTrigger = false;
+  gameObject().tag = "Usable";
+  falling = true;
+  TraceArrow("fell", gameObject(), transform().position());
+}
+
+void ArrowObject::FollowTarget() {
+  if (engine::Transform* t = rideOn_.get())
+    transform().SetPositionAndRotation(t->TransformPoint(ridePos_), t->rotation() * rideRot_);
+}
+
+void ArrowObject::Update() {
+  const double now = engine::Time::time();
+  if (engine::Renderer* m = mesh_.get(); m && !m->enabled() && now > startTime + visibleDelay) m->SetEnabled(true);
+  engine::Rigidbody* rb = body_.get();
+  if (!hit) {
+    engine::RaycastHit rayHit;
+    // However fast it flies, the ray covers the frame's travel: nothing is flown through.
+    const float travel = rb ? glm::length(rb->velocity()) * engine::Time::deltaTime() : 0.0f;
+    const float reach = std::max(hitCheckDist * (1 + 3 * velFactor), travel);
+    if (engine::Physics::Raycast(transform().position(), transform().forward(), rayHit, reach, rayMask,
+                                 engine::QueryTriggerInteraction::Ignore))
+      HitTarget(rayHit);
+    if (!hit && !falling && rb) {
+      const engine::Vector3 v = rb->velocity();
+      if (glm::length(v) > 0.01f) transform().SetRotation(engine::LookRotation(v));
+    }
+    return;
+  }
+  if (now > hitTime + waitDuration) {
+    rideOn_.reset();
+    if (KivObjectPool* pool = KivObjectPool::instance()) pool->RecyclePooledObj(objectPoolIndex, &gameObject());
+    else gameObject().SetActive(false);
+    return;
+  }
+  if (falling) return;
+  engine::Collider* c = hitCol.get();
+  if (!c || !c->enabled() || !c->gameObject().activeInHierarchy()) Drop();
+  else FollowTarget();
+}
+
+void ArrowObject::HitTarget(const engine::RaycastHit& rayHit) {
+  engine::Collider* col = rayHit.collider;
+  if (hit || !col || IsPlayersCapsule(*col) || col->gameObject().GetComponent<ArrowObject>()) return;
+  hitCol = col;
+  engine::GameObject& target = col->gameObject();
+  if (engine::Rigidbody* rb = body_.get()) {
+    rb->isKinematic = true;
+    rb->interpolation = engine::RigidbodyInterpolation::None;
+  }
+  gameObject().tag = "Usable";
+  if (engine::BoxCollider* b = box_.get()) b->size = {initialColSize_.x * 2, initialColSize_.y * 2, initialColSize_.z};
+  if (engine::Component* p = pickup_.get()) p->SetEnabled(true);
+  transform().SetPosition(rayHit.point);
+
+  const engine::Vector3 forward = transform().forward();
+  engine::Rigidbody* pushed = target.GetComponent<engine::Rigidbody>();
+  if (!pushed)
+    if (engine::Transform* parent = target.transform().parent()) pushed = parent->gameObject().GetComponent<engine::Rigidbody>();
+  if (pushed) pushed->AddForce(forward * force, engine::ForceMode::Impulse);
+
+  DamageHit dmg;
+  dmg.damage = damage + damageAddAmt;
+  dmg.attackDir = forward;
+  if (engine::Camera* cam = engine::Camera::main()) dmg.attackerPos = cam->transform().position();
+  dmg.attacker = &transform();
+  dmg.isPlayer = true;
+  switch (target.layer()) {
+    case layers::kNpc: {
+      bool struck = false;
+      for (DamageRole role : {DamageRole::NpcRoot, DamageRole::NpcPart})
+        if (DamageReceiver* r = FindDamageReceiver(target, role); r && r->acceptsDamage()) {
+          r->ReceiveDamage(dmg);
+          struck = true;
+        }
+      if (struck) {
+        // It sits in the body part.
+        const engine::Vector3 part = target.transform().position();
+        transform().SetPosition(part - 0.15f * engine::SafeNormalize(part - rayHit.point));
+      }
+      break;
+    }
+    case layers::kBreakables:
+      if (DamageReceiver* r = FindDamageReceiver(target, DamageRole::Breakable)) r->ReceiveDamage(dmg);
+      break;
+    case layers::kLevelObjects:
+      if (DamageReceiver* r = FirstReceiver(target, {DamageRole::FallingObject, DamageRole::Breakable,
+                                                     DamageRole::Explosive, DamageRole::Mine}))
+        r->ReceiveDamage(dmg);
+      break;
+    default:
+      break;
+  }
+  if (WeaponEffects* fx = WeaponEffects::instance()) fx->ImpactEffects(col, rayHit.point, false, true, rayHit.normal);
+
+  // Rides along with what it stuck in, from where it sits now.
+  if (hitCol) {
+    engine::Transform& on = hitCol->transform();
+    rideOn_ = &on;
+    ridePos_ = on.InverseTransformPoint(transform().position());
+    rideRot_ = glm::inverse(on.rotation()) * transform().rotation();
+  }
+  hitTime = engine::Time::time();
+  hit = true;
+  TraceArrow("stuck", gameObject(), transform().position());
+}
+
+}  // namespace game
