@@ -25,6 +25,7 @@ float Damped(float from, float to, float T, float t) {
 }
 
 TEST_F(AimTest, AimingBlendsTheViewFrom75To55AndTheWeaponCameraTrailsByTwentyOfTheStepBefore) {
+  weapon->zoomFOV = 55;
   Begin();
   ASSERT_NEAR(mainCam->fieldOfView, 75, 1e-3f) << "hip fire";
   vitals->zoomed = true;
@@ -60,7 +61,7 @@ TEST_F(AimTest, AimingBlendsTheViewFrom75To55AndTheWeaponCameraTrailsByTwentyOfT
   const auto& down = lines.back();
   EXPECT_EQ(up["sights"], true);
   EXPECT_EQ(up["fov"], 55);
-  EXPECT_EQ(up["weapon"], "Pistol");
+  EXPECT_EQ(up["weapon"], weapon->gameObject().name);
   EXPECT_EQ(down["sights"], false);
   EXPECT_EQ(down["fov"], 75);
   EXPECT_NEAR(down["t"].get<double>() - up["t"].get<double>(), 0.5 + 1 / 60.0, 0.02);
