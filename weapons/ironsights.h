@@ -103,7 +103,10 @@ class Ironsights : public engine::Component, public AimLink {
   void SetBobState(const char* state);
   void StancePose(WeaponBehavior& w, const HeldWeaponState& held, bool zoomed, float sdt, double now);
   bool SightsAllowed(const WeaponBehavior& w, const HeldWeaponState& held, double now) const;
-  void HipPose(WeaponBehavior& w, const HeldWeaponState& held, bool zoomed, bool gun, float sdt);
+  engine::Vector3 HipPosition(const WeaponBehavior& w) const;
+  void BlendBob(const engine::Vector2& camPos, const engine::Vector3& camAngle, const engine::Vector3& weapPos,
+                const engine::Vector3& weapAngle, float camRate, float sdt);
+  void HipPose(WeaponBehavior& w, bool zoomed, bool gun, float sdt);
   void SightsPose(WeaponBehavior& w, bool backstab, bool gun, float sdt);
   void PlaySightsSound(bool up);
   void Roll(WeaponBehavior& w, const HeldWeaponState& held, float dt, float sdt, double now);
