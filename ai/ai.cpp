@@ -19,6 +19,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/capsule_collider.h"
 #include "player/fps_rigid_body_walker.h"
+#include "player/main_player.h"
 #include "player/weapon_links.h"
 
 namespace game {
@@ -139,8 +140,7 @@ void AI::Start() {
 }
 
 void AI::FindPlayer() {
-  // The player object carries the "Player" tag.
-  if (!playerObj) playerObj = world().FindWithTag("Player");
+  if (!playerObj) playerObj = FindMainPlayer(world());
   engine::GameObject* p = playerObj.get();
   playerTransform = p ? &p->transform() : nullptr;
   FPSWalker = p ? p->GetComponent<FPSRigidBodyWalker>() : nullptr;

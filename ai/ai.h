@@ -33,6 +33,7 @@ namespace game {
 class NPCRegistry;
 class NPCAttack;
 class CharacterDamage;
+class NPCSpawner;
 class FPSRigidBodyWalker;
 class HeldWeapon;
 class WaypointGroup;
@@ -74,6 +75,8 @@ class AI : public engine::Component, public NpcLink {
   engine::Transform* LeanPoint() const;
   // The weapon in the player's hands, or none.
   HeldWeapon* PlayerWeapon() const;
+  // Starts `RotateTowards` (stopping a turn in progress first).
+  void StartRotateTowards(const engine::Vector3& position, float rotationSpeed, float turnTimer, bool attacking);
 
   void OnEnable() override;
   void Start() override;
@@ -85,6 +88,7 @@ class AI : public engine::Component, public NpcLink {
   engine::Ref<engine::GameObject> NPCMgrObj;
   engine::Ref<FPSRigidBodyWalker> FPSWalker;
   engine::Ref<NPCRegistry> NPCRegistryComponent;
+  engine::Ref<NPCSpawner> NPCSpawnerComponent;  // the spawner that made this NPC
   engine::Ref<AI> TargetAIComponent;
   engine::Ref<engine::NavMeshAgent> agent;
   std::vector<engine::Ref<engine::Collider>> colliders;
@@ -117,6 +121,7 @@ class AI : public engine::Component, public NpcLink {
   bool followOnUse = false;
   bool leadPlayer = false;
   bool orderedMove = false;
+  bool followed = false;  // on a leg led by a move trigger
   bool animInit = false, animInitialized = false;
   float commandedTime = 0;
   float talkedTime = 0;

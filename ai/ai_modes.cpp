@@ -187,6 +187,12 @@ engine::Routine AI::UpdateModelYaw() {
   }
 }
 
+void AI::StartRotateTowards(const engine::Vector3& position, float rotationSpeed, float turnTimer, bool attacking) {
+  StopRoutine("RotateTowards");
+  turning = false;
+  StartRoutine("RotateTowards", RotateTowards(position, rotationSpeed, turnTimer, attacking));
+}
+
 engine::Routine AI::RotateTowards(engine::Vector3 position, float rotationSpeed, float turnTimer, bool attacking) {
   const float start = Now();
   SetSpeed(0);
@@ -201,7 +207,7 @@ engine::Routine AI::RotateTowards(engine::Vector3 position, float rotationSpeed,
       lastVisibleTargetPosition = position;
     engine::Vector3 dir = lastVisibleTargetPosition - transform().position();
     dir.y = 0;
-    if (dir.x == 0 || dir.z == 0) break;
+    if (dir.x == 0 && dir.z == 0) break;  // standing on the point: no way to face
     const engine::Quaternion to = engine::LookRotation(dir);
     const engine::Quaternion step = engine::Slerp(transform().rotation(), to, rotationSpeed * world().time().deltaTime);
     transform().SetRotation(engine::Euler(0, engine::EulerAngles(step).y, 0));

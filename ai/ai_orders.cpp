@@ -16,11 +16,8 @@ void AI::CommandNPC() {
     orderedMove = false;
     cancelRotate = false;
     commandedTime = now;
-    if (attackFinished && !turning) {
-      StopRoutine("RotateTowards");
-      if (const engine::Transform* p = playerTransform.get())
-        StartRoutine("RotateTowards", RotateTowards(p->position(), 10, 2, false));
-    }
+    if (attackFinished && !turning)
+      if (const engine::Transform* p = playerTransform.get()) StartRotateTowards(p->position(), 10, 2, false);
     if (followPlayer) {
       Say(stayFx1, stayFx2);
       startPosition = transform().position();

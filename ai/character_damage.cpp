@@ -5,6 +5,7 @@
 #include "ai/ai.h"
 #include "ai/npc_attack.h"
 #include "ai/npc_registry.h"
+#include "ai/npc_spawner.h"
 #include "ai/remove_body.h"
 #include "ai/trace_kinds.h"
 #include "engine/animation/animator.h"
@@ -240,6 +241,7 @@ void CharacterDamage::LeaveRegistry() {
   AI* ai = AIComponent.get();
   if (!ai) return;
   if (NPCRegistry* r = ai->NPCRegistryComponent.get()) r->UnregisterNPC(ai);
+  if (NPCSpawner* s = ai->NPCSpawnerComponent.get(); s && ai->spawned) s->UnregisterSpawnedNPC(ai);
 }
 
 void CharacterDamage::StopBehaviour() {

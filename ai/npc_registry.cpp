@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/capsule_collider.h"
 #include "player/fps_rigid_body_walker.h"
+#include "player/main_player.h"
 
 namespace game {
 
@@ -42,9 +43,8 @@ float NPCRegistry::PlayerNoticeRange(float distance, float sneakRangeMod, bool h
 void NPCRegistry::Start() { FindPlayer(); }
 
 void NPCRegistry::FindPlayer() {
-  // The player object carries the "Player" tag.
   if (playerObj) return;
-  playerObj = world().FindWithTag("Player");
+  playerObj = FindMainPlayer(world());
   playerTransform = playerObj ? &playerObj->transform() : nullptr;
   FPSWalker = playerObj ? playerObj->GetComponent<FPSRigidBodyWalker>() : nullptr;
 }

@@ -18,10 +18,17 @@ inline constexpr engine::trace::Kind NpcShot{"npc_shot"};            // an NPC f
 inline constexpr engine::trace::Kind NpcDamaged{"npc_damaged"};      // an NPC took a hit
 inline constexpr engine::trace::Kind NpcDied{"npc_died"};            // an NPC died
 inline constexpr engine::trace::Kind NpcBodyRemoved{"npc_body_removed"};  // a dead body was taken away
+inline constexpr engine::trace::Kind NpcSpawned{"npc_spawned"};    // a spawner made an NPC
+inline constexpr engine::trace::Kind NpcRevealed{"npc_revealed"};  // a trap or trigger let hidden NPCs out
+inline constexpr engine::trace::Kind NpcLeg{"npc_leg"};            // a led ally began or ended a leg of its walk
+inline constexpr engine::trace::Kind WaveWarmup{"wave_warmup"};    // the warm-up countdown line appeared
+inline constexpr engine::trace::Kind WaveStarted{"wave_started"};  // the countdown ended: the spawners let go
+inline constexpr engine::trace::Kind WaveRemaining{"wave_remaining"};  // the remaining count shown changed
+inline constexpr engine::trace::Kind WaveComplete{"wave_complete"};    // "WAVE COMPLETE" was shown
 
-inline constexpr engine::trace::Kind kAiAll[] = {NpcSpawn,     NpcRegistered, NpcUnregistered, NpcState,
-                                                 NpcWaypoint,  NpcOrder,      NpcTarget,       NpcPerceived,
-                                                 NpcLostTarget, NpcShot,      NpcDamaged,      NpcDied,
-                                                 NpcBodyRemoved};
+inline constexpr engine::trace::Kind kAiAll[] = {
+    NpcSpawn,     NpcRegistered, NpcUnregistered, NpcState,   NpcWaypoint, NpcOrder,    NpcTarget,
+    NpcPerceived, NpcLostTarget, NpcShot,         NpcDamaged, NpcDied,     NpcBodyRemoved,
+    NpcSpawned,   NpcRevealed,   NpcLeg,          WaveWarmup, WaveStarted, WaveRemaining, WaveComplete};
 
 }  // namespace game::kinds

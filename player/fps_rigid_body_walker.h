@@ -106,6 +106,8 @@ class FPSRigidBodyWalker : public engine::Component {
   bool playerParented = false;
   bool staminaDepleted = false;
   float midPos = 0.9f;  // camera height target
+  bool lowerGunForClimb = false;  // a hidden weapon is held low instead
+  bool lowerGunForSwim = false;   // weapons cannot fire while swimming
   float camDampSpeed = 0;
   float leanPos = 0;
   float leanAmt = 0;

@@ -8,6 +8,7 @@
 #include "weapons/ironsights.h"
 #include "weapons/kiv_object_pool.h"
 #include "weapons/play_clip_at.h"
+#include "weapons/range_target.h"
 #include "weapons/player_weapons.h"
 #include "weapons/shell_ejection.h"
 #include "weapons/weapon_behavior.h"
@@ -18,6 +19,7 @@ namespace game {
 // Component types of weapons/.
 void RegisterWeaponsTypes() {
   engine::TypeOf<WeaponBehavior>();
+  engine::TypeOf<RangeTarget>();
   engine::TypeOf<KivObjectPool>();
   engine::TypeOf<TempAudioTimer>();
   engine::TypeOf<WeaponEffects>();

@@ -18,6 +18,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "main_camera.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -39,6 +40,7 @@ struct NpcWorld : ::testing::Test {
     registry = w.CreateObject(NPCRegistry::kObjectName)->AddComponent<NPCRegistry>();
     player = w.CreateObject("Player");
     player->tag = "Player";
+    zorn_test::AddMainCamera(w, player);
     player->transform().SetPosition({-12, 1, -12});
     player->AddComponent<CapsuleCollider>();
   }

@@ -23,6 +23,7 @@
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/weapon_links.h"
+#include "main_camera.h"
 #include "support/trace.h"
 
 namespace npcfight {
@@ -71,6 +72,7 @@ struct FightWorld : ::testing::Test {
     lean->AddComponent<engine::CapsuleCollider>()->height = 1.5f;
     walker->leanObj = lean;
     inventory = w.CreateObject("Weapon", &player->transform())->AddComponent<TestInventory>();
+    zorn_test::AddMainCamera(w, player);
   }
 
   // A hostile soldier from the template, at `at` facing +z (or `yaw`).

@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/capsule_collider.h"
 #include "player/fps_rigid_body_walker.h"
+#include "main_camera.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -34,6 +35,7 @@ struct RegistryScene : ::testing::Test {
     registry = w.CreateObject(NPCRegistry::kObjectName)->AddComponent<NPCRegistry>();
     player = w.CreateObject("Player");
     player->tag = "Player";
+    zorn_test::AddMainCamera(w, player);
     player->AddComponent<CapsuleCollider>()->height = 1.8f;
   }
   AI* Npc(const std::string& name, float x, int faction, bool registered = true) {

@@ -162,20 +162,23 @@ TEST_F(WeaponsRange, DyingDropsTheWeaponInHandOnceAndLeavesTheHandsEmpty) {
 TEST_F(WeaponsRange, AGrenadeThrownOffHandReturnsToTheWeaponAndATypeChangeShowsItForASecond) {
   Own({kPistol, kRifle, kGrenade}, kRifle);
   inv->WeaponAt(kGrenade)->ammo = 3;
-  // The off-hand throw: the grenade comes up while the button is held ...
+  // The off-hand throw: the grenade comes up and is drawn while the button
+  // is held ...
   engine::Input::SetButton("Throw Grenade", true);
-  testsupport::Frames(w, 1);
-  engine::Input::SetButton("Throw Grenade", false);
-  Wait(0.5f);
+  Wait(0.8f);
   EXPECT_EQ(inv->currentSlot, kGrenade);
   EXPECT_TRUE(inv->pullGrenadeState);
   EXPECT_TRUE(inv->offhandThrowActive);
-  // ... and once the grenade weapon says it is thrown, the rifle returns.
-  inv->grenadeThrownState = true;
-  Wait(0.5f);
+  // ... thrown when it is let go, and then the rifle returns, ready sooner
+  // than after a switch.
+  engine::Input::SetButton("Throw Grenade", false);
+  Wait(1.5f);
+  EXPECT_EQ(inv->WeaponAt(kGrenade)->ammo, 2);
   EXPECT_EQ(inv->currentSlot, kRifle);
   EXPECT_FALSE(inv->pullGrenadeState);
-  EXPECT_TRUE(inv->WeaponAt(kRifle)->isOffhandThrow);
+  EXPECT_FALSE(inv->offhandThrowActive);
+  const game::WeaponBehavior* rifle = inv->WeaponAt(kRifle);
+  EXPECT_FLOAT_EQ(rifle->readyTimeAmt, rifle->readyTime * rifle->offhandThrowReadyMod);
 
   // A grenade-type change shows the grenade, then the rifle comes back.
   Wait(1);

@@ -1,0 +1,57 @@
+// Every weapon of the rig on the shipped weapons range, played by a run
+// script as a person would: each is selected, fired, reloaded and swung, and
+// the trace shows it.
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "player/script_driver.h"
+#include "weapons/range_fixture.h"
+#include "weapons/range_target.h"
+
+namespace {
+
+using zorn_test::WeaponsRange;
+
+std::string Read(const char* path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+TEST_F(WeaponsRange, EveryWeaponFiresReloadsAndSwingsInAScriptedRun) {
+  {
+    zorn_test::ScriptDriver driver(w, Read(ZORN_SOURCE_DIR "/tests/fixtures/weapons/range_every_weapon.txt"));
+    Wait(42);
+  }
+  struct Expect {
+    const char* weapon;
+    bool reloads, swings;
+  };
+  const Expect all[] = {{"Pistol", true, true},       {"SMG", true, true},          {"Assault Rifle", true, true},
+                        {"Shotgun", true, true},      {"Sniper Rifle", true, true}, {"Bow", false, true},
+                        {"Grenade", false, false}};
+  std::map<std::string, int> shots, reloads, melees;
+  for (const auto& l : Lines("weapon_shot")) shots[l["weapon"]] += !l["melee"].get<bool>();
+  for (const auto& l : Lines("weapon_reload")) reloads[l["weapon"]] += l["op"] == "end";
+  for (const auto& l : Lines("weapon_melee")) ++melees[l["weapon"]];
+  for (const Expect& e : all) {
+    SCOPED_TRACE(e.weapon);
+    EXPECT_GE(shots[e.weapon], 1);
+    EXPECT_EQ(reloads[e.weapon] >= 1, e.reloads);
+    EXPECT_EQ(melees[e.weapon], e.swings ? 1 : 0);
+  }
+  EXPECT_GT(shots["SMG"], 3) << "automatic";
+  EXPECT_EQ(shots["Pistol"], 1) << "semi-automatic";
+  // The bow and the grenade went through their charge.
+  EXPECT_EQ(Lines("weapon_release").size(), 2u);
+  // Shots straight down the range meet the NPC target's head.
+  int heads = 0;
+  for (const auto& h : Lines("range_hit")) heads += h["head_shot"].get<bool>();
+  EXPECT_GT(heads, 0);
+  auto* head = w.Find("NPC Target/Head")->GetComponent<game::RangeTarget>();
+  EXPECT_GT(head->damageTaken, 0);
+}
+
+}  // namespace
