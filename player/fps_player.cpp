@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -129,6 +130,21 @@ constexpr int kIgnoredLayerPairs[][2] = {{11, 12}, {12, 12}, {8, 2}, {8, 13}, {8
 
 // ---- links -------------------------------------------------------------------
 
+namespace {
+// The first object named `name`, active or not, depth first from the roots.
+engine::GameObject* FindNamed(engine::Transform& t, std::string_view name) {
+  if (t.gameObject().name == name) return &t.gameObject();
+  for (engine::Transform* c : t.children())
+    if (engine::GameObject* found = FindNamed(*c, name)) return found;
+  return nullptr;
+}
+engine::GameObject* FindInScene(engine::World& world, std::string_view name) {
+  for (engine::GameObject* root : world.roots())
+    if (engine::GameObject* found = FindNamed(root->transform(), name)) return found;
+  return nullptr;
+}
+}  // namespace
+
 HeldWeapon* FPSPlayer::currentWeapon() const {
   engine::GameObject* w = weaponObj.get();
   InventoryLink* inv = w ? w->GetComponent<InventoryLink>() : nullptr;
@@ -252,13 +268,21 @@ void FPSPlayer::StartHud() {
   ShowMeter(hungerText.get(), hungerPoints, hungerTextColor_);
   ShowMeter(thirstText.get(), thirstPoints, thirstTextColor_);
 
+  // The wave texts belong to the scene's HUD; unset, they are taken by name.
+  const std::pair<engine::Ref<engine::GameObject>*, const char*> waveTexts[] = {
+      {&waveText, "Wave Text"}, {&waveTextShadow, "Wave Text Shadow"},
+      {&warmupText, "Warmup Text"}, {&warmupTextShadow, "Warmup Text Shadow"}};
   const bool waves = engine::Prefs::GetInt("Game Type", 0) == 2;
-  for (const auto* o : {&waveText, &waveTextShadow, &warmupText, &warmupTextShadow}) engine::SetActive(*o, waves);
+  for (const auto& [ref, name] : waveTexts) {
+    if (!*ref) *ref = FindInScene(world(), name);
+    engine::SetActive(*ref, waves);
+  }
 }
 
 void FPSPlayer::OnDestroy() {
   // Slow motion shortens the physics step; the next scene gets it back.
-  if (initialFixedTime > 0 && Time::fixedDeltaTime() != initialFixedTime) Time::SetFixedDeltaTime(initialFixedTime);
+  if (started() && initialFixedTime > 0 && Time::fixedDeltaTime() != initialFixedTime)
+    Time::SetFixedDeltaTime(initialFixedTime);
 }
 
 // ---- sounds and feedback -----------------------------------------------------

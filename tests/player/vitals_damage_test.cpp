@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/effects/particle_system.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "lab_fixture.h"
 #include "player/lean_collider_damage.h"
 #include "player/pain_fade.h"
@@ -171,6 +172,28 @@ TEST_F(Vitals, RegenerationWaitsSevenSecondsThenHealsTwentyFiveASecondUpToItsCap
   // A heal from elsewhere goes past the regeneration cap, to the maximum.
   vitals->HealPlayer(500, false);
   EXPECT_EQ(vitals->hitPoints, 200);
+}
+
+TEST_F(Vitals, UnderWaterAHitSoundsDrownedAndADrowningDeathIsTracedAsOne) {
+  Play("at 1 send \"Pads/Drown 10\" Fire\nat 2 send \"Pads/Drown 10\" Fire\n", 2.5f);
+  vitals->hitPoints = 5;
+  vitals->ApplyDamageFrom(10, "drowning");
+  const auto hits = Lines("player_damage");
+  ASSERT_EQ(hits.size(), 3u);
+  for (const auto& h : hits) EXPECT_EQ(h["source"], "drowning");
+  for (const std::string& clip : PainClips()) EXPECT_EQ(clip, "painDrown");
+  EXPECT_EQ(PainClips().size(), 2u) << "the third hit came within the pain timer";
+  const auto deaths = Lines("player_death");
+  ASSERT_EQ(deaths.size(), 1u);
+  EXPECT_EQ(deaths[0]["drowned"], true);
+}
+
+TEST_F(Vitals, ThePlayerRigSwitchesOffContactsBetweenItsLayerPairs) {
+  Frames(1.0f / 60);
+  for (const auto& [a, b] : {std::pair{11, 12}, {12, 12}, {8, 2}, {8, 13}, {8, 12}, {8, 11}, {8, 10}})
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(a, b)) << a << "-" << b;
+  EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(11, 0)) << "the body still stands on the ground";
+  EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(11, 13)) << "and bumps into characters";
 }
 
 TEST_F(Vitals, TheLeanColliderHandsItsHitsToThePlayer) {

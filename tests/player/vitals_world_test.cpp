@@ -129,9 +129,8 @@ class GameType : public VitalsWorld, public ::testing::WithParamInterface<GameTy
 TEST_P(GameType, OnlyWaveSurvivalShowsTheWaveTexts) {
   if (GetParam().value >= 0) engine::Prefs::SetInt("Game Type", GetParam().value);
   Frames(0.1f);
-  for (const char* text : {"Wave", "Wave Shadow", "Warm Up", "Warm Up Shadow"})
-    EXPECT_EQ(w.FindByPath((std::string("PlayerRig/Vitals HUD/") + text).c_str())->activeSelf(), GetParam().waves)
-        << text;
+  for (const char* text : {"Wave Text", "Wave Text Shadow", "Warmup Text", "Warmup Text Shadow"})
+    EXPECT_EQ(w.FindByPath((std::string("Canvas/") + text).c_str())->activeSelf(), GetParam().waves) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Vitals, GameType,
@@ -168,6 +167,14 @@ TEST_F(VitalsWorld, TheMenuKeyOpensTheKitMenuAndFreezesTimeAndClosingItRestoresB
   EXPECT_FALSE(menu->enabled());
   EXPECT_FALSE(vitals->menuDisplayed);
   EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(VitalsWorld, WalkingOntoAPadDoesItsActionOnce) {
+  vitals->hitPoints = 40;
+  Play("at 1 axis Joystick Move Y -1\nat 5 axis Joystick Move Y 0\n", 5);
+  const auto heals = Lines("player_heal");
+  ASSERT_EQ(heals.size(), 1u) << "the heal pad lies behind the start";
+  EXPECT_EQ(heals[0]["left"], 90);
 }
 
 }  // namespace

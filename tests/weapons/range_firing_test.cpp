@@ -5,7 +5,10 @@
 #include <map>
 #include <sstream>
 
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "player/script_driver.h"
+#include "weapons/shell_ejection.h"
 #include "weapons/range_fixture.h"
 #include "weapons/range_target.h"
 
@@ -52,6 +55,28 @@ TEST_F(WeaponsRange, EveryWeaponFiresReloadsAndSwingsInAScriptedRun) {
   EXPECT_GT(heads, 0);
   auto* head = w.Find("NPC Target/Head")->GetComponent<game::RangeTarget>();
   EXPECT_GT(head->damageTaken, 0);
+}
+
+TEST_F(WeaponsRange, ARifleShotFlashesLightsUpAndThrowsACasing) {
+  Own({zorn_test::kRifle}, zorn_test::kRifle);
+  engine::GameObject* rifle = &inv->WeaponAt(zorn_test::kRifle)->gameObject();
+  auto* flash = rifle->transform().Find("Mesh/Muzzle/Flash")->gameObject().GetComponent<engine::MeshRenderer>();
+  auto* light = rifle->transform().Find("Mesh/Muzzle/Muzzle Light")->gameObject().GetComponent<engine::Light>();
+  ASSERT_TRUE(flash && light);
+  EXPECT_FALSE(flash->enabled());
+  std::vector<game::ShellEjection*> casings;
+  w.FindObjectsOfType(casings);
+  const size_t before = casings.size();
+  Tap("Fire");
+  EXPECT_TRUE(flash->enabled());
+  EXPECT_TRUE(light->enabled());
+  EXPECT_GT(light->intensity, 7.0f);
+  w.FindObjectsOfType(casings);
+  EXPECT_EQ(casings.size(), before + 1) << "a casing out of the pool";
+  // The flash fades at 6.5 a second from at most 0.5, the light after its hold.
+  Wait(0.3f);
+  EXPECT_FALSE(flash->enabled());
+  EXPECT_FALSE(light->enabled());
 }
 
 }  // namespace
