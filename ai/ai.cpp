@@ -119,6 +119,7 @@ void AI::OnEnable() {
   gameObject().GetComponentsInChildren(found, true);
   colliders.assign(found.begin(), found.end());
   attackRangeAmt = attackRange;
+  hits.reserve(32);  // the sight ray's hits: no growth during play
   SetAnimState(kIdle);
   if (!spawned) SpawnNPC();
 }

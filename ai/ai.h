@@ -187,7 +187,6 @@ class AI : public engine::Component, public NpcLink {
   engine::Routine PlayFootSteps();
   engine::Routine UpdateModelYaw();
   engine::Routine AttackTarget();
-  engine::Routine Shoot();
   engine::Routine RotateTowards(engine::Vector3 position, float rotationSpeed, float turnTimer, bool attacking);
 
   float Now() const;
@@ -205,6 +204,10 @@ class AI : public engine::Component, public NpcLink {
   int WaypointIndex(const engine::Transform* w) const;
   void SetMode(std::string_view mode);
   void AimAtPlayer();
+  // The three steps of one shot of the attack sequence.
+  void BeginShot();
+  void FireShot();
+  void EndShot();
   void Perceived(const char* sense);
   void LostTarget(const char* why);
 

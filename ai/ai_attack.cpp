@@ -112,7 +112,14 @@ engine::Routine AI::AttackTarget() {
           lengths > 0 ? glm::degrees(std::acos(glm::clamp(glm::dot(toTarget, forward) / lengths, -1.0f, 1.0f))) : 0;
       if (distance < shootRange && angle < shootAngle) {
         if (attackFinished) {
-          co_await Shoot();
+          // The shot: wind-up, fire, and the pause after it. Written out
+          // here rather than as a routine of its own, so a shot costs no
+          // new routine frame.
+          BeginShot();
+          co_await engine::Wait(delayShootTime);
+          FireShot();
+          co_await engine::Wait(delayShootTime + engine::Random::Range(shotDuration, shotDuration + 0.75f));
+          EndShot();
         } else {
           speedAmt = 0;
           SetSpeed(0);
@@ -156,19 +163,23 @@ void AI::SearchTarget(const engine::Vector3&) {
   if (const engine::Transform* t = target.get()) TravelToPoint(t->position());
 }
 
-engine::Routine AI::Shoot() {
+void AI::BeginShot() {
   attackFinished = false;
   speedAmt = 0;
   SetSpeed(0);
   if (engine::NavMeshAgent* a = agent.get()) a->Stop();
   SetAnimState(kAttack);
   if (engine::Animator* anim = AnimatorComponent.get()) anim->SetTrigger("Attack");
-  co_await engine::Wait(delayShootTime);
+}
+
+void AI::FireShot() {
   if (NPCAttack* weapon = NPCAttackComponent.get()) weapon->Fire();
   if (cancelAttackTaunt)
     if (engine::AudioSource* voice = vocalFx.get()) voice->Stop();
   attackTime = Now() + 2;
-  co_await engine::Wait(delayShootTime + engine::Random::Range(shotDuration, shotDuration + 0.75f));
+}
+
+void AI::EndShot() {
   attackFinished = true;
   SetAnimState(kIdle);
 }

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "ai/ai.h"
+#include "ai/location_damage.h"
 #include "ai/npc_attack.h"
 #include "ai/npc_registry.h"
 #include "ai/npc_spawner.h"
@@ -27,6 +28,8 @@
 #include "engine/scene/prefab_asset.h"
 #include "player/fps_player.h"
 #include "player/weapon_links.h"
+#include "weapons/arrow_object.h"
+#include "weapons/play_clip_at.h"
 
 namespace game {
 
@@ -74,6 +77,32 @@ void CharacterDamage::Reflect(engine::TypeBuilder<CharacterDamage>& t) {
   ZORN_FIELD(t, sloMoBackstab);
   ZORN_FIELD(t, sloMoDeathTime);
   ZORN_FIELD(t, sloMoBackstabTime);
+  t.message("Die", &CharacterDamage::KilledByPlayer).message("DieByHeadshot", &CharacterDamage::KilledByHeadshot);
+}
+
+namespace {
+engine::Transform* PlayerOf(const AI* ai) { return ai ? ai->playerTransform.get() : nullptr; }
+}  // namespace
+
+void CharacterDamage::KilledByPlayer() {
+  engine::Transform* player = PlayerOf(AIComponent.get());
+  const engine::Vector3 from = player ? player->position() : transform().position() - transform().forward();
+  ApplyDamage(hitPoints, glm::normalize(transform().position() - from + engine::Vector3(0, 1e-3f, 0)), from, player,
+              true, false, nullptr, 0);
+}
+
+void CharacterDamage::KilledByHeadshot() {
+  std::vector<LocationDamage*> parts;
+  gameObject().GetComponentsInChildren(parts);
+  for (LocationDamage* part : parts) {
+    if (!part->headShot) continue;
+    const engine::Vector3 at = part->transform().position();
+    const engine::Vector3 from = at + transform().forward();  // from a step in front
+    part->ApplyDamage(hitPoints / part->damageMultiplier + 1, -transform().forward(), from,
+                      PlayerOf(AIComponent.get()), true, false);
+    return;
+  }
+  KilledByPlayer();
 }
 
 void CharacterDamage::OnEnable() {
@@ -224,17 +253,7 @@ void CharacterDamage::Kill(bool isPlayer, bool isExplosion, engine::Transform* a
 }
 
 void CharacterDamage::PlayDieSound() {
-  if (!dieSound) return;
-  // A one-off source of its own: the NPC's object may go this frame.
-  engine::GameObject* o = world().CreateObject("Die Sound");
-  o->transform().SetPosition(transform().position());
-  auto* s = o->AddComponent<engine::AudioSource>();
-  s->spatialBlend = 1;
-  s->minDistance = 1;
-  s->maxDistance = 500;
-  s->clip = dieSound;
-  s->Play();
-  world().Destroy(o, dieSound->length + 0.1f);
+  if (dieSound) PlayClipAt(dieSound, transform().position(), 1, 1, 1, 1, 500);
 }
 
 void CharacterDamage::LeaveRegistry() {
@@ -293,6 +312,19 @@ engine::Routine CharacterDamage::PushRagdoll(engine::Ref<engine::Rigidbody> hitB
     if (engine::Rigidbody* b = ref.get()) b->AddForce(dir * engine::Random::Range(2.5f, 4.5f), engine::ForceMode::Impulse);
 }
 
+void FreeArrows(engine::GameObject& body) {
+  std::vector<ArrowObject*> arrows;
+  body.GetComponentsInChildren(arrows, true);
+  for (ArrowObject* arrow : arrows) {
+    engine::GameObject& o = arrow->gameObject();
+    o.transform().SetParent(nullptr);
+    if (auto* r = o.GetComponent<engine::Rigidbody>()) r->isKinematic = false;
+    if (auto* c = o.GetComponent<engine::Collider>()) c->isTrigger = false;
+    o.tag = "Usable";
+    arrow->falling = true;
+  }
+}
+
 void CopyTransformsRecurse(const engine::Transform& src, engine::Transform& dst) {
   dst.SetPosition(src.position());
   dst.SetRotation(src.rotation());
@@ -314,6 +346,7 @@ void CharacterDamage::Die() {
   LeaveRegistry();
   StopBehaviour();
   if (!deadReplacement) return;  // stays where it is, inert
+  FreeArrows(gameObject());
 
   const engine::Vector3 at = transform().position();
   const engine::Quaternion rot = transform().rotation();

@@ -71,6 +71,12 @@ class CharacterDamage : public engine::Component, public DamageReceiver {
   // The trace line of a hit (part: the body part's name, or "root").
   void TraceHit(std::string_view part, float amount, float multiplier, bool headShot) const;
 
+  // Scene and script calls ("Die", "DieByHeadshot"): a killing hit by the
+  // player, on the body or on the head from close by, taken the same way
+  // as a shot (debug buttons and run scripts use them).
+  void KilledByPlayer();
+  void KilledByHeadshot();
+
   DamageRole damageRole() const override { return DamageRole::NpcRoot; }
   bool acceptsDamage() const override;
   void ReceiveDamage(const DamageHit& hit) override;
@@ -89,6 +95,9 @@ class CharacterDamage : public engine::Component, public DamageReceiver {
   void PushDeadBody(engine::GameObject& body);
   bool dying_ = false;  // the hit being taken kills
 };
+
+// Arrows stuck in `body` fall out of it, to be picked up.
+void FreeArrows(engine::GameObject& body);
 
 // `dst` takes the world pose of `src`, and so on down the children that
 // have the same names (direct children only at each level).

@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "framework/game_manager.h"
 #include "player/fps_player.h"
+#include "weapons/play_clip_at.h"
 
 namespace game {
 
@@ -76,17 +77,6 @@ void LocationDamage::ApplyDamage(float damage, const engine::Vector3& attackDir,
   if (killed) owner->Kill(isPlayer, isExplosion, attacker, body_.get(), damageForce);
 }
 
-void LocationDamage::PlayHeadShot() {
-  engine::GameObject* o = world().CreateObject("Head Shot Sound");
-  o->transform().SetPosition(transform().position());
-  auto* s = o->AddComponent<engine::AudioSource>();
-  s->spatialBlend = 0;
-  s->volume = 0.6f;
-  s->minDistance = 1;
-  s->maxDistance = 500;
-  s->clip = headShot;
-  s->Play();
-  world().Destroy(o, headShot->length + 0.1f);
-}
+void LocationDamage::PlayHeadShot() { PlayClipAt(headShot, transform().position(), 0.6f, 0, 1, 1, 500); }
 
 }  // namespace game

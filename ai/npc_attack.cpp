@@ -20,6 +20,7 @@
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/lean_collider_damage.h"
+#include "weapons/weapon_effects.h"
 
 namespace game {
 
@@ -49,8 +50,15 @@ void NPCAttack::OnEnable() {
     playerObj = ai->playerObj;
     FPSWalker = ai->FPSWalker;
   }
+  // The impact effects live on the player's weapon object.
+  engine::GameObject* player = playerObj.get();
+  const FPSPlayer* vitals = player ? player->GetComponent<FPSPlayer>() : nullptr;
+  engine::GameObject* weapons = vitals ? vitals->weaponObj.get() : nullptr;
+  WeaponEffectsComponent = weapons ? weapons->GetComponent<WeaponEffects>() : nullptr;
+  if (!WeaponEffectsComponent) WeaponEffectsComponent = WeaponEffects::instance();
   aSource = GetComponent<engine::AudioSource>();
   shootStartTime = -2 * fireRate;
+  hits.reserve(32);  // no growth during play
 }
 
 void NPCAttack::Fire() {
@@ -109,6 +117,10 @@ void NPCAttack::FireOneShot() {
   const float length = glm::distance(rayOrigin, targetPos);
   targetDir = length > 0 ? (targetPos - rayOrigin) / length : transform().forward();
 
+  WeaponEffects* effects = WeaponEffectsComponent.get();
+  if (effects && muzzleFlash)
+    effects->BulletTracers(targetDir, muzzleFlash->transform().position(), -3, 0, false);
+
   const int count = engine::Physics::RaycastAll(rayOrigin, targetDir, hits, length, ai->searchMask);
   std::sort(hits.begin(), hits.begin() + count,
             [](const engine::RaycastHit& a, const engine::RaycastHit& b) { return a.distance < b.distance; });
@@ -138,8 +150,11 @@ void NPCAttack::FireOneShot() {
 void NPCAttack::HurtWhatWasHit(const engine::RaycastHit& hit) {
   if (engine::Rigidbody* body = hit.rigidbody)
     body->AddForceAtPosition(targetDir * (force / (world().time().fixedDeltaTime * 100)), hit.point);
-  damageAmt = engine::Random::Range(damage, 2 * damage);
   engine::GameObject& o = hit.collider->gameObject();
+  if (o.layer() != layers::kLeanCollider && o.layer() != layers::kPlayer)
+    if (WeaponEffects* effects = WeaponEffectsComponent.get())
+      effects->ImpactEffects(hit.collider, hit.point, true, isMeleeAttack, hit.normal);
+  damageAmt = engine::Random::Range(damage, 2 * damage);
   switch (o.layer()) {
     case layers::kLevelObjects: {
       DamageHit d;

@@ -23,6 +23,7 @@ namespace game {
 
 class AI;
 class FPSRigidBodyWalker;
+class WeaponEffects;
 
 class NPCAttack : public engine::Component {
  public:
@@ -30,6 +31,7 @@ class NPCAttack : public engine::Component {
   static void Reflect(engine::TypeBuilder<NPCAttack>& t);
 
   engine::Ref<AI> AIComponent;
+  engine::Ref<WeaponEffects> WeaponEffectsComponent;
   engine::Ref<FPSRigidBodyWalker> FPSWalker;
   engine::Ref<engine::GameObject> playerObj;
   engine::Ref<engine::Transform> myTransform;

@@ -1,5 +1,6 @@
 #include "ai/remove_body.h"
 
+#include "ai/character_damage.h"
 #include "ai/trace_kinds.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -18,17 +19,20 @@ void RemoveBody::Reflect(engine::TypeBuilder<RemoveBody>& t) {
 void RemoveBody::Start() {
   startTime = static_cast<float>(world().time().time);
   transform().SetParent(nullptr);
-  auto* marker = GetComponent<engine::MinimapMarker>();
-  if (marker && marker->HasIcon())
-    marker->RemoveIcon();
-  else
-    engine::Log::Warning("Graphic Item of " + gameObject().name + " not exist in scene");
+  // A body that carries a minimap marker loses its icon at once.
+  if (auto* marker = GetComponent<engine::MinimapMarker>()) {
+    if (marker->HasIcon())
+      marker->RemoveIcon();
+    else
+      engine::Log::Warning("Graphic Item of " + gameObject().name + " not exist in scene");
+  }
 }
 
 void RemoveBody::FixedUpdate() {
   if (removed_ || !(world().time().time > startTime + bodyStayTime)) return;
   removed_ = true;
   if (engine::GameObject* gun = GunPickup.get()) gun->transform().SetParent(nullptr);
+  FreeArrows(gameObject());
   if (engine::trace::On())
     engine::trace::Emit(kinds::NpcBodyRemoved, {{"object", gameObject().Path()}, {"after", bodyStayTime}});
   world().Destroy(&gameObject());

@@ -5,7 +5,6 @@
 #include "framework/game_manager.h"
 #include "framework/game_startup.h"
 #include "framework/save_data.h"
-#include "framework/target_dummy.h"
 #include "framework/zorn_demo.h"
 
 namespace game {
@@ -15,6 +14,5 @@ void RegisterFrameworkTypes() {
   engine::AddProcessReset(&SaveData::ResetForTests);
   engine::TypeOf<ZornDemo>();
   engine::TypeOf<Zorn_StartUp>();
-  engine::TypeOf<TargetDummy>();
 }
 }  // namespace game

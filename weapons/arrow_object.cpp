@@ -16,6 +16,7 @@
 #include "framework/damage.h"
 #include "player/fps_player.h"
 #include "weapons/kiv_object_pool.h"
+#include "weapons/main_player.h"
 #include "weapons/trace_kinds.h"
 #include "weapons/weapon_effects.h"
 
@@ -160,12 +161,16 @@ void ArrowObject::HitTarget(const engine::RaycastHit& rayHit) {
   if (engine::Camera* cam = engine::Camera::main()) dmg.attackerPos = cam->transform().position();
   dmg.attacker = &transform();
   dmg.isPlayer = true;
+  // The player's hit marker shows for every hit that deals damage.
+  engine::GameObject* playerObj = MainPlayerObject();
+  FPSPlayer* shooter = playerObj ? playerObj->GetComponent<FPSPlayer>() : nullptr;
   switch (target.layer()) {
     case layers::kNpc: {
       bool struck = false;
       for (DamageRole role : {DamageRole::NpcRoot, DamageRole::NpcPart})
         if (DamageReceiver* r = FindDamageReceiver(target, role); r && r->acceptsDamage()) {
           r->ReceiveDamage(dmg);
+          if (shooter) shooter->UpdateHitTime();
           struck = true;
         }
       if (struck) {
@@ -177,11 +182,13 @@ void ArrowObject::HitTarget(const engine::RaycastHit& rayHit) {
     }
     case layers::kBreakables:
       if (DamageReceiver* r = FindDamageReceiver(target, DamageRole::Breakable)) r->ReceiveDamage(dmg);
+      if (shooter) shooter->UpdateHitTime();
       break;
     case layers::kLevelObjects:
       if (DamageReceiver* r = FirstReceiver(target, {DamageRole::FallingObject, DamageRole::Breakable,
                                                      DamageRole::Explosive, DamageRole::Mine}))
         r->ReceiveDamage(dmg);
+      if (shooter) shooter->UpdateHitTime();
       break;
     default:
       break;

@@ -7,9 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
 #include "engine/scene/clone.h"
-#include "player/camera_control.h"
+#include "weapons/main_player.h"
 #include "weapons/trace_kinds.h"
 
 namespace game {
@@ -19,9 +18,7 @@ engine::Ref<KivObjectPool> g_instance;
 
 // The player's capsule, through the main camera's link to the player.
 engine::Collider* PlayerCapsule() {
-  engine::Camera* cam = engine::Camera::main();
-  CameraControl* control = cam ? cam->GetComponent<CameraControl>() : nullptr;
-  engine::GameObject* player = control ? control->playerObj.get() : nullptr;
+  engine::GameObject* player = MainPlayerObject();
   return player ? player->GetComponent<engine::CapsuleCollider>() : nullptr;
 }
 

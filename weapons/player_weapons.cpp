@@ -162,12 +162,14 @@ engine::Routine PlayerWeapons::SwitchRoutine(int slot, bool isOffhandThrow, bool
   WeaponBehavior* target = WeaponAt(slot);
   // Refused: not owned (the empty hands always are), not selectable except
   // for an off-hand throw, or a throw under way that this does not end.
+  FPSRigidBodyWalker* walker = walker_.get();
   if (!target || (!target->haveWeapon && slot != 0) || (!target->cycleSelect && !isOffhandThrow) ||
-      (pullGrenadeState && !endOffhandThrow))
+      (walker && walker->hideWeapon) || (pullGrenadeState && !endOffhandThrow))
     co_return;
   if (slot != 0)
     if (WeaponBehavior* hands = WeaponAt(0)) hands->haveWeapon = false;
 
+  if (FPSPlayer* p = player_.get()) p->zoomed = false;  // aiming ends
   WeaponBehavior* current = CurrentWeaponBehaviorComponent;
   if (current && current->useLight) {
     engine::SetActive(current->lightConeMesh, false);
@@ -231,7 +233,10 @@ engine::Routine PlayerWeapons::SwitchRoutine(int slot, bool isOffhandThrow, bool
       }
       w->InitializeWeapon();
       currentSlot = slot;
-      if (aim) aim->gunObj = &o;
+      if (aim) {
+        aim->gunObj = &o;
+        aim->WeaponBehaviorComponent = w;
+      }
       // It starts low and is raised by the aim.
       engine::Vector3 p = o.transform().localPosition();
       p.y = 2 * p.y - 0.3f;
@@ -340,6 +345,7 @@ void PlayerWeapons::Update() {
   if (cameraToggleState) {
     engine::Animator* anim = AnimatorOf(currentSlot);
     Trigger(anim, "IdleForward");
+    if (current) current->gunAnglesTarget = engine::Vector3(0, 0, 0);
     if (camera_) camera_->CameraAnglesAnim = engine::Vector3(0, 0, 0);
     if (current && current->bulletsToReload < 2 && currentSlot != 0) Trigger(anim, "Neutral");
     if (mainCam_)
@@ -379,8 +385,9 @@ void PlayerWeapons::HandleInput(float now) {
   if (!in || engine::Time::timeSinceLevelLoad() <= kStartQuietSeconds || engine::Time::timeScale() <= 0) return;
   const bool alive = HitPoints() >= 1;
   if ((walker && walker->sprintActive && !walker->grounded) || switching || in->toggleCameraHold ||
-      (in->fireHold && alive))
+      (in->fireHold && alive) || (walker && walker->holdingObject))
     return;
+  const bool orbiting = camera_ && camera_->rotating;
 
   // Grenade type: the next owned one with ammunition, shown for a second.
   if (in->selectGrenPress && !displayingGrenade && !grenadeOrder.empty()) {
@@ -406,7 +413,7 @@ void PlayerWeapons::HandleInput(float now) {
   // Off-hand throw from another weapon.
   WeaponBehavior* grenade = GrenadeWeaponBehaviorComponent;
   if (grenade && currentSlot != grenadeWeapon && grenade->ammo > 0 && !displayingGrenade && in->grenadeHold &&
-      !pullGrenadeState) {
+      !pullGrenadeState && !orbiting) {
     if (current) current->CancelWeaponPull(false);
     offhandThrowActive = true;
     prevWepToGrenIndex = currentSlot;
@@ -432,8 +439,9 @@ void PlayerWeapons::HandleInput(float now) {
     return;
   }
 
-  const bool previous = in->mouseWheel < 0 || in->selectPrevPress || in->xboxDpadLeftPress;
-  const bool next = in->mouseWheel > 0 || in->selectNextPress || in->xboxDpadRightPress || (dropWeapon && totalWeapons > 0);
+  const bool previous = (in->mouseWheel < 0 && !orbiting) || in->selectPrevPress || in->xboxDpadLeftPress;
+  const bool next = (in->mouseWheel > 0 && !orbiting) || in->selectNextPress || in->xboxDpadRightPress ||
+                    (dropWeapon && totalWeapons > 0);
   if (previous) {
     if (int slot = FindPrevious(); slot >= 0) SelectWeapon(slot, false, false, "previous");
   } else if (next) {

@@ -12,10 +12,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/camera.h"
+#include "player/fps_rigid_body_walker.h"
 #include "player/smooth_mouse_look.h"
 #include "player/weapon_links.h"
 #include "weapons/fade_out_decals.h"
 #include "weapons/kiv_object_pool.h"
+#include "weapons/main_player.h"
 #include "weapons/play_clip_at.h"
 #include "weapons/trace_kinds.h"
 #include "weapons/weapon_behavior.h"
@@ -218,16 +220,28 @@ void WeaponEffects::BulletMarks(const engine::RaycastHit& hit, bool meleeAttack)
 }
 
 void WeaponEffects::BulletTracers(const engine::Vector3& direction, const engine::Vector3& position,
-                                  float tracerDist, float /*tracerDistSwim*/, bool isPlayer) {
+                                  float tracerDist, float tracerDistSwim, bool isPlayer) {
   bool thirdPerson = false;
-  if (isPlayer)
-    if (engine::Camera* cam = engine::Camera::main())
-      if (engine::Transform* parent = cam->transform().parent())
-        if (auto* look = parent->gameObject().GetComponent<SmoothMouseLook>()) thirdPerson = look->thirdPerson;
+  bool underWater = false;
+  if (engine::GameObject* p = MainPlayerObject())
+    if (auto* walker = p->GetComponent<FPSRigidBodyWalker>()) underWater = walker->holdingBreath;
+  if (engine::Camera* cam = engine::Camera::main()) {
+    if (engine::Transform* parent = cam->transform().parent())
+      if (auto* look = parent->gameObject().GetComponent<SmoothMouseLook>()) thirdPerson = look->thirdPerson;
+  }
+  const engine::Vector3 dir = engine::SafeNormalize(direction);
+  if (underWater) {
+    // Bubbles behind the shot instead of a tracer.
+    engine::ParticleSystem* bubbles = bubbleParticles.get();
+    if (!bubbles) return;
+    bubbles->transform().SetPosition(position - dir * tracerDistSwim);
+    bubbles->transform().SetRotation(engine::FromToRotation(engine::kForward, dir));
+    bubbles->Burst();
+    return;
+  }
   tracerParticles = isPlayer && !thirdPerson ? playerTracerParticles : npcTracerParticles;
   engine::ParticleSystem* ps = tracerParticles.get();
   if (!ps) return;
-  const engine::Vector3 dir = engine::SafeNormalize(direction);
   ps->transform().SetPosition(position + dir * tracerDist);
   ps->Burst();
   const int n = ps->GetParticles(activeParticles_.data(), kParticleBuffer);

@@ -162,6 +162,9 @@ TEST_F(NpcDamage, DeathHappensOnceIntoTheDeadBodyAndTheBodyGoesAfterItsTime) {
   EXPECT_EQ(hits[0]["part"], "Torso");
   EXPECT_EQ(hits[0]["left"], 0);
   EXPECT_EQ(testsupport::OfKind(lines, "npc_body_removed").size(), 1u);
+  const auto minimap = testsupport::OfKind(lines, "minimap");
+  ASSERT_FALSE(minimap.empty());
+  EXPECT_EQ(minimap[0]["op"], "remove_marker") << "its marker left the map as it died";
 }
 
 TEST_F(NpcDamage, ARagdollRigIsKinematicAliveAndFallsLimpPushedByTheKillingHit) {

@@ -6,26 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/trace.h"
-#include "engine/core/world.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/services/application.h"
-#include "support/trace.h"
-#include "support/trace_reader.h"
+#include "shipped_scene.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(PatrolScene, GuardsPatrolAndWatchAndAlliesLeaveThePlayerAlone) {
-  Application::SetAssetsPath(ZORN_SOURCE_DIR "/assets");
-  const std::string path = testsupport::UniqueTempPath("patrol_scene");
-  ASSERT_TRUE(trace::Open(path, nullptr));
-  World w;
-  ASSERT_TRUE(SceneManager::Of(w).LoadSceneNow("PatrolTest"));
-  testsupport::Frames(w, 60 * 30);
-  trace::Close();
-  const auto lines = testsupport::ReadTrace(path);
+  zorn_test::ShippedScene scene("PatrolTest");
+  ASSERT_TRUE(scene.loaded);
+  testsupport::Frames(scene.w, 60 * 30);
+  const auto lines = scene.Lines();
 
   EXPECT_EQ(testsupport::OfKind(lines, "npc_registered").size(), 5u);
   std::vector<int> patrol;

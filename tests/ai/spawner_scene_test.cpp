@@ -7,23 +7,16 @@
 #include <string>
 
 #include "ai/ai.h"
-#include "engine/core/trace.h"
-#include "engine/core/world.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/services/application.h"
-#include "support/trace.h"
-#include "support/trace_reader.h"
+#include "shipped_scene.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(SpawnerScene, GatesKeepTheirPaceTheAmbushAndTheCrateLetSoldiersOutAndTheGuideSetsOff) {
-  Application::SetAssetsPath(ZORN_SOURCE_DIR "/assets");
-  const std::string path = testsupport::UniqueTempPath("spawner_scene");
-  ASSERT_TRUE(trace::Open(path, nullptr));
-  World w;
-  ASSERT_TRUE(SceneManager::Of(w).LoadSceneNow("SpawnerTest"));
+  zorn_test::ShippedScene scene("SpawnerTest");
+  ASSERT_TRUE(scene.loaded);
+  World& w = scene.w;
   testsupport::Frames(w, 60 * 31);
   EXPECT_FALSE(w.Find("Ambushers/Ambusher 1")) << "hidden until the yard";
   GameObject* player = w.Find("PlayerRig/Player");
@@ -36,9 +29,7 @@ TEST(SpawnerScene, GatesKeepTheirPaceTheAmbushAndTheCrateLetSoldiersOutAndTheGui
   player->transform().SetPosition({0, 1, -20});
   testsupport::Frames(w, 30);
   EXPECT_TRUE(w.Find("Crate Guard"));
-  trace::Close();
-
-  const auto lines = testsupport::ReadTrace(path);
+  const auto lines = scene.Lines();
   std::map<std::string, int> made;
   for (const auto& l : testsupport::OfKind(lines, "npc_spawned")) ++made[l["spawner"]];
   EXPECT_EQ(made["North Gate"], 2) << "at 0 s and 30 s";

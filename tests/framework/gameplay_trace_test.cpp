@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/navigation/nav_cache.h"
 #include "framework/save_data.h"
 #include "framework/zorn_save_load.h"
 #include "gameplay_run.h"
@@ -148,7 +149,10 @@ TEST_F(GameplayTrace, TheSameRunTwiceWritesTheSameTraceByteForByte) {
     o.trace = (dataDir / "trace.jsonl").string();
     std::string traces[2];
     for (std::string& text : traces) {
+      // Each run as on a fresh install: no save, no cached navigation mesh.
       std::filesystem::remove(SavePath());
+      std::filesystem::remove_all(dataDir / "navmesh");
+      engine::NavMeshCache::ForgetAll();
       ASSERT_EQ(Run(o), app::kExitOk);
       text = frameworktest::ReadText(o.trace);
     }

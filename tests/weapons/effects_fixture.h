@@ -22,7 +22,10 @@
 namespace zorn_test {
 
 // Pool entries of templates/ObjectPool.json.
-enum PoolEntry { kSound = 0, kHoleDirt, kHoleMetal, kHoleWood, kHoleGlass, kHoleStone, kHoleMelee, kArrow, kGrenade };
+enum PoolEntry {
+  kSound = 0, kHoleDirt, kHoleMetal, kHoleWood, kHoleGlass, kHoleStone, kHoleMelee, kArrow, kGrenade,
+  kShellPistol, kShellRifle, kShellShotgun
+};
 
 class EffectsFixture : public ::testing::Test {
  protected:

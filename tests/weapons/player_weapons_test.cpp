@@ -84,7 +84,9 @@ TEST_F(WeaponsRange, NextAndPreviousWrapAroundTheOwnedSlots) {
 }
 
 TEST_F(WeaponsRange, ANumberKeySelectsItsSlotAndOneBeyondTheLastDoesNothing) {
-  inv->weaponOrder.resize(4);  // slots 0 to 3 only
+  // A rig of slots 0 to 3 only: the other weapons put away for good.
+  for (int i = 4; i < inv->slotCount(); ++i) inv->WeaponAt(i)->gameObject().SetActive(false);
+  inv->weaponOrder.resize(4);
   Own({kPistol, kSmg, kRifle}, kPistol);
   const size_t before = Selections().size();
   Tap("Select Weapon 4");
@@ -101,6 +103,7 @@ TEST_F(WeaponsRange, ANumberKeySelectsItsSlotAndOneBeyondTheLastDoesNothing) {
   Wait(1);
   EXPECT_EQ(inv->currentSlot, kHands);
   const auto sel = Selections();
+  ASSERT_GE(sel.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(sel.end() - 3, sel.end()),
             (std::vector<std::string>{"3 number", "2 number", "0 holster"}));
 }
@@ -189,6 +192,7 @@ TEST_F(WeaponsRange, AGrenadeThrownOffHandReturnsToTheWeaponAndATypeChangeShowsI
   Wait(1.0f);
   EXPECT_EQ(inv->currentSlot, kRifle);
   const auto sel = Selections();
+  ASSERT_GE(sel.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(sel.end() - 4, sel.end()),
             (std::vector<std::string>{"7 offhand", "3 offhand_return", "7 grenade", "3 grenade_return"}));
 }

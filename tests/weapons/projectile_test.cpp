@@ -10,6 +10,7 @@
 #include "weapons/arrow_object.h"
 #include "weapons/effects_fixture.h"
 #include "weapons/grenade_object.h"
+#include "weapons/shell_ejection.h"
 
 namespace {
 
@@ -141,6 +142,29 @@ TEST_F(Projectiles, AGrenadeExplodesOnceHoweverLongItsFuseIsChecked) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["event"], "exploded");
   EXPECT_EQ(lines[0]["projectile"], "grenade");
+}
+
+TEST_F(Projectiles, ACasingRidesWithTheWeaponThenFallsClinksOnceAndGoesBack) {
+  engine::GameObject* weapon = w.CreateObject("Weapon");
+  weapon->transform().SetPosition({0, 1.5f, 0});
+  engine::GameObject* o = pool->SpawnPooledObj(kShellRifle, {0.1f, 1.5f, 0}, engine::Identity());
+  o->transform().SetParent(&weapon->transform());
+  auto* shell = o->GetComponent<game::ShellEjection>();
+  shell->shellDuration = 2;
+  shell->InitializeShell();
+  o->GetComponent<engine::Rigidbody>()->AddForce({0.5f, 0.5f, 0}, engine::ForceMode::VelocityChange);
+  testsupport::Frames(w, 10);
+  EXPECT_EQ(o->transform().parent(), &weapon->transform()) << "within the weapon's parenting time";
+  testsupport::Frames(w, 30);
+  EXPECT_TRUE(o->activeSelf());
+  EXPECT_EQ(o->transform().parent(), &poolObj->transform()) << "let go after half a second";
+  testsupport::Frames(w, 60);
+  EXPECT_LT(o->transform().position().y, 0.2f) << "on the ground";
+  int clinks = 0;
+  for (const auto& l : Lines("sound")) clinks += l["clip"] == "ShellCasing";
+  EXPECT_EQ(clinks, 1) << "its first contact only";
+  testsupport::Frames(w, 40);
+  EXPECT_FALSE(o->activeSelf()) << "back in the pool after its time";
 }
 
 }  // namespace
