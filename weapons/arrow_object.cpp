@@ -15,8 +15,8 @@
 #include "engine/render/renderer.h"
 #include "framework/damage.h"
 #include "player/fps_player.h"
+#include "player/main_player.h"
 #include "weapons/kiv_object_pool.h"
-#include "weapons/main_player.h"
 #include "weapons/trace_kinds.h"
 #include "weapons/weapon_effects.h"
 
@@ -162,7 +162,7 @@ void ArrowObject::HitTarget(const engine::RaycastHit& rayHit) {
   dmg.attacker = &transform();
   dmg.isPlayer = true;
   // The player's hit marker shows for every hit that deals damage.
-  engine::GameObject* playerObj = MainPlayerObject();
+  engine::GameObject* playerObj = FindMainPlayer(world());
   FPSPlayer* shooter = playerObj ? playerObj->GetComponent<FPSPlayer>() : nullptr;
   switch (target.layer()) {
     case layers::kNpc: {

@@ -8,7 +8,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/clone.h"
-#include "weapons/main_player.h"
+#include "player/main_player.h"
 #include "weapons/trace_kinds.h"
 
 namespace game {
@@ -17,8 +17,8 @@ namespace {
 engine::Ref<KivObjectPool> g_instance;
 
 // The player's capsule, through the main camera's link to the player.
-engine::Collider* PlayerCapsule() {
-  engine::GameObject* player = MainPlayerObject();
+engine::Collider* PlayerCapsule(engine::World& world) {
+  engine::GameObject* player = FindMainPlayer(world);
   return player ? player->GetComponent<engine::CapsuleCollider>() : nullptr;
 }
 
@@ -74,7 +74,7 @@ void KivObjectPool::Build() {
   if (built_) return;
   built_ = true;
   if (!myTransform_) myTransform_ = &transform();
-  if (!FPSWalkerCapsule) FPSWalkerCapsule = PlayerCapsule();
+  if (!FPSWalkerCapsule) FPSWalkerCapsule = PlayerCapsule(world());
   for (MultiDimensionalPool& entry : objRegistry) {
     entry.nextActive = 0;
     entry.pooledObjs.clear();

@@ -13,11 +13,11 @@
 #include "engine/physics/physics_types.h"
 #include "engine/render/camera.h"
 #include "player/fps_rigid_body_walker.h"
+#include "player/main_player.h"
 #include "player/smooth_mouse_look.h"
 #include "player/weapon_links.h"
 #include "weapons/fade_out_decals.h"
 #include "weapons/kiv_object_pool.h"
-#include "weapons/main_player.h"
 #include "weapons/play_clip_at.h"
 #include "weapons/trace_kinds.h"
 #include "weapons/weapon_behavior.h"
@@ -223,7 +223,7 @@ void WeaponEffects::BulletTracers(const engine::Vector3& direction, const engine
                                   float tracerDist, float tracerDistSwim, bool isPlayer) {
   bool thirdPerson = false;
   bool underWater = false;
-  if (engine::GameObject* p = MainPlayerObject())
+  if (engine::GameObject* p = FindMainPlayer(world()))
     if (auto* walker = p->GetComponent<FPSRigidBodyWalker>()) underWater = walker->holdingBreath;
   if (engine::Camera* cam = engine::Camera::main()) {
     if (engine::Transform* parent = cam->transform().parent())

@@ -1,23 +1,21 @@
-// The shipped duel scene: the player shoots the soldier in front dead with
-// a head shot, then the sharpshooter off to the side kills the idle player
-// and the level is lost with reason 0. The player's shot goes the way its
-// weapon sends one: a ray from the main camera, and on an NPC body part
-// that takes hits, the part's damage with the camera as the attacker.
+// The shipped duel scene: the player, facing the back of the soldier in front
+// from the start, takes the sniper rifle and shoots him dead with a head shot; then
+// the sharpshooter off to the side kills the idle player and the level is
+// lost with reason 0. The shot is the weapon's own, fired by a run script.
 #include <gtest/gtest.h>
 
-#include <glm/geometric.hpp>
+#include <fstream>
+#include <sstream>
 #include <string>
 
-#include "engine/core/game_object.h"
 #include "engine/core/trace.h"
-#include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "framework/damage.h"
 #include "framework/game_manager.h"
+#include "player/script_driver.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -25,39 +23,35 @@ using namespace engine;
 
 namespace {
 
-// One shot of the player's weapon at `aim`; true when it hit an NPC part.
-bool PlayerShot(World& w, const Vector3& aim, float damage) {
-  GameObject* camera = w.Find("PlayerRig/Camera Object/Main Camera");
-  GameObject* player = w.FindWithTag("Player");
-  if (!camera || !player) return false;
-  const Vector3 from = camera->transform().position();
-  RaycastHit hit;
-  if (!Physics::Raycast(from, aim - from, hit, 200, (1 << game::layers::kNpc) | 1)) return false;
-  game::DamageReceiver* part = game::FindDamageReceiver(hit.collider->gameObject(), game::DamageRole::NpcPart);
-  if (!part || !part->acceptsDamage()) return false;
-  game::DamageHit d;
-  d.damage = damage;
-  d.attackDir = glm::normalize(aim - from);
-  d.attackerPos = from;
-  d.attacker = &player->transform();
-  d.isPlayer = true;
-  part->ReceiveDamage(d);
-  return true;
+std::string Read(const char* path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
 }
 
 TEST(DuelScene, ThePlayerKillsWithAHeadShotAndTheSharpshooterKillsTheIdlePlayer) {
   Application::SetAssetsPath(ZORN_SOURCE_DIR "/assets");
   const std::string path = testsupport::UniqueTempPath("duel_scene");
+  ASSERT_TRUE(Input::LoadDefaultBindings());
   ASSERT_TRUE(trace::Open(path, nullptr));
   World w;
   ASSERT_TRUE(SceneManager::Of(w).LoadSceneNow("DuelTest"));
-  testsupport::Frames(w, 30);
-  GameObject* head = w.Find("Target/Head");
-  ASSERT_TRUE(head);
-  ASSERT_TRUE(PlayerShot(w, head->transform().position(), 45));
-  testsupport::Frames(w, 60 * 30);
+  {
+    zorn_test::ScriptDriver driver(w, Read(ZORN_SOURCE_DIR "/tests/fixtures/ai/duel_head_shot.txt"));
+    testsupport::Frames(w, 60 * 30);
+  }
   trace::Close();
   const auto lines = testsupport::ReadTrace(path);
+
+  // One rifle shot, and it met an NPC.
+  const auto shots = testsupport::OfKind(lines, "weapon_shot");
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0]["weapon"], "Sniper Rifle");
+  EXPECT_EQ(shots[0]["melee"], false);
+  EXPECT_EQ(shots[0]["hits"], 1);
+  EXPECT_EQ(shots[0]["hit_list"].get<std::string>().rfind(std::to_string(game::layers::kNpc) + ":", 0), 0u)
+      << shots[0]["hit_list"];
 
   const auto hits = testsupport::OfKind(lines, "npc_damaged");
   ASSERT_FALSE(hits.empty());
