@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/services/sprite_asset.h"
+#include "engine/widgets/text.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 
@@ -17,6 +18,14 @@ struct EnumNames<game::LabAction> {
 }  // namespace engine
 
 namespace game {
+
+namespace {
+// A meter switched on in play shows its HUD, which it needs to run.
+void ShowMeter(engine::Ref<engine::GameObject>& hud, engine::Ref<engine::Text>& text) {
+  engine::SetActive(hud, true);
+  if (engine::Text* t = text.get()) t->SetEnabled(true);
+}
+}  // namespace
 
 void LabPad::Reflect(engine::TypeBuilder<LabPad>& t) {
   ZORN_FIELD(t, action);
@@ -42,10 +51,12 @@ void LabPad::Fire() {
       break;
     case LabAction::Starve:
       p->usePlayerHunger = true;
+      ShowMeter(p->hungerHud, p->hungerText);
       p->UpdateHunger(p->maxHungerPoints);
       break;
     case LabAction::Parch:
       p->usePlayerThirst = true;
+      ShowMeter(p->thirstHud, p->thirstText);
       p->UpdateThirst(p->maxThirstPoints);
       break;
     case LabAction::Drown:

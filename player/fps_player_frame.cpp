@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
+#include "engine/widgets/text.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/input_control.h"
@@ -117,8 +118,18 @@ void FPSPlayer::BulletTime() {
   }
 }
 
+namespace {
+// A meter runs only while its HUD shows it. A scene without the meter's HUD
+// objects runs it unseen.
+bool MeterShown(const engine::Ref<engine::GameObject>& hud, const engine::Ref<engine::Text>& text) {
+  if (const engine::GameObject* g = hud.get()) return g->activeInHierarchy();
+  if (const engine::Text* t = text.get()) return t->enabled() && t->gameObject().activeInHierarchy();
+  return true;
+}
+}  // namespace
+
 void FPSPlayer::Meters(float now) {
-  if (usePlayerHunger) {
+  if (usePlayerHunger && MeterShown(hungerHud, hungerText)) {
     if (now > lastHungerTime + hungerInterval) UpdateHunger(1);
     if (hungerPoints >= maxHungerPoints && hitPoints > 0 && now > lastStarveTime + starveInterval) {
       const bool wasAlive = !dead();
@@ -129,10 +140,10 @@ void FPSPlayer::Meters(float now) {
       if (wasAlive && dead()) SendMessage("Die");
       timeLastDamaged = lastStarveTime = now;
     }
-  } else {
+  } else if (!usePlayerHunger) {
     engine::SetActive(hungerHud, false);
   }
-  if (usePlayerThirst) {
+  if (usePlayerThirst && MeterShown(thirstHud, thirstText)) {
     if (now > lastThirstTime + thirstInterval) UpdateThirst(1);
     if (thirstPoints >= maxThirstPoints && hitPoints > 0 && now > lastThirstDmgTime + thirstDmgInterval) {
       const bool wasAlive = !dead();
@@ -143,7 +154,7 @@ void FPSPlayer::Meters(float now) {
       if (wasAlive && dead()) Die();
       timeLastDamaged = lastThirstDmgTime = now;
     }
-  } else {
+  } else if (!usePlayerThirst) {
     engine::SetActive(thirstHud, false);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/time.h"
 #include "engine/services/prefs.h"
+#include "engine/widgets/text.h"
 #include "lab_fixture.h"
 #include "player/kit_menu.h"
 #include "player/level_load_fade.h"
@@ -22,6 +23,8 @@ struct MeterCase {
   const char* name;
   const char* pad;
   const char* source;
+  engine::Ref<engine::GameObject> game::FPSPlayer::*hud;
+  float game::FPSPlayer::*points;
 };
 
 class MeterTicks : public VitalsWorld, public ::testing::WithParamInterface<MeterCase> {};
@@ -47,9 +50,32 @@ TEST_P(MeterTicks, AFullMeterDealsFiveEveryThreeSecondsAndTheTickThatKillsLosesT
   EXPECT_EQ(losses[0]["reason"], 0);
 }
 
+TEST_P(MeterTicks, AMeterWhoseHudIsHiddenNeitherFillsNorHurtsUntilShownAgain) {
+  const MeterCase& c = GetParam();
+  engine::GameObject* hud = (vitals->*c.hud).get();
+  ASSERT_TRUE(hud);
+  EXPECT_FALSE(hud->activeSelf()) << "the rig starts with its meters off";
+  Play(std::string("at 1 send \"Pads/") + c.pad + "\" Fire\n", 1.5f);
+  ASSERT_TRUE(hud->activeInHierarchy());
+  EXPECT_EQ(hud->transform().Find("Value")->gameObject().GetComponent<engine::Text>()->text, "100");
+  hud->SetActive(false);
+  vitals->*c.points = 50;
+  Frames(10);
+  EXPECT_TRUE(Lines("player_damage").empty());
+  EXPECT_EQ(vitals->*c.points, 50) << "a hidden meter does not fill";
+  hud->SetActive(true);
+  Frames(1.0f / 60);
+  EXPECT_EQ(vitals->*c.points, 51);
+  vitals->*c.points = 100;
+  Frames(0.1f);
+  EXPECT_EQ(Lines("player_damage").size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Vitals, MeterTicks,
-                         ::testing::Values(MeterCase{"Hunger", "Starve", "hunger"},
-                                           MeterCase{"Thirst", "Parch", "thirst"}),
+                         ::testing::Values(MeterCase{"Hunger", "Starve", "hunger", &game::FPSPlayer::hungerHud,
+                                                     &game::FPSPlayer::hungerPoints},
+                                           MeterCase{"Thirst", "Parch", "thirst", &game::FPSPlayer::thirstHud,
+                                                     &game::FPSPlayer::thirstPoints}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VitalsWorld, DeathLosesOnceAndFadesToBlackOverOnePointTwoSecondsThenClearsASecondLater) {
