@@ -300,10 +300,33 @@ void CharacterDamage::RagDollDie(engine::Rigidbody* hitBody, float) {
   HandOverBody(RemoveBodyComponent.get());
 }
 
+engine::Rigidbody* CharacterDamage::BoneNearestShot() const {
+  const float len = glm::length(attackDir2);
+  if (len <= 0) return nullptr;
+  const engine::Vector3 dir = attackDir2 / len;
+  engine::Rigidbody* best = nullptr;
+  float bestDistance = 0;
+  for (const auto& ref : bodies) {
+    engine::Rigidbody* b = ref.get();
+    if (!b) continue;
+    const engine::Vector3 off = b->transform().position() - attackerPos2;
+    const float d = glm::length(off - dir * glm::dot(off, dir));
+    if (!best || d < bestDistance) {
+      best = b;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 engine::Routine CharacterDamage::PushRagdoll(engine::Ref<engine::Rigidbody> hitBody) {
   co_await engine::Wait(0.02f);
   if (!explosionCheck) {
-    if (engine::Rigidbody* b = hitBody.get()) b->AddForce(attackDir2 * attackForce, engine::ForceMode::Impulse);
+    engine::Rigidbody* b = hitBody.get();
+    // A shot that killed through the standing capsule pushes the bone it
+    // passed closest to.
+    if (!b) b = BoneNearestShot();
+    if (b) b->AddForce(attackDir2 * attackForce, engine::ForceMode::Impulse);
     co_return;
   }
   const engine::Vector3 from = attackerPos2 - engine::kUp * 2.5f;

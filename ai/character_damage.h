@@ -88,6 +88,7 @@ class CharacterDamage : public engine::Component, public DamageReceiver {
   void Die();
   void RagDollDie(engine::Rigidbody* hitBody, float bodyForce);
   engine::Routine PushRagdoll(engine::Ref<engine::Rigidbody> hitBody);
+  engine::Rigidbody* BoneNearestShot() const;
   void PlayDieSound();
   void LeaveRegistry();
   void StopBehaviour();

@@ -4,7 +4,9 @@
 // lost with reason 0. The shot is the weapon's own, fired by a run script.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <sstream>
 #include <string>
 
@@ -13,6 +15,10 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
+#include "ai/character_damage.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/rigidbody.h"
 #include "framework/damage.h"
 #include "framework/game_manager.h"
 #include "player/script_driver.h"
@@ -81,6 +87,51 @@ TEST(DuelScene, ThePlayerKillsWithAHeadShotAndTheSharpshooterKillsTheIdlePlayer)
   EXPECT_EQ(events[0]["event"], "GameLoose");
   EXPECT_EQ(events[0]["reason"], 0);
   EXPECT_EQ(game::GameManager::Instance().GameStatus, game::GameManager::kLoose);
+}
+
+}  // namespace
+
+namespace {
+
+// The sharpshooter wears the live ragdoll rig: its bones ride along
+// kinematic while it stands, and a killing shot through its capsule throws
+// the limp body the way the shot went, whichever way that is.
+TEST(DuelScene, TheSharpshooterGoesLimpAndFliesAlongTheKillingShot) {
+  Application::SetAssetsPath(ZORN_SOURCE_DIR "/assets");
+  const Vector3 directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vector3& dir : directions) {
+    SCOPED_TRACE(testing::Message() << "shot along " << dir.x << " " << dir.z);
+    World w;
+    ASSERT_TRUE(SceneManager::Of(w).LoadSceneNow("DuelTest"));
+    testsupport::Frames(w, 10);
+    GameObject* npc = w.Find("Sharpshooter");
+    ASSERT_TRUE(npc);
+    auto* health = npc->GetComponent<game::CharacterDamage>();
+    ASSERT_TRUE(health);
+    ASSERT_GT(health->bodies.size(), 1u);
+    for (auto& b : health->bodies) EXPECT_TRUE(b->isKinematic) << b->gameObject().name;
+
+    game::DamageHit hit;
+    hit.damage = 500;
+    hit.attackDir = dir;
+    hit.attackerPos = npc->transform().position() + Vector3(0, 1.2f, 0) - dir * 6.0f;
+    hit.isPlayer = true;
+    game::DamageReceiver* root = game::FindDamageReceiver(*npc, game::DamageRole::NpcRoot);
+    ASSERT_TRUE(root && root->acceptsDamage());
+    root->ReceiveDamage(hit);
+    testsupport::Frames(w, 4);
+
+    // The whole body's momentum: along the shot, and not across it.
+    const Vector3 across(dir.z, 0, -dir.x);
+    float along = 0, side = 0;
+    for (auto& b : health->bodies) {
+      EXPECT_FALSE(b->isKinematic) << b->gameObject().name;
+      along += b->mass * glm::dot(b->velocity(), dir);
+      side += b->mass * glm::dot(b->velocity(), across);
+    }
+    EXPECT_GT(along, 1.0f);
+    EXPECT_LT(std::fabs(side), along);
+  }
 }
 
 }  // namespace
