@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/math/mathf.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -14,6 +15,8 @@
 #include "player/fps_player.h"
 #include "player/input_control.h"
 #include "player/platform_link.h"
+#include "player/camera_control.h"
+#include "player/smooth_mouse_look.h"
 #include "player/trace_kinds.h"
 #include "player/weapon_links.h"
 
@@ -67,6 +70,11 @@ void FPSRigidBodyWalker::Reflect(engine::TypeBuilder<FPSRigidBodyWalker>& t) {
       .field("allowCrouch", &W::allowCrouch)
       .field("allowLeaning", &W::allowLeaning)
       .field("leanDistance", &W::leanDistance)
+      .field("standLeanAmt", &W::standLeanAmt)
+      .field("crouchLeanAmt", &W::crouchLeanAmt)
+      .field("holdBreathDuration", &W::holdBreathDuration)
+      .field("drownDamage", &W::drownDamage)
+      .field("landfx", &W::landfx)
       .field("slopeLimit", &W::slopeLimit)
       .field("maxStepHeight", &W::maxStepHeight)
       .field("stepHeight", &W::stepHeight)
@@ -109,6 +117,24 @@ void FPSRigidBodyWalker::Stand() {
   camDampSpeed = 0.2f;
 }
 
+engine::Vector3 FPSRigidBodyWalker::eyePos() const {
+  const engine::GameObject* cam = CameraObj.get();
+  return cam ? cam->transform().position() : transform().position() + kUp * midPos;
+}
+
+float FPSRigidBodyWalker::LookPitch() const { return look_ ? look_->inputY : 0.0f; }
+
+void FPSRigidBodyWalker::Play(const std::shared_ptr<const engine::AudioClip>& clip, float volume) {
+  if (clip && audio_) audio_->PlayOneShot(clip, volume);
+}
+
+void FPSRigidBodyWalker::PlayLanding() {
+  if (inWater || !landfx || landState) return;
+  Play(landfx, 1);
+  if (AimLink* aim = GetComponent<AimLink>()) aim->PlayLandAnim();
+  landState = true;
+}
+
 void FPSRigidBodyWalker::CalculateFallingDamage(float fallDistance) {
   if (fallDamageMultiplier > 0 && player_) player_->ApplyDamageFrom(fallDamageMultiplier * fallDistance, "fall");
 }
@@ -118,7 +144,16 @@ void FPSRigidBodyWalker::Start() {
   input_ = GetComponent<InputControl>();
   body_ = GetComponent<engine::Rigidbody>();
   capsule_ = GetComponent<engine::CapsuleCollider>();
-  if (engine::GameObject* cam = CameraObj.get()) footsteps_ = cam->GetComponent<Footsteps>();
+  if (engine::GameObject* cam = CameraObj.get()) {
+    footsteps_ = cam->GetComponent<Footsteps>();
+    look_ = cam->GetComponent<SmoothMouseLook>();
+    cameraControl_ = cam->GetComponentInChildren<CameraControl>();
+  }
+  if (engine::GameObject* lean = leanObj.get()) leanCol_ = lean->GetComponent<engine::Collider>();
+  // Jump, landing, gasp and catch-breath sounds: one flat source at the eyes.
+  audio_ = gameObject().AddComponent<engine::AudioSource>();
+  audio_->playOnAwake = false;
+  audio_->spatialBlend = 0;
   staminaForSprintAmt = staminaForSprint;
   moveSpeedMult = 1;
   backwardSpeedPercentage = engine::Clamp01(backwardSpeedPercentage);
@@ -240,18 +275,21 @@ void FPSRigidBodyWalker::Update() {
   }
 
   if (!grounded) {
-    if (now > airTime + 0.2f) landState_ = false;
+    if (now > airTime + 0.2f) landState = false;
   } else if (jumping) {
     if (now > jumpTimer_ + 0.1f) {
-      if (!inWater && !landState_)
-        if (AimLink* aim = GetComponent<AimLink>()) aim->PlayLandAnim();
-      landState_ = true;
+      PlayLanding();
       jumpBtn_ = false;
+      jumpfxstate_ = true;
       jumping = false;
     }
   } else if (allowJumping && input_->jumpPress && jumpBtn_ && !crouched && !prone && !belowWater && canWaterJump &&
              !climbing && now > landStartTime + antiBunnyHopFactor && (!rayTooSteep || inWater)) {
     jumpTimer_ = now;
+    if (jumpfxstate_ && player_) {
+      Play(player_->jumpfx, 1);
+      jumpfxstate_ = false;
+    }
     if (AimLink* aim = GetComponent<AimLink>()) aim->PlayJumpAnim();
     const float g = Physics::gravity().y;
     body_->AddForce(kUp * std::sqrt(std::max(0.0f, -2 * jumpSpeed * g)), engine::ForceMode::VelocityChange);
@@ -290,6 +328,7 @@ void FPSRigidBodyWalker::SprintState(float step, double now) {
   if (!sprintActive && !input_->zoomHold) cancelSprint = false;
 
   if (limitedSprint && staminaForSprintAmt <= 0) {
+    if (!breathFxState_ && catchBreathSound && player_) Play(player_->catchBreath, 1);
     breathFxState_ = true;
     staminaDepleted = true;
   }
@@ -328,6 +367,81 @@ void FPSRigidBodyWalker::SprintState(float step, double now) {
   if (canRun != tracedSprint_) {
     tracedSprint_ = canRun;
     engine::trace::Emit(kinds::Sprint, {{"active", canRun}, {"stamina", staminaForSprintAmt}});
+  }
+}
+
+void FPSRigidBodyWalker::Lean(float step, double now, float r) {
+  const Vector3 pos = transform().position();
+  const bool left = input_->leanLeftHold, right = input_->leanRightHold;
+  const float hp = player_ ? player_->hitPoints : 100.0f;
+  if (!allowLeaning) {
+    leanAmt = 0;
+  } else if (leanDistance > 0 && Time::timeSinceLevelLoad() > 0.5 && hp >= 1 && !canRun && !prone && grounded &&
+             left != right) {
+    const float factor = crouched ? crouchLeanAmt : standLeanAmt;
+    const Vector3 from = crouched ? pos : pos + kUp * r;
+    const Vector3 to = pos + kUp * (capsule_->height * 0.5f - r);
+    const Vector3 side = transform().right() * (left ? -1.0f : 1.0f);
+    // Out only as far as the wall beside allows: a blocked lean stays upright.
+    const bool blocked =
+        Physics::CapsuleCast(from, to, r * 0.8f, side, leanDistance * factor, clipMask, kIgnore);
+    leanAmt = blocked ? 0 : (left ? -1.0f : 1.0f) * leanDistance * factor;
+  } else {
+    leanAmt = 0;
+  }
+  leanPos = engine::SmoothDamp(leanPos, leanAmt, leanVel_, 0.1f, step);
+  if (leanCol_) {
+    const bool out = allowLeaning && std::fabs(leanAmt) > 0.1f;
+    if (leanCol_->enabled() != out) leanCol_->SetEnabled(out);
+    if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(leanCol_)) {
+      cap->height = crouched ? 0.75f : 1.5f;
+      cap->radius = capsuleCheckRadius_;
+    }
+  }
+  (void)now;
+}
+
+void FPSRigidBodyWalker::WaterMotion(float, double, float r, const Vector3& p1, const Vector3& p2) {
+  // Up and down by where the view points while moving forward.
+  const float a = LookPitch();
+  float vy = 0;
+  if (input_->moveY > 0.1f) {
+    if (climbing) {
+      verticalSpeedAmt = engine::Clamp(climbSpeed * 0.25f * a / 48 + 0.2f, -climbSpeed, climbSpeed);
+    } else {
+      verticalSpeedAmt = engine::Clamp(verticalSpeedAmt, -swimSpeed, swimSpeed);
+      if (!belowWater) {
+        verticalSpeedAmt = a >= -55 ? 0 : 1 - swimSpeed * std::fabs(a / 48);
+      } else if (a <= -15 && Physics::CapsuleCast(p1, p2, r * 0.9f, -kUp, capsuleCastHeight_, clipMask, kIgnore)) {
+        verticalSpeedAmt = 0;  // nosing into the bottom
+      } else {
+        verticalSpeedAmt = swimSpeed * a / 48 + 1;
+      }
+    }
+    vy = verticalSpeedAmt;
+  }
+  Vector3 v = body_->velocity();
+  v.y = vy;
+  body_->SetVelocity(v);
+}
+
+void FPSRigidBodyWalker::Breath(double now) {
+  if (holdingBreath) {
+    // A dive whose start nobody wrote begins now, not at the start of time.
+    if (!breathHeld_ && diveStartTime < lastDryTime_) diveStartTime = now;
+    breathHeld_ = true;
+    if (now > diveStartTime + holdBreathDuration / 1.5) drowning = true;
+    if (now > diveStartTime + holdBreathDuration && now > drownStartTime) {
+      if (player_) player_->ApplyDamageFrom(drownDamage, "drowning");
+      drownStartTime = now + 1.75;
+    }
+  } else {
+    breathHeld_ = false;
+    lastDryTime_ = now;
+    if (drowning) {
+      if (player_) Play(player_->gasp, 0.75f);
+      drowning = false;
+    }
   }
 }
 
@@ -389,7 +503,15 @@ void FPSRigidBodyWalker::FixedUpdate() {
     inputYSmoothed = engine::Lerp(inputYSmoothed, inputY, step * InputYLerpSpeed_);
   }
 
-  if (!grounded) {
+  if (falling && swimming) {
+    // A fall into water ends at the surface. Left to the next ground, the
+    // whole dive would count as a fall once the body climbs out.
+    falling = false;
+    fallingDistance = 0;
+    landStartTime = now;
+    engine::trace::Emit(kinds::Landed, {{"fall", fallStartLevel - pos.y}, {"damage", 0}, {"water", true}});
+  }
+  if (!grounded && !swimming) {
     if (airTimeState_) {
       airTime = now;
       airTimeState_ = false;
@@ -428,10 +550,7 @@ void FPSRigidBodyWalker::FixedUpdate() {
       fallingDistance = 0;
       landStartTime = now;
       const float d = fallStartLevel - pos.y;
-      if (d > 2 && !inWater && !landState_) {
-        if (AimLink* aim = GetComponent<AimLink>()) aim->PlayLandAnim();
-        landState_ = true;
-      }
+      if (d > 2) PlayLanding();
       float damage = 0;
       if (fallStartLevel - fallDamageThreshold > pos.y && !inWater) {
         const float before = player_ ? player_->hitPoints : 0;
@@ -465,7 +584,15 @@ void FPSRigidBodyWalker::FixedUpdate() {
         capsule_->height = crouchingCapsuleHeight / 1.15f;
       }
     }
+    Lean(step, now, r);
   }
+
+  {
+    const Vector3 p1 = pos;
+    const Vector3 p2 = pos + kUp * (capsule_->height * (prone ? 0.4f : 0.45f));
+    if ((climbing || swimming) && !jumping) WaterMotion(step, now, r, p1, p2);
+  }
+  if (!(player_ && player_->invulnerable)) Breath(now);
 
   // Ground probe, then the footstep surface.
   {
@@ -474,7 +601,20 @@ void FPSRigidBodyWalker::FixedUpdate() {
     if (Physics::CapsuleCast(p1, p1 + kUp * (radius * 0.8f), r * 0.9f, -kUp, ground, capsuleCastHeight_ * 1.2f,
                              clipMask, kIgnore)) {
       grounded = true;
-      if (footsteps_ && ground.collider) footsteps_->materialType = ground.collider->gameObject().tag;
+      if (footsteps_ && ground.collider) {
+        const std::string& tag = ground.collider->gameObject().tag;
+        footsteps_->materialType = tag;
+        if (!inWater && !swimming) {
+          const Footsteps& f = *footsteps_;
+          const auto& clip = climbing ? f.dirtLand
+                             : tag == "Water" ? f.waterLand
+                             : tag == "Wood"  ? f.woodLand
+                             : tag == "Metal" ? f.metalLand
+                             : tag == "Stone" ? f.stoneLand
+                                              : f.dirtLand;
+          if (clip) landfx = clip;
+        }
+      }
     } else if (!climbing && !swimming && now > lastStepTime + 0.3) {
       grounded = false;
     }
@@ -511,8 +651,30 @@ void FPSRigidBodyWalker::FixedUpdate() {
   }
 
   // Gravity: twice the world's while up on the feet or in the air.
-  if (climbing || swimming) {
+  if (climbing) {
     body_->useGravity = false;
+  } else if (swimming) {
+    body_->useGravity = false;
+    const bool jump = input_->jumpHold, crouch = input_->crouchHold;
+    if (now < swimStartTime + 0.2) {
+      // Just in: sink on unless the bottom is right below.
+      if (now < landStartTime + 0.3 &&
+          !Physics::CapsuleCast(pos, pos + kUp * (capsule_->height * 0.45f), r * 0.9f, -kUp, capsuleCastHeight_,
+                                clipMask, kIgnore))
+        body_->AddForce(kUp * swimmingVerticalSpeed, engine::ForceMode::VelocityChange);
+    } else {
+      const float rate = 4 * step;
+      if (jump) {
+        swimmingVerticalSpeed = belowWater ? engine::MoveTowards(swimmingVerticalSpeed, 3, rate) : 0;
+        if (belowWater && holdingBreath) canWaterJump = false;
+      } else if (crouch) {
+        swimmingVerticalSpeed = engine::MoveTowards(swimmingVerticalSpeed, -3, rate);
+      } else {
+        swimmingVerticalSpeed = belowWater ? engine::MoveTowards(swimmingVerticalSpeed, -0.2f, rate) : 0;
+      }
+      if (!belowWater && !jump) canWaterJump = true;
+      body_->AddForce(kUp * swimmingVerticalSpeed, engine::ForceMode::VelocityChange);
+    }
   } else {
     body_->useGravity = true;
     if (!((crouched || prone) && grounded)) body_->AddForce(Physics::gravity() * body_->mass, engine::ForceMode::Force);

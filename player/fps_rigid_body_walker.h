@@ -4,6 +4,8 @@
 // action record; forces, stepping, ground probes, sprint and stamina once per
 // physics step, which sees a posture change at the next step. The body's yaw
 // is copied from the camera object every frame.
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/update_order.h"
@@ -11,6 +13,9 @@
 #include "engine/physics/physics_types.h"
 
 namespace engine {
+class AudioClip;
+class AudioSource;
+class Collider;
 class Rigidbody;
 class CapsuleCollider;
 class GameObject;
@@ -21,6 +26,8 @@ namespace game {
 class FPSPlayer;
 class InputControl;
 class Footsteps;
+class SmoothMouseLook;
+class CameraControl;
 
 enum class sprintType { hold = 0, toggle = 1, both = 2 };
 
@@ -59,7 +66,7 @@ class FPSRigidBodyWalker : public engine::Component {
   bool allowJumping = true;
   bool allowCrouch = true;
   bool allowLeaning = true;
-  float leanDistance = 0.75f;
+  float leanDistance = 0.75f;  // sideways lean offset, m
   float standLeanAmt = 1;
   float crouchLeanAmt = 1;
   int slopeLimit = 40;
@@ -68,6 +75,8 @@ class FPSRigidBodyWalker : public engine::Component {
   float stepDelay = 0.1f;
   bool lowerMoveFriction = true;
   float verticalSpeedLimit = 9;
+  float holdBreathDuration = 15;  // seconds under water before drowning hurts
+  float drownDamage = 7;          // each drowning tick
   float fallDamageThreshold = 5.5f;
   float fallDamageMultiplier = 2;
   float crouchDelay = 0.57f;
@@ -83,6 +92,7 @@ class FPSRigidBodyWalker : public engine::Component {
   engine::Ref<engine::GameObject> CameraObj;
   engine::Ref<engine::GameObject> mainObj;
   engine::Ref<engine::GameObject> leanObj;  // moves sideways as the player leans out
+  std::shared_ptr<const engine::AudioClip> landfx;  // the landing sound, replaced by the surface's
 
   // ---- published state ----
   bool grounded = false;
@@ -125,6 +135,11 @@ class FPSRigidBodyWalker : public engine::Component {
   bool drowning = false;       // out of breath under water
   bool hideWeapon = false;     // the weapon is put away (climbing, an empty throwable)
   bool holdingObject = false;  // carrying an object with the use key
+  // Water, written by the water volumes each step the body is in one.
+  double swimStartTime = -16, diveStartTime = -16, drownStartTime = 0;
+  float swimmingVerticalSpeed = 0;
+  float verticalSpeedAmt = 4;
+  bool landState = false;  // the landing sound has played for this landing
   double landStartTime = 0;
   double lastStepTime = -64;
   double airTime = 0;
@@ -133,6 +148,8 @@ class FPSRigidBodyWalker : public engine::Component {
   void CalculateFallingDamage(float fallDistance);
   // "stand", "crouch" or "prone".
   const char* StanceName() const;
+  // The eye point in world space (the camera object), for the water line.
+  engine::Vector3 eyePos() const;
   // The camera has risen to standing height since the last prone.
   bool proneRisen() const { return proneRisen_; }
 
@@ -148,6 +165,12 @@ class FPSRigidBodyWalker : public engine::Component {
   void Stand();
   void TraceStance(const char* before) const;
   void SprintState(float step, double now);
+  void Lean(float step, double now, float r);
+  void WaterMotion(float step, double now, float r, const engine::Vector3& p1, const engine::Vector3& p2);
+  void Breath(double now);
+  void PlayLanding();
+  void Play(const std::shared_ptr<const engine::AudioClip>& clip, float volume);
+  float LookPitch() const;
   float CapsuleBottom() const;
 
   engine::Rigidbody* body_ = nullptr;
@@ -155,6 +178,13 @@ class FPSRigidBodyWalker : public engine::Component {
   FPSPlayer* player_ = nullptr;
   InputControl* input_ = nullptr;
   Footsteps* footsteps_ = nullptr;
+  SmoothMouseLook* look_ = nullptr;
+  CameraControl* cameraControl_ = nullptr;
+  engine::AudioSource* audio_ = nullptr;
+  engine::Collider* leanCol_ = nullptr;
+  float leanVel_ = 0;
+  bool breathHeld_ = false;
+  double lastDryTime_ = 0;  // the last step with the head above water
   float capsuleCheckRadius_ = 0;
   float capsuleCastHeight_ = 0;
   float rayCastHeight_ = 0;
@@ -167,7 +197,7 @@ class FPSRigidBodyWalker : public engine::Component {
   engine::Vector3 moveDirection_{0, 0, 0};
   engine::Vector3 checkDirection_{0, 0, 0};
   bool crouchState_ = false, proneState_ = false, crouchRisen_ = true, proneRisen_ = true;
-  bool jumpBtn_ = true, landState_ = false, airTimeState_ = false;
+  bool jumpBtn_ = true, jumpfxstate_ = true, airTimeState_ = false;
   bool sprintStartState_ = false, sprintEndState_ = true, sprintStopState_ = true, breathFxState_ = false;
   bool frictionState_ = false, parentState_ = false;
   bool tracedSprint_ = false;

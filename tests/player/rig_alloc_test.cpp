@@ -33,6 +33,8 @@ TEST_P(RigFrames, WalkingTurningAndFootstepsAllocateNothingOnceSettled) {
   engine::Input::SetAxis("Mouse Y", 0.1f);
   Play("", 0.5f);
   int frame = 0;
+  // Measured untraced: a trace line names its object by path, built as text.
+  engine::trace::Close();
   const long n = alloccount::Measure([&] {
     Play("", 2.0f, [&] {
       if (++frame % 20 == 0) steps->FootstepSfx();

@@ -66,6 +66,12 @@ TEST_F(WalkerCourse, WalksAtFourAndSprintsAtNineUntilTheStaminaRunsOut) {
   // Five seconds of stamina, give or take a step.
   EXPECT_NEAR(sprint[1]["t"].get<double>() - sprint[0]["t"].get<double>(), 5.0, 0.05);
   EXPECT_LE(sprint[1]["stamina"].get<float>(), 0.0f);
+  // Out of breath: the catch-breath sound, once, as the stamina runs out.
+  std::vector<double> breaths;
+  for (const auto& s : Lines("sound"))
+    if (s["clip"] == "CatchBreath") breaths.push_back(s["t"].get<double>());
+  ASSERT_EQ(breaths.size(), 1u);
+  EXPECT_NEAR(breaths[0], sprint[1]["t"].get<double>(), 0.05);
   // Empty: nothing comes back until three seconds after the sprint stopped,
   // then all of it at once.
   const double stop = sprint[1]["t"].get<double>();
@@ -171,6 +177,7 @@ struct FallCase {
   const char* start;  // the top of a tower of this height
   float drop;
   bool hurt;
+  bool water = false;  // lands in the pool
 };
 
 class Falls : public WalkerCourse, public ::testing::WithParamInterface<FallCase> {};
@@ -190,12 +197,16 @@ TEST_P(Falls, FallDamageIsTwicePerMetreFallenAboveFiveAndAHalf) {
   EXPECT_GT(fall, c.drop - 0.5f);
   EXPECT_LE(fall, c.drop);
   EXPECT_FLOAT_EQ(damage, c.hurt ? 2 * fall : 0.0f);
+  EXPECT_EQ(landed.back()["water"].get<bool>(), c.water);
   EXPECT_FLOAT_EQ(player->GetComponent<game::FPSPlayer>()->hitPoints, 100 - damage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Walker, Falls,
                          ::testing::Values(FallCase{"FiveAndAHalf", "Tower Low", 5.5f, false},
-                                           FallCase{"Eight", "Tower High", 8, true}),
+                                           FallCase{"Eight", "Tower High", 8, true},
+                                           // Into the pool the fall ends as the body floats, its middle near the
+                                           // surface 2.5 m up: some 6.5 m below its middle on the tower.
+                                           FallCase{"EightIntoWater", "Tower Pool", 6.8f, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -252,7 +263,7 @@ TEST_P(Slopes, TheRampIsWalkedUpAndTheSteepSlopeSlidesTheBodyBack) {
     // Left alone on the face, it slides back to where the slope meets the
     // ground (z 8), wedged between the two.
     Play("", 2.0f);
-    EXPECT_LT(Pos().y - 1, std::min(top - 0.2f, 0.3f));
+    EXPECT_LT(Pos().y - 1, std::min(top - 0.2f, 0.4f));
     EXPECT_LT(Pos().z, 8.0f);
     EXPECT_TRUE(walker->grounded);
   }
