@@ -20,7 +20,7 @@
 
 namespace engine {
 class Animator;
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class Collider;
 class GameObject;

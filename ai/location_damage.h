@@ -12,7 +12,7 @@
 #include "framework/damage.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class Rigidbody;
 }  // namespace engine
 

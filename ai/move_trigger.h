@@ -12,7 +12,7 @@
 #include "engine/core/handle.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class Transform;
 }  // namespace engine
 

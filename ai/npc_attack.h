@@ -14,7 +14,7 @@
 #include "engine/physics/physics_types.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class MeshRenderer;
 }  // namespace engine

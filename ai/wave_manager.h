@@ -13,7 +13,7 @@
 #include "engine/math/types.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class GameObject;
 class Text;

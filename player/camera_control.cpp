@@ -150,7 +150,9 @@ void CameraControl::FirstPersonRoll(float dt) {
   transform().SetLocalRotation(
       engine::Slerp(transform().localRotation(), engine::Identity(), engine::Clamp01(dt * returnSpeedAmt)));
   const float deltaAmt = engine::Clamp(dt, 0.0f, 1.0f) * 75;
-  const Vector3 angleAnim = anims_ ? anims_->camAngleAnim : Vector3(0);
+  Vector3 angleAnim = anims_ ? anims_->camAngleAnim : Vector3(0);
+  if (const AimLink* aim = playerObj.get() ? playerObj.get()->GetComponent<AimLink>() : nullptr)
+    angleAnim *= aim->camAngleBobAmt;
   Vector3 e = transform().localEulerAngles();
   e.x += -angleAnim.y * deltaAmt + deltaAmt * CameraAnglesAnim.x;
   e.y += -angleAnim.x * deltaAmt + deltaAmt * CameraAnglesAnim.y;
@@ -285,7 +287,11 @@ void CameraControl::Update() {
                   ? engine::SmoothDamp(dampOrg, walker_->midPos, dampVel_, walker_->camDampSpeed, dt)
                   : walker_->midPos;
 
-    const Vector3 posAnim = anims_ ? anims_->camPosAnim : Vector3(0);
+    Vector3 posAnim = anims_ ? anims_->camPosAnim : Vector3(0);
+    if (const AimLink* aim = player->GetComponent<AimLink>()) {
+      posAnim.x *= aim->camPositionBobAmt.x;
+      posAnim.y *= aim->camPositionBobAmt.y;
+    }
     camPos = tempLerpPos + player->transform().right() * posAnim.x + Vector3(0, dampOrg + posAnim.y, 0);
     camObj_->SetPosition(camPos);
     if (thirdPersonActive) ThirdPerson(now, dt, sdt, aiming);

@@ -10,7 +10,7 @@
 #include "engine/core/handle.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 }  // namespace engine
 

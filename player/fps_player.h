@@ -19,7 +19,7 @@
 #include "engine/physics/physics_types.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class Collider;
 class GameObject;

@@ -13,7 +13,7 @@
 #include "engine/physics/physics_types.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class Collider;
 class Rigidbody;

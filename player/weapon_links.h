@@ -78,6 +78,9 @@ struct AimState {
   float side = 0;        // third-person offsets, written by the camera
   float raise = 0;
   bool dzAiming = false;  // dead-zone aiming with the sights up (written by the pivot)
+  // Head-bob strengths of the stance, applied by the camera to its bob clips.
+  engine::Vector2 camPositionBobAmt{1, 1};
+  engine::Vector3 camAngleBobAmt{1, 1, 1};
 };
 
 class AimLink : public AimState {

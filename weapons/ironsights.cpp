@@ -231,15 +231,28 @@ bool Ironsights::SightsAllowed(const WeaponBehavior& w, const HeldWeaponState& h
   return true;
 }
 
-void Ironsights::HipPose(WeaponBehavior& w, const HeldWeaponState& held, bool zoomed, bool gun, float sdt) {
+Vector3 Ironsights::HipPosition(const WeaponBehavior& w) const {
+  const FPSRigidBodyWalker& m = *walker_;
+  return Vector3(side + idleX + sideMove + horizontalGunPosAmt + m.leanAmt / 60 + m.inputX * 0.1f * strafeSideAmt,
+                 raise + idleY + bobMove + climbMove + switchMove + jumpAmt + jumpmove + w.unzoomYPosition,
+                 w.unzoomZPosition);
+}
+
+void Ironsights::BlendBob(const Vector2& camPos, const Vector3& camAngle, const Vector3& weapPos,
+                          const Vector3& weapAngle, float camRate, float sdt) {
+  camPositionBobAmt = MoveTowards2(camPositionBobAmt, camPos, camRate * sdt);
+  camAngleBobAmt = MoveTowards(camAngleBobAmt, camAngle, camRate * sdt);
+  weapPositionBobAmt = MoveTowards(weapPositionBobAmt, weapPos, 24 * sdt);
+  weapAngleBobAmt = MoveTowards(weapAngleBobAmt, weapAngle, 24 * sdt);
+}
+
+void Ironsights::HipPose(WeaponBehavior& w, bool zoomed, bool gun, float sdt) {
   const FPSRigidBodyWalker& m = *walker_;
   FovSmoothSpeed = 0.18f;
   const InventoryLink* inv = inventory();
   yDampSpeed = inv && inv->switching ? 0.2f : 0.18f;
   zDampSpeed = 0.1f;
-  nextPos = Vector3(side + idleX + sideMove + horizontalGunPosAmt + m.leanAmt / 60 + m.inputX * 0.1f * strafeSideAmt,
-                    raise + idleY + bobMove + climbMove + switchMove + jumpAmt + jumpmove + w.unzoomYPosition,
-                    w.unzoomZPosition);
+  nextPos = HipPosition(w);
   walker_->zoomSpeed = false;
   if (!zoomSfxState && gun) PlaySightsSound(false);
   if (look_) look_->sensitivityAmt = look_->sensitivity;
@@ -252,10 +265,7 @@ void Ironsights::HipPose(WeaponBehavior& w, const HeldWeaponState& held, bool zo
   if (m.sprintActive && forward && !m.cancelSprint && !m.crouched && !m.prone && standingHeight && !zoomed &&
       !fireHold) {
     strafeSideAmt = MoveTowards(strafeSideAmt, reloading ? 0 : w.strafeSideSprint, 16 * sdt);
-    camPositionBobAmt = MoveTowards2(camPositionBobAmt, sprintPositionBob, 16 * sdt);
-    camAngleBobAmt = MoveTowards(camAngleBobAmt, sprintAngleBob, 16 * sdt);
-    weapPositionBobAmt = MoveTowards(weapPositionBobAmt, w.sprintBobPosition, 24 * sdt);
-    weapAngleBobAmt = MoveTowards(weapAngleBobAmt, w.sprintBobAngles, 24 * sdt);
+    BlendBob(sprintPositionBob, sprintAngleBob, w.sprintBobPosition, w.sprintBobAngles, 16, sdt);
     speed = MoveTowards(speed * moveInputAmt, sprintBobSpeed, 16 * sdt);
   } else {
     strafeSideAmt = MoveTowards(strafeSideAmt, reloading ? 0 : w.strafeSideUnzoom, 16 * sdt);
@@ -263,36 +273,24 @@ void Ironsights::HipPose(WeaponBehavior& w, const HeldWeaponState& held, bool zo
       Vector3 camAngle = walkAngleBob, weapAngle = w.walkBobAngles;
       camAngle.z /= swimBobSpeedAmt;
       weapAngle.z /= swimBobSpeedAmt;
-      camPositionBobAmt = MoveTowards2(camPositionBobAmt, walkPositionBob, 16 * sdt);
-      camAngleBobAmt = MoveTowards(camAngleBobAmt, camAngle, 16 * sdt);
-      weapPositionBobAmt = MoveTowards(weapPositionBobAmt, w.walkBobPosition, 24 * sdt);
-      weapAngleBobAmt = MoveTowards(weapAngleBobAmt, weapAngle, 24 * sdt);
+      BlendBob(walkPositionBob, camAngle, w.walkBobPosition, weapAngle, 16, sdt);
       speed = MoveTowards(speed, walkBobSpeed * swimBobSpeedAmt * moveInputAmt, 16 * sdt);
     } else if (m.crouched) {
-      camPositionBobAmt = MoveTowards2(camPositionBobAmt, crouchPositionBob, 16 * sdt);
-      camAngleBobAmt = MoveTowards(camAngleBobAmt, crouchAngleBob, 16 * sdt);
-      weapPositionBobAmt = MoveTowards(weapPositionBobAmt, w.crouchBobPosition, 24 * sdt);
-      weapAngleBobAmt = MoveTowards(weapAngleBobAmt, w.crouchBobAngles, 24 * sdt);
+      BlendBob(crouchPositionBob, crouchAngleBob, w.crouchBobPosition, w.crouchBobAngles, 16, sdt);
       speed = MoveTowards(speed * moveInputAmt, crouchBobSpeed, 16 * sdt);
     } else if (m.prone) {
-      camPositionBobAmt = MoveTowards2(camPositionBobAmt, pronePositionBob, 16 * sdt);
-      camAngleBobAmt = MoveTowards(camAngleBobAmt, proneAngleBob, 16 * sdt);
-      weapPositionBobAmt = MoveTowards(weapPositionBobAmt, w.proneBobPosition, 24 * sdt);
-      weapAngleBobAmt = MoveTowards(weapAngleBobAmt, w.proneBobAngles, 24 * sdt);
+      BlendBob(pronePositionBob, proneAngleBob, w.proneBobPosition, w.proneBobAngles, 16, sdt);
       speed = MoveTowards(speed * moveInputAmt, proneBobSpeed, 16 * sdt);
     }
   }
   if (bobAnimator_) bobAnimator_->speed = speed;
-  (void)held;
 }
 
 void Ironsights::SightsPose(WeaponBehavior& w, bool backstab, bool gun, float sdt) {
   const FPSRigidBodyWalker& m = *walker_;
   strafeSideAmt = MoveTowards(strafeSideAmt, reloading ? 0 : w.strafeSideZoom, 16 * sdt);
   if (dzAiming) {
-    nextPos = Vector3(side + idleX + sideMove + horizontalGunPosAmt + m.leanAmt / 60 + m.inputX * 0.1f * strafeSideAmt,
-                      raise + idleY + bobMove + climbMove + switchMove + jumpAmt + jumpmove + w.unzoomYPosition,
-                      w.unzoomZPosition);
+    nextPos = HipPosition(w);
     nextFov = w.zoomFOVDz;
   } else {
     const float px = backstab ? w.backstabXPosition : w.zoomXPosition;
@@ -311,10 +309,7 @@ void Ironsights::SightsPose(WeaponBehavior& w, bool backstab, bool gun, float sd
   walker_->zoomSpeed = true;
   const HeldWeaponState& held = HeldOf(w);
   if (look_ && !held.zoomIsBlock) look_->sensitivityAmt = look_->sensitivity * w.zoomSensitivity;
-  camPositionBobAmt = MoveTowards2(camPositionBobAmt, zoomPositionBob, 24 * sdt);
-  camAngleBobAmt = MoveTowards(camAngleBobAmt, zoomAngleBob, 24 * sdt);
-  weapPositionBobAmt = MoveTowards(weapPositionBobAmt, w.zoomBobPosition, 24 * sdt);
-  weapAngleBobAmt = MoveTowards(weapAngleBobAmt, w.zoomBobAngles, 24 * sdt);
+  BlendBob(zoomPositionBob, zoomAngleBob, w.zoomBobPosition, w.zoomBobAngles, 24, sdt);
   if (bobAnimator_)
     bobAnimator_->speed =
         MoveTowards(bobAnimator_->speed, (m.crouched ? zoomBobSpeedCrouch : zoomBobSpeed) * swimBobSpeedAmt * moveInputAmt,
@@ -406,7 +401,7 @@ void Ironsights::Update() {
   if (sightsPose)
     SightsPose(*w, canBackstab, gun, sdt);
   else
-    HipPose(*w, held, zoomed, gun, sdt);
+    HipPose(*w, zoomed, gun, sdt);
 
   // The weapon's own angles follow their target.
   if (!held.unarmed) {

@@ -65,7 +65,6 @@ class Ironsights : public engine::Component, public AimLink {
   // ---- working state ----
   float nextFov = 75, newFov = 75, dampFOV = 0;
   bool zoomSfxState = true;  // the next sights sound is the raise sound
-  bool dzAiming = false;
   bool sightsPose = false;   // the sights (or block, or back-stab) pose applied this frame
   engine::Vector3 nextPos{0, 0, 0}, newPos{0, 0, 0}, dampVel{0, 0, 0};
   float zPosRecNext = 0, zPosRec = 0, recZDamp = 0;
@@ -73,8 +72,7 @@ class Ironsights : public engine::Component, public AimLink {
   float yDampSpeed = 0.18f, yDampSpeedAmt = 0.18f, zDampSpeed = 0.1f;
   float swimBobSpeedAmt = 1;
   float moveInputAmt = 0, moveInputSpeed = 0;
-  engine::Vector2 camPositionBobAmt{1, 1};
-  engine::Vector3 camAngleBobAmt{1, 1, 1}, weapPositionBobAmt{1, 1, 1}, weapAngleBobAmt{1, 1, 1};
+  engine::Vector3 weapPositionBobAmt{1, 1, 1}, weapAngleBobAmt{1, 1, 1};
   float strafeSideAmt = 0;
   float horizontalGunPosAmt = -0.02f, sprintXPositionAmt = 0, gunRunUp = 1;
   float bobMove = 0, sideMove = 0;
@@ -105,7 +103,10 @@ class Ironsights : public engine::Component, public AimLink {
   void SetBobState(const char* state);
   void StancePose(WeaponBehavior& w, const HeldWeaponState& held, bool zoomed, float sdt, double now);
   bool SightsAllowed(const WeaponBehavior& w, const HeldWeaponState& held, double now) const;
-  void HipPose(WeaponBehavior& w, const HeldWeaponState& held, bool zoomed, bool gun, float sdt);
+  engine::Vector3 HipPosition(const WeaponBehavior& w) const;
+  void BlendBob(const engine::Vector2& camPos, const engine::Vector3& camAngle, const engine::Vector3& weapPos,
+                const engine::Vector3& weapAngle, float camRate, float sdt);
+  void HipPose(WeaponBehavior& w, bool zoomed, bool gun, float sdt);
   void SightsPose(WeaponBehavior& w, bool backstab, bool gun, float sdt);
   void PlaySightsSound(bool up);
   void Roll(WeaponBehavior& w, const HeldWeaponState& held, float dt, float sdt, double now);

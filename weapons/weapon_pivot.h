@@ -5,6 +5,7 @@
 // weapon would cross the screen before the view turns.
 #include "engine/core/component.h"
 #include "engine/math/types.h"
+#include "player/weapon_links.h"
 
 namespace engine {
 class Animator;
@@ -18,15 +19,14 @@ class SmoothMouseLook;
 class GunSway;
 class Ironsights;
 
-class WeaponPivot : public engine::Component {
+class WeaponPivot : public engine::Component, public PivotLink {
  public:
   static constexpr const char* kTypeName = "WeaponPivot";
   static void Reflect(engine::TypeBuilder<WeaponPivot>& t);
 
   // ---- scene ----
+  // deadzoneLooking, deadzoneZooming and swayLeadingMode are inherited (read by the vitals).
   bool noDeadzoneAiming = false;
-  bool deadzoneLooking = false;
-  bool swayLeadingMode = false;
   bool swayLeadingFollowCrosshair = true;
   float verticalSpeed = 1, horizontalSpeed = 1;
   float swayAmount = 1;
@@ -35,7 +35,7 @@ class WeaponPivot : public engine::Component {
   float maxFreeAimFOV = 15;
 
   // ---- working state ----
-  bool deadzoneZooming = false, wasDeadzoneZooming = false;
+  bool wasDeadzoneZooming = false;
   // Animated offsets: x tilts the weapon, y adds to the gun angles, z to its roll.
   engine::Vector3 animOffsetTarg{0, 0, 0};
   float x = 0, y = 0, sumX = 0, sumY = 0, xTarg = 0, yTarg = 0;

@@ -1,8 +1,6 @@
 // A steady frame of 30 patrolling NPCs on the patrol scene (their mode
 // routines, registry queries, agents and footsteps, with the player rig)
 // allocates nothing, Bullet's and Detour's allocators included.
-#include <DetourAlloc.h>
-#include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,14 +14,8 @@
 
 namespace {
 
-void* BulletAlloc(size_t n) { return alloccount::Counted(n); }
-void BulletFree(void* p) { std::free(p); }
-void* DetourAlloc(size_t n, dtAllocHint) { return alloccount::Counted(n); }
-void DetourFree(void* p) { std::free(p); }
-
 TEST(NpcSteadyState, ThirtyPatrollingNpcsAllocateNothingPerFrame) {
-  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-  dtAllocSetCustom(DetourAlloc, DetourFree);
+  const alloccount::CountLibraryAllocations libraryHooks;
   engine::World w;
   ASSERT_TRUE(zorn_test::LoadPatrolCrowd(w, ZORN_SOURCE_DIR "/assets", 30));
   // Settle: every NPC registered, on its way, its routines running.
@@ -35,8 +27,6 @@ TEST(NpcSteadyState, ThirtyPatrollingNpcsAllocateNothingPerFrame) {
   for (const auto& npc : registry->Npcs) before.push_back(npc->transform().position().x);
   // Ten seconds of patrol: waypoints reached, new ones picked, queries made.
   const long n = alloccount::Measure([&] { testsupport::Frames(w, 60 * 10); });
-  btAlignedAllocSetCustom(nullptr, nullptr);
-  dtAllocSetCustom(nullptr, nullptr);
   EXPECT_EQ(n, 0);
   int moved = 0, patrolling = 0;
   for (size_t i = 0; i < registry->Npcs.size(); ++i) {

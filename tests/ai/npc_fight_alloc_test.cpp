@@ -2,7 +2,6 @@
 // sight and hearing casts, the attack sequence, shots, damage, navigation)
 // allocates nothing.
 #include <gtest/gtest.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <vector>
 
@@ -17,11 +16,8 @@
 
 namespace {
 
-void* BulletAlloc(size_t n) { return alloccount::Counted(n); }
-void BulletFree(void* p) { std::free(p); }
-
 TEST(NpcFightFrames, ThirtyFightingNpcsAllocateNothingOnceSettled) {
-  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+  const alloccount::CountLibraryAllocations libraryHooks;
   engine::Application::SetAssetsPath(ZORN_SOURCE_DIR "/assets");
   engine::World w;
   ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("Skirmish"));
@@ -33,7 +29,6 @@ TEST(NpcFightFrames, ThirtyFightingNpcsAllocateNothingOnceSettled) {
   vitals->hitPoints = vitals->maximumHitPoints = 1e6f;
   testsupport::Frames(w, 60 * 20);  // settled: every routine pool at its peak
   const long n = alloccount::Measure([&] { testsupport::Frames(w, 60 * 3); });
-  btAlignedAllocSetCustom(nullptr, nullptr);
   EXPECT_EQ(n, 0);
   int hurt = 0;
   for (game::CharacterDamage* c : npcs) hurt += c->hitPoints < 1e6f ? 1 : 0;

@@ -1,8 +1,6 @@
 // Steady-state frames, physics steps, queries and crowd updates allocate
 // nothing: counted through the global operator new and the allocator hooks
 // of Bullet and Detour.
-#include <DetourAlloc.h>
-#include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,18 +11,10 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "physics_test_util.h"
 
-namespace {
-void* BulletAlloc(size_t n) { return alloccount::Counted(n); }
-void BulletFree(void* p) { std::free(p); }
-void* DetourAlloc(size_t n, dtAllocHint) { return alloccount::Counted(n); }
-void DetourFree(void* p) { std::free(p); }
-}  // namespace
-
 using namespace engine;
 using namespace physics_test;
 
 namespace {
-
 // Counts callbacks without allocating.
 struct Tally : Component {
   static constexpr const char* kTypeName = "PhysicsTestTally";
@@ -33,21 +23,10 @@ struct Tally : Component {
   void OnTriggerStay(Collider&) override { ++triggers; }
 };
 
-// Bullet's and Detour's own allocations count too.
-struct Counting {
-  Counting() {
-    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-    dtAllocSetCustom(DetourAlloc, DetourFree);
-  }
-  ~Counting() {
-    btAlignedAllocSetCustom(nullptr, nullptr);
-    dtAllocSetCustom(nullptr, nullptr);
-  }
-  long Measure(const std::function<void()>& work) { return alloccount::Measure(work); }
-};
+using Counting = alloccount::CountLibraryAllocations;
 
 TEST(SteadyState, PhysicsFramesStepsAndQueriesAllocateNothing) {
-  Counting count;
+  const Counting count;
   World w;
   MakeBox(w, "Floor", {0, -0.5f, 0}, {40, 1, 40});
   GameObject* ground = w.CreateObject("Ground");
@@ -80,7 +59,7 @@ TEST(SteadyState, PhysicsFramesStepsAndQueriesAllocateNothing) {
     Physics::SphereCast({0, 3, 12}, 0.3f, {0, -1, 0}, h, 5);
   };
   for (int i = 0; i < 300; ++i) frame(i);  // settle and let every buffer grow
-  const long n = count.Measure([&] {
+  const long n = alloccount::Measure([&] {
     for (int i = 300; i < 400; ++i) frame(i);
   });
   EXPECT_EQ(n, 0);
@@ -89,7 +68,7 @@ TEST(SteadyState, PhysicsFramesStepsAndQueriesAllocateNothing) {
 }
 
 TEST(SteadyState, CrowdUpdatesAllocateNothing) {
-  Counting count;
+  const Counting count;
   World w;
   MakeBox(w, "Floor", {0, -0.5f, 0}, {40, 1, 40});
   MakeBox(w, "Wall", {0, 1, 0}, {20, 2, 0.5f});
@@ -108,7 +87,7 @@ TEST(SteadyState, CrowdUpdatesAllocateNothing) {
     for (NavMeshAgent* a : agents) (void)a->remainingDistance();
   };
   for (int i = 0; i < 200; ++i) frame(i);
-  const long n = count.Measure([&] {
+  const long n = alloccount::Measure([&] {
     for (int i = 200; i < 300; ++i) frame(i);
   });
   EXPECT_EQ(n, 0);
@@ -149,8 +128,8 @@ TEST(SteadyState, FramesOfComponentsRoutinesAndScheduledCallsAllocateNothing) {
   std::vector<Busy*> busy;
   for (int i = 0; i < 200; ++i) busy.push_back(w.CreateObject("Busy")->AddComponent<Busy>());
   for (int i = 0; i < 30; ++i) w.Frame(1.0f / 60);  // warm-up: lists and pools reach their size
-  Counting c;
-  const long n = c.Measure([&] {
+  const Counting hooks;
+  const long n = alloccount::Measure([&] {
     for (int i = 0; i < 120; ++i) w.Frame(1.0f / 60);
   });
   EXPECT_EQ(n, 0);
@@ -175,16 +154,16 @@ struct Reporter : Component {
 TEST(SteadyState, TracedMomentsAllocateNothingWithTheTraceOffOrOn) {
   World w;
   for (int i = 0; i < 20; ++i) w.CreateObject("Reporter")->AddComponent<Reporter>();
-  Counting c;
+  const Counting hooks;
   for (int i = 0; i < 30; ++i) w.Frame(1.0f / 60);
   ASSERT_FALSE(trace::On());
-  EXPECT_EQ(c.Measure([&] {
+  EXPECT_EQ(alloccount::Measure([&] {
     for (int i = 0; i < 120; ++i) w.Frame(1.0f / 60);
   }), 0);
 
   ASSERT_TRUE(trace::Open("/dev/null", nullptr));
   for (int i = 0; i < 30; ++i) w.Frame(1.0f / 60);
-  EXPECT_EQ(c.Measure([&] {
+  EXPECT_EQ(alloccount::Measure([&] {
     for (int i = 0; i < 120; ++i) w.Frame(1.0f / 60);
   }), 0);
   trace::Close();

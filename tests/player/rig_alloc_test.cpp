@@ -1,6 +1,5 @@
 // A steady frame of the whole player rig on the course (walker step and
 // frame work, look, camera, footsteps) allocates nothing.
-#include <btBulletDynamicsCommon.h>
 
 #include <string>
 
@@ -13,14 +12,11 @@
 
 namespace {
 
-void* BulletAlloc(size_t n) { return alloccount::Counted(n); }
-void BulletFree(void* p) { std::free(p); }
-
 // First person, and the orbit with its line-of-sight casts.
 class RigFrames : public zorn_test::WalkerCourse, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(RigFrames, WalkingTurningAndFootstepsAllocateNothingOnceSettled) {
-  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+  const alloccount::CountLibraryAllocations libraryHooks;
   auto* steps = w.Find("Players/PlayerRig/Camera Object")->GetComponent<game::Footsteps>();
   ASSERT_TRUE(steps);
   w.Find("Players/PlayerRig/Camera Object/Main Camera")->GetComponent<game::CameraControl>()->thirdPersonActive =
@@ -40,7 +36,6 @@ TEST_P(RigFrames, WalkingTurningAndFootstepsAllocateNothingOnceSettled) {
       if (++frame % 20 == 0) steps->FootstepSfx();
     });
   });
-  btAlignedAllocSetCustom(nullptr, nullptr);
   EXPECT_EQ(n, 0);
   EXPECT_GT(walker->speed, 3.9f) << "it really walked";
   EXPECT_TRUE(walker->grounded);

@@ -12,3 +12,17 @@ void* Counted(std::size_t n);
 long Measure(const std::function<void()>& work);
 
 }  // namespace alloccount
+
+namespace alloccount {
+
+// While one lives, the physics and navigation libraries' own allocators
+// count too (they do not go through operator new).
+class CountLibraryAllocations {
+ public:
+  CountLibraryAllocations();
+  ~CountLibraryAllocations();
+  CountLibraryAllocations(const CountLibraryAllocations&) = delete;
+  CountLibraryAllocations& operator=(const CountLibraryAllocations&) = delete;
+};
+
+}  // namespace alloccount

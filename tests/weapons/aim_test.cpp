@@ -25,6 +25,7 @@ float Damped(float from, float to, float T, float t) {
 }
 
 TEST_F(AimTest, AimingBlendsTheViewFrom75To55AndTheWeaponCameraTrailsByTwentyOfTheStepBefore) {
+  weapon->zoomFOV = 55;
   Begin();
   ASSERT_NEAR(mainCam->fieldOfView, 75, 1e-3f) << "hip fire";
   vitals->zoomed = true;
@@ -60,7 +61,7 @@ TEST_F(AimTest, AimingBlendsTheViewFrom75To55AndTheWeaponCameraTrailsByTwentyOfT
   const auto& down = lines.back();
   EXPECT_EQ(up["sights"], true);
   EXPECT_EQ(up["fov"], 55);
-  EXPECT_EQ(up["weapon"], "Pistol");
+  EXPECT_EQ(up["weapon"], weapon->gameObject().name);
   EXPECT_EQ(down["sights"], false);
   EXPECT_EQ(down["fov"], 75);
   EXPECT_NEAR(down["t"].get<double>() - up["t"].get<double>(), 0.5 + 1 / 60.0, 0.02);
@@ -268,5 +269,56 @@ TEST_P(BackwardRecoil, LastsATenthOfASecondAfterEachShotAndIsSmallerWhenAiming) 
 INSTANTIATE_TEST_SUITE_P(Aim, BackwardRecoil,
                          ::testing::Values(RecoilCase{"Hip", false, -0.025f}, RecoilCase{"Aimed", true, -0.0175f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+struct StanceCase {
+  const char* name;
+  const char* script;  // after settling at 1.5 s
+  bool moving;
+  float bobMove, sideMove;  // expected, from the values the test sets below
+  bool sprintShift;         // the weapon shifts sideways as when running
+};
+
+class StancePoses : public AimTest, public ::testing::WithParamInterface<StanceCase> {};
+
+TEST_P(StancePoses, EachStanceHoldsTheWeaponAtItsOwnHeightAndSide) {
+  const StanceCase& c = GetParam();
+  weapon->crouchYPosition = -0.02f;
+  weapon->crouchWalkYPosition = -0.03f;
+  weapon->crouchXPosition = -0.015f;
+  weapon->walkYPosition = -0.008f;
+  weapon->sprintYPosition = 0.0075f;
+  Begin(c.script);
+  Play("", 2.5f);
+  ASSERT_EQ(walker->moving, c.moving);
+  EXPECT_NEAR(aim->bobMove, c.bobMove, 1e-6f);
+  EXPECT_NEAR(aim->sideMove, c.sideMove, 1e-6f);
+  EXPECT_NEAR(aim->sprintXPositionAmt, c.sprintShift ? weapon->sprintXPosition : 0, 1e-6f);
+  EXPECT_EQ(aim->nextFov, 75) << "no stance but a forward run widens the view";
+  if (!c.moving) {
+    // Standing still the weapon has settled on its place (up to the breathing sway).
+    const engine::Vector3 p = weapon->transform().localPosition();
+    EXPECT_NEAR(p.y, weapon->unzoomYPosition + c.bobMove, 0.002f);
+    EXPECT_NEAR(p.x, weapon->unzoomXPosition + c.sideMove, 0.002f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aim, StancePoses,
+    ::testing::Values(StanceCase{"Standing", "", false, 0, 0, false},
+                      StanceCase{"Walking", "at 1.6 axis Joystick Move Y 0.6\n", true, -0.008f, 0, false},
+                      StanceCase{"Crouched", "at 1.6 press Crouch\nat 1.7 release Crouch\n", false, -0.02f, -0.015f,
+                                 false},
+                      StanceCase{"CrouchWalking",
+                                 "at 1.6 press Crouch\nat 1.7 release Crouch\nat 2.5 axis Joystick Move Y 0.6\n", true,
+                                 -0.03f, -0.015f, false},
+                      // Crawling lowers the weapon aside as running does, without the wider view.
+                      StanceCase{"Crawling",
+                                 "at 1.6 press Prone\nat 1.7 release Prone\nat 2.8 axis Joystick Move Y 0.6\n", true,
+                                 0.015f + 0.0075f, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,19 +1,15 @@
 // A steady frame of automatic fire allocates nothing: the decision, the
 // casts, the hits on a target and the effects.
-#include <btBulletDynamicsCommon.h>
 
 #include "support/alloc_count.h"
 #include "weapons/firing_fixture.h"
 
 namespace {
 
-void* BulletAlloc(size_t n) { return alloccount::Counted(n); }
-void BulletFree(void* p) { std::free(p); }
-
 using FiringFrames = zorn_test::FiringRange;
 
 TEST_F(FiringFrames, AutomaticFireAllocatesNothingOnceSettled) {
-  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+  const alloccount::CountLibraryAllocations libraryHooks;
   weapon->ammo = 900;
   weapon->bulletsPerClip = 500;  // no reload in the measured stretch
   weapon->bulletsLeft = 500;
@@ -26,7 +22,6 @@ TEST_F(FiringFrames, AutomaticFireAllocatesNothingOnceSettled) {
   engine::trace::Close();
   const long n = alloccount::Measure([&] { Play(2.0f); });
   Press("Fire", false);
-  btAlignedAllocSetCustom(nullptr, nullptr);
   EXPECT_EQ(n, 0);
   EXPECT_GT(part->hits - before, 15) << "it really fired and hit";
 }
