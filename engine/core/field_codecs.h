@@ -1,15 +1,17 @@
 #pragma once
 // How every kind of field reads from and writes to scene JSON: the one place
 // the field codecs are built (reflect.cpp). Used by the reflection and scene
-// units only; component files include engine/core/reflect.h.
+// units only; component files include engine/core/reflect.h. The JSON type
+// is only declared here: units that read or write values include it whole.
 //
 // Scene JSON for references: an object, transform or component reference is
 // the path of an object within the file ("Canvas/Pause/Resume"); a component
 // reference takes the first component of the field's type on that object.
 // Assets are paths under assets/. null or "" is no reference.
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -78,7 +80,7 @@ Json WriteComponent(const Component& c, WriteCtx& ctx);
 template <class T>
 struct Codec {
   static void Read(const Json& j, T& v, ReadCtx& ctx) { ReadValue(ValueTypeOf<T>(), &v, j, ctx); }
-  static Json Write(const T& v, WriteCtx& ctx) { return WriteValue(ValueTypeOf<T>(), &v, ctx); }
+  static auto Write(const T& v, WriteCtx& ctx) { return WriteValue(ValueTypeOf<T>(), &v, ctx); }  // Json
 };
 
 }  // namespace engine

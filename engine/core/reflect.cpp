@@ -2,6 +2,8 @@
 // conversions are built.
 #include "engine/core/field_codecs.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "engine/core/reflect.h"

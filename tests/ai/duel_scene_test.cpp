@@ -4,6 +4,8 @@
 // lost with reason 0. The shot is the weapon's own, fired by a run script.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <fstream>
 #include <glm/geometric.hpp>

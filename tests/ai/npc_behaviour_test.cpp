@@ -3,6 +3,8 @@
 // player at run and walk speeds, and the use-button orders with the joke.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <glm/geometric.hpp>
 #include <string>
 #include <vector>
@@ -31,19 +33,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-struct NpcWorld : ::testing::Test {
-  World w;
-  NPCRegistry* registry = nullptr;
-  GameObject* player = nullptr;
-
-  void SetUp() override {
-    registry = w.CreateObject(NPCRegistry::kObjectName)->AddComponent<NPCRegistry>();
-    player = w.CreateObject("Player");
-    player->tag = "Player";
-    zorn_test::AddMainCamera(w, player);
-    player->transform().SetPosition({-12, 1, -12});
-    player->AddComponent<CapsuleCollider>();
-  }
+struct NpcWorld : zorn_test::RegistryWorld {
+  void SetUp() override { MakeRegistryAndPlayer({-12, 1, -12}); }
   void Floor() {
     GameObject* f = w.CreateObject("Floor");
     f->transform().SetPosition({0, -0.5f, 0});

@@ -2,6 +2,8 @@
 // the 65 % turn on the attacker and friendly fire, the knife in the back,
 // one death with its listeners and counts, ragdoll and dead-body deaths,
 // body removal; and the NPC's weapon: bursts, aim error, loudness.
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <glm/geometric.hpp>
 

@@ -3,6 +3,8 @@
 // silent weapon, not right after a dropped object), its own body never in
 // the way, aiming at the lean point, and the attack sequence: chase beyond
 // shooting range, stop, turn and fire within it, give up after 6 s.
+#include <nlohmann/json.hpp>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/trace.h"

@@ -3,6 +3,8 @@
 // player's move order to following allies.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "ai/ai.h"
@@ -26,18 +28,8 @@ namespace {
 
 // A registry on "NPC Manager", a standing player with a 1.8 m capsule at
 // the origin, and NPCs placed along +X.
-struct RegistryScene : ::testing::Test {
-  World w;
-  NPCRegistry* registry = nullptr;
-  GameObject* player = nullptr;
-
-  void SetUp() override {
-    registry = w.CreateObject(NPCRegistry::kObjectName)->AddComponent<NPCRegistry>();
-    player = w.CreateObject("Player");
-    player->tag = "Player";
-    zorn_test::AddMainCamera(w, player);
-    player->AddComponent<CapsuleCollider>()->height = 1.8f;
-  }
+struct RegistryScene : zorn_test::RegistryWorld {
+  void SetUp() override { MakeRegistryAndPlayer()->height = 1.8f; }
   AI* Npc(const std::string& name, float x, int faction, bool registered = true) {
     GameObject* o = w.CreateObject(name);
     o->transform().SetPosition({x, 0, 0});

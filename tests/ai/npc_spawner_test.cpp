@@ -1,6 +1,8 @@
 // Spawners: the first NPC in the first frame, the pace and the limits of
 // count, unlimited spawning, the set-up of each copy and a spawner without
 // a template.
+#include <nlohmann/json.hpp>
+
 #include <glm/geometric.hpp>
 
 #include "ai/waypoint_group.h"

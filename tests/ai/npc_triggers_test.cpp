@@ -1,6 +1,8 @@
 // Triggers that command NPCs: hidden NPCs let out by a volume (once) or by
 // using an object (again and again), and an ally led leg by leg along a
 // chain of three move triggers, turning to the player after each leg.
+#include <nlohmann/json.hpp>
+
 #include <glm/geometric.hpp>
 
 #include "ai/monster_item_trap.h"

@@ -3,6 +3,8 @@
 // near the player never picking the player.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 

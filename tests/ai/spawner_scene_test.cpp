@@ -3,6 +3,8 @@
 // let out by use, and the guide's first leg.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <string>
 

@@ -3,6 +3,8 @@
 // last wave with the message, the sound and slow motion, wave lists that
 // do not fit their spawners, the warm-up line's rounding,
 // and kills while the manager is off.
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "ai/warmup_text.h"

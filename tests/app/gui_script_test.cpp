@@ -1,6 +1,8 @@
 // The run script's "gui" action clicks immediate-mode buttons in a headless run.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 

@@ -3,6 +3,8 @@
 // camera following from above. Checked through the run trace.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 
 #include "app/demo_components.h"

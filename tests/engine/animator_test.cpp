@@ -2,6 +2,8 @@
 // transforms, events, and where in the frame it all happens.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>

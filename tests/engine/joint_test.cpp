@@ -2,6 +2,8 @@
 // and how they follow their bodies coming and going.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <filesystem>
 

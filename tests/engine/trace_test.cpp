@@ -2,6 +2,8 @@
 // per-frame flush, the log mirrored, the watched kind, and the ways writing
 // can fail (a path that cannot be opened, a full disk, a crash).
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 #include <signal.h>
 
 #include <cmath>

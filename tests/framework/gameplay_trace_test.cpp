@@ -3,6 +3,8 @@
 // run that ends itself at the level's end.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,6 +4,8 @@
 // level and the HUD as they were.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <map>
 #include <string>

@@ -2,6 +2,8 @@
 // its timing, the two styles, pressing, and lists that are damaged.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <string>

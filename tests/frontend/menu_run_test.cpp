@@ -3,6 +3,8 @@
 // and the save file they leave.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 

@@ -2,6 +2,8 @@
 // price, the balance label, closing.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -2,6 +2,8 @@
 // canvas scaling on big screens, and the display spinner.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <string>
 

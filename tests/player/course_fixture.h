@@ -1,7 +1,7 @@
 #pragma once
 // The shipped movement course with its player rig, played by a run script in
 // this process, with the run trace kept in a temporary file.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cmath>
 #include <filesystem>
@@ -55,10 +55,7 @@ class WalkerCourse : public InputFixture {
       if (each) each();
     }
   }
-  std::vector<nlohmann::json> Lines(const char* kind) {
-    engine::trace::EndFrame();
-    return testsupport::OfKind(testsupport::ReadTrace(tracePath), kind);
-  }
+  std::vector<nlohmann::json> Lines(const char* kind) const;
   float Speed() const {
     const engine::Vector3 v = body->velocity();
     return std::sqrt(v.x * v.x + v.z * v.z);

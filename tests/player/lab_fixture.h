@@ -3,7 +3,7 @@
 // process, with the run trace kept in a temporary file.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <memory>
@@ -65,10 +65,7 @@ class LabFixture : public ::testing::Test {
     for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) w.Frame(kStep);
   }
   void Frames(float seconds) { Play("", seconds); }
-  std::vector<nlohmann::json> Lines(const char* kind) {
-    engine::trace::EndFrame();
-    return testsupport::OfKind(testsupport::ReadTrace(tracePath), kind);
-  }
+  std::vector<nlohmann::json> Lines(const char* kind) const;
   engine::Transform* At(const char* path) { return &w.Find(path)->transform(); }
 
   engine::World w;

@@ -3,6 +3,8 @@
 // and what a player without its scene pieces logs.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 

@@ -5,6 +5,8 @@
 // the orbiting camera's view.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <vector>
 
 #include "engine/physics/box_collider.h"

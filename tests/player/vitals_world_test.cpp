@@ -3,6 +3,8 @@
 // "Game Type" wave texts, slow motion and the menu key.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "engine/core/time.h"

@@ -1,6 +1,8 @@
 // Leaning out on the course, with the lean collider out only while leaning
 // and a wall beside the body keeping it upright; and the jump and landing
 // sounds, chosen by the surface landed on.
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <string>
 #include <vector>

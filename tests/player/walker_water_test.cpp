@@ -1,6 +1,8 @@
 // The course's pool: under the surface the body holds its breath and,
 // after fifteen seconds, drowns in ticks of damage; swimming forward brings
 // it up, and surfacing gasps once.
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/trace.h"
 
 namespace testsupport {
 
@@ -51,6 +55,11 @@ void ExpectInOrder(const std::vector<nlohmann::json>& lines, const std::vector<s
     if (next < expected.size() && Sig(l) == expected[next]) ++next;
   EXPECT_EQ(next, expected.size()) << "missing or out of order: \"" << (next < expected.size() ? expected[next] : "")
                                    << "\"";
+}
+
+std::vector<nlohmann::json> FlushedLinesOfKind(const std::filesystem::path& file, std::string_view kind) {
+  engine::trace::EndFrame();
+  return OfKind(ReadTrace(file), kind);
 }
 
 }  // namespace testsupport

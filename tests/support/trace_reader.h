@@ -1,6 +1,6 @@
 #pragma once
 // Reads a run trace back: one JSON object a line.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <string>
@@ -16,6 +16,10 @@ std::vector<nlohmann::json> ParseTrace(const std::string& text);
 
 // The lines of one kind.
 std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& lines, std::string_view kind);
+
+// Ends the frame being traced (so its lines are written), then the lines of
+// one kind from the trace file.
+std::vector<nlohmann::json> FlushedLinesOfKind(const std::filesystem::path& file, std::string_view kind);
 
 // A line's kind and its leading text field, e.g. "game_event TaskComplete",
 // "scene MainMenu", "screen_button Canvas/Play".

@@ -2,6 +2,8 @@
 // main and weapon cameras, the sprint pose, the refusals of the sights pose,
 // the block pose after a shot, the snap after a teleport and the backward
 // recoil. Aiming is checked through the run trace's `aim` lines.
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -1,6 +1,8 @@
 // What the weapon in hand does to a sprint: the shipped movement course with
 // the rig's own weapons, sprinting forward on the open field while one more
 // input comes in.
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "player/course_fixture.h"

@@ -1,6 +1,8 @@
 // The weapon's motion around the aim: the lag behind a turn, the jump and
 // landing tilt of the pivot (through the trace's `anim_state` lines), the
 // sights sounds (`sound` lines) and the block roll of the weapon model.
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
