@@ -145,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "at 0.5 axis Joystick Move Y -1\nat 1.1 axis Joystick Move Y 0\n"
                     "at 1.3 press Crouch\nat 5.0 release Crouch\n",
                     false},
-        // Caught high up in mid-air, then down looking down while pushing on.
+        // Caught 6.5 m up in mid-air, then down looking down while pushing on:
+        // the ladder ends the fall, so the ground below deals nothing.
         DescentCase{"LookingDownFromHighUp", "On Ladder",
                     "at 0.5 axis Mouse Y -1\nat 0.8 axis Mouse Y 0\n"
                     "at 1.0 axis Joystick Move Y 1\nat 5.5 axis Joystick Move Y 0\n",
@@ -171,6 +172,36 @@ TEST_F(LadderCourse, WithoutMovingJumpClimbsAndCrouchDescendsAndNothingFalls) {
   EXPECT_EQ(walker->StanceName(), std::string("stand")) << "crouch held on a ladder does not crouch";
   EXPECT_NEAR(Pos().y, 4.5f, 0.05f) << "up and down by the same way";
   EXPECT_TRUE(Lines("landed").empty());
+}
+
+TEST_F(LadderCourse, ARunningJumpOntoTheLadderIsCaughtAndTheBodyHoldsWhereTheStickIsLetGo) {
+  float caughtY = 0, heldY = 0;
+  std::vector<float> vy;
+  Play(
+      "at 0 send Course StartAt \"Ladder Run-Up\"\n"
+      "at 0.5 axis Joystick Move Y 1\nat 0.6 press Sprint\nat 0.8 release Sprint\n"
+      "at 1.55 press Jump\nat 1.65 release Jump\n"
+      "at 1.9 axis Joystick Move Y 0\n",
+      3.0f, [&] {
+        const double t = engine::Time::unscaledTime();
+        if (std::fabs(t - 2.2) < 0.009) caughtY = Pos().y;
+        if (t > 2.2) vy.push_back(body->velocity().y);
+        heldY = Pos().y;
+      });
+  const auto on = ClimbTimes(true);
+  ASSERT_EQ(on.size(), 1u);
+  EXPECT_GT(on[0], 1.55) << "caught in the air";
+  // The jump and the sprint end on the ladder, as on the ground.
+  const auto sprint = Lines("sprint");
+  ASSERT_EQ(sprint.size(), 2u);
+  EXPECT_TRUE(sprint[0]["active"].get<bool>());
+  EXPECT_FALSE(sprint[1]["active"].get<bool>());
+  EXPECT_LE(sprint[1]["t"].get<double>(), on[0] + 0.05);
+  EXPECT_FALSE(walker->jumping);
+  for (float v : vy) EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(heldY, caughtY);
+  EXPECT_LT(heldY, 3.0f) << "not carried up the ladder at take-off speed";
+  ExpectNoHarm();
 }
 
 TEST_F(LadderCourse, AJumpPressJustOffTheLadderIsRefusedUntilReleasedAndTheLandingIsOver) {
