@@ -11,10 +11,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/core/trace.h"
 #include "player/course_fixture.h"
 #include "player/footsteps.h"
 #include "player/fps_player.h"
 #include "player/smooth_mouse_look.h"
+#include "support/alloc_count.h"
 #include "weapons/ironsights.h"
 #include "weapons/player_weapons.h"
 #include "weapons/weapon_behavior.h"
@@ -257,6 +259,26 @@ TEST_F(LadderCourse, TheWeaponIsPutAwayOnTheLadderAndComesBackOffIt) {
   const auto shots = Lines("weapon_shot");
   ASSERT_EQ(shots.size(), 1u) << "the press on the ladder fires nothing";
   EXPECT_GT(shots[0]["t"].get<double>(), off[0]);
+}
+
+TEST_F(LadderCourse, ASteadyClimbWithItsStepsAllocatesNothing) {
+  const alloccount::CountLibraryAllocations libraryHooks;
+  auto* steps = w.Find("Players/PlayerRig/Camera Object")->GetComponent<game::Footsteps>();
+  // Settled once the course's platform has set off (its first move grows the
+  // physics world's write-back list).
+  Play("at 0 send Course StartAt \"Ladder Middle\"\nat 0.2 axis Joystick Move Y 1\n", 2.5f,
+       [&] { steps->FootstepSfx(); });
+  int frame = 0;
+  // Measured untraced: a trace line names its object by path, built as text.
+  engine::trace::Close();
+  const long n = alloccount::Measure([&] {
+    Play("", 2.0f, [&] {
+      if (++frame % 20 == 0) steps->FootstepSfx();
+    });
+  });
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(walker->climbing) << "still on the ladder";
+  EXPECT_GT(body->velocity().y, 0.1f) << "and climbing";
 }
 
 struct SilenceCase {
