@@ -13,6 +13,11 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/application.h"
+#include "engine/widgets/layout.h"
 #include "support/trace.h"
 
 // Last: X11's headers define plain words (None, Bool, Status) as macros.
@@ -235,6 +240,22 @@ std::string GameWindow::Log() const {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+bool WidgetCentre(const std::string& scene, const std::string& path, int width, int height, int& x, int& y) {
+  engine::Application::SetAssetsPath(std::string(ZORN_SOURCE_DIR) + "/assets");
+  engine::World world;
+  auto& scenes = engine::SceneManager::Of(world);
+  const engine::GameObject* o =
+      scenes.LoadBuildOrder() && scenes.LoadSceneNow(scene) ? world.FindByPath(path) : nullptr;
+  engine::Application::SetAssetsPath("assets");
+  if (!o) return false;
+  const engine::Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+  const engine::Rect r = engine::ScreenRectOf(*o, screen);
+  // Screen points grow upward from the bottom; the window's downward from the top.
+  x = static_cast<int>(r.x + r.width / 2);
+  y = static_cast<int>(screen.y - (r.y + r.height / 2));
+  return true;
 }
 
 std::vector<Line> OfKind(const std::vector<Line>& lines, const std::string& kind, size_t from) {

@@ -77,6 +77,11 @@ class GameWindow {
   int originX_ = 0, originY_ = 0, width_ = 0, height_ = 0;
 };
 
+// The centre of the widget at `path` in `scene`, in window coordinates (from
+// the top left) for a window of that size, by the game's own canvas layout.
+// False when the scene or the widget is missing.
+bool WidgetCentre(const std::string& scene, const std::string& path, int width, int height, int& x, int& y);
+
 // The lines of one kind, from `from` on.
 std::vector<Line> OfKind(const std::vector<Line>& lines, const std::string& kind, size_t from = 0);
 // The last `course_pose` line at or before `index`.
