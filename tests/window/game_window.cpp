@@ -219,6 +219,13 @@ bool GameWindow::WaitForCount(size_t from, const std::string& kind, int count, d
                  limitSeconds) >= 0;
 }
 
+int GameWindow::WaitForEnd(double limitSeconds) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(limitSeconds);
+  while (running() && Clock::now() < deadline) Pause();
+  Lines();
+  return status_;
+}
+
 int GameWindow::Stop() {
   if (pid_ <= 0) return -1;
   if (status_ >= 0) return status_;

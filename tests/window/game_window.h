@@ -55,6 +55,9 @@ class GameWindow {
   // Lets the game run on until `count` more lines of `kind` came, bounded.
   bool WaitForCount(size_t from, const std::string& kind, int count, double limitSeconds = 30);
 
+  // Waits for the run to end by itself (a script's quit) and returns its exit
+  // status; -1 when it still runs after `limitSeconds`.
+  int WaitForEnd(double limitSeconds = 30);
   // Ends the run (SIGTERM, which the game takes as a clean stop) and returns
   // its exit status; the trace is complete afterwards.
   int Stop();
