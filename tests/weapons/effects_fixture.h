@@ -23,7 +23,7 @@ namespace zorn_test {
 
 // Pool entries of templates/ObjectPool.json.
 enum PoolEntry {
-  kSound = 0, kHoleDirt, kHoleMetal, kHoleWood, kHoleGlass, kHoleStone, kHoleMelee, kArrow, kGrenade,
+  kSound = 0, kHoleDirt, kHoleMetal, kHoleWood, kHoleGlass, kHoleStone, kHoleMelee, kArrow, kThrownGrenade,
   kShellPistol, kShellRifle, kShellShotgun
 };
 

@@ -1,7 +1,6 @@
 // Impacts by surface tag: the effect object, the sound, whether a bullet hole
 // is left, the scattering of the newest particles; and that a steady stream
 // of pooled impacts allocates nothing.
-#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -152,12 +151,9 @@ TEST_F(ImpactEffects, BulletHolesRideTheirSurfaceFadeAndGoBack) {
   EXPECT_EQ(hole->transform().parent(), &poolObj->transform());
 }
 
-void* BulletAlloc(size_t n) { return alloccount::Counted(n); }
-void BulletFree(void* p) { std::free(p); }
-
 TEST_F(ImpactEffects, AThousandPooledImpactsAllocateNothingAfterWarmUp) {
   engine::trace::Close();  // a run without a trace, as in play
-  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+  alloccount::CountLibraryAllocations countLibraries;
   const char* tags[] = {"Dirt", "Metal", "Wood", "Water", "Glass", "Flesh", "Stone", "Crate"};
   std::vector<engine::RaycastHit> hits;
   for (int i = 0; i < 8; ++i) {
@@ -178,7 +174,6 @@ TEST_F(ImpactEffects, AThousandPooledImpactsAllocateNothingAfterWarmUp) {
   };
   impacts(400);  // every pooled copy has been out at least once
   const long n = alloccount::Measure([&] { impacts(1000); });
-  btAlignedAllocSetCustom(nullptr, nullptr);
   EXPECT_EQ(n, 0);
   EXPECT_GT(ActiveIn(kSound), 0) << "the sounds really played";
 }

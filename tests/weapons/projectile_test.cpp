@@ -114,7 +114,7 @@ TEST_F(Projectiles, AGrenadeExplodesOnceHoweverLongItsFuseIsChecked) {
   engine::GameObject* far = Target("Far Barrel", "Metal", {30, 0.5f, 0});
   auto* farHit = far->AddComponent<Crate>();
 
-  engine::GameObject* g = pool->SpawnPooledObj(kGrenade, {0, 0.2f, 0}, engine::Identity());
+  engine::GameObject* g = pool->SpawnPooledObj(kThrownGrenade, {0, 0.2f, 0}, engine::Identity());
   auto* grenade = g->GetComponent<game::GrenadeObject>();
   grenade->fuseTimeAmt = 0.5f;
   testsupport::Frames(w, 20);
@@ -130,7 +130,7 @@ TEST_F(Projectiles, AGrenadeExplodesOnceHoweverLongItsFuseIsChecked) {
   EXPECT_TRUE(fx->explosionObj) << "the explosion particles played";
 
   // A grenade carrying its own explosive leaves the blast to it.
-  engine::GameObject* g2 = pool->SpawnPooledObj(kGrenade, {0, 0.2f, 0}, engine::Identity());
+  engine::GameObject* g2 = pool->SpawnPooledObj(kThrownGrenade, {0, 0.2f, 0}, engine::Identity());
   auto* own = g2->AddComponent<Crate>();
   own->role = game::DamageRole::Explosive;
   g2->GetComponent<game::GrenadeObject>()->fuseTimeAmt = 0.2f;
