@@ -44,6 +44,8 @@ void Footsteps::Reflect(engine::TypeBuilder<Footsteps>& t) {
       .field("metalLand", &F::metalLand)
       .field("stoneLand", &F::stoneLand)
       .field("waterLand", &F::waterLand)
+      .field("climbSounds", &F::climbSounds)
+      .field("climbSoundVol", &F::climbSoundVol)
       .message("FootstepSfx", &F::FootstepSfx);
 }
 
@@ -88,6 +90,7 @@ void Footsteps::FootstepSfx() {
   if (!walker_ || !input_ || !source_) return;
   if (player_ && player_->hitPoints <= 1) return;
   if (input_->moveX == 0 && input_->moveY == 0) return;
+  if (ClimbStep()) return;
   const Clips* list = nullptr;
   float vol = 1;
   const std::string_view surface = Surface();
@@ -117,6 +120,20 @@ void Footsteps::FootstepSfx() {
   source_->clip = last_;
   source_->volume = lastVol_;
   source_->Play();
+}
+
+// Climbing (not prone): the ladder's sounds, or none at all on a silent
+// ladder or with no sounds set; the ground's lists are not used.
+bool Footsteps::ClimbStep() {
+  if (!walker_->climbing || walker_->prone) return false;
+  if (climbSounds.empty() || walker_->noClimbingSfx) return true;
+  last_ = climbSounds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(climbSounds.size())))];
+  lastVol_ = climbSoundVol;
+  engine::trace::Emit(kinds::Footstep, {{"surface", "Climb"}});
+  source_->clip = last_;
+  source_->volume = lastVol_;
+  source_->Play();
+  return true;
 }
 
 }  // namespace game

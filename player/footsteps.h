@@ -31,6 +31,9 @@ class Footsteps : public engine::Component {
       proneSteps;
   float defaultStepVol = 1, dirtStepVol = 1, woodStepVol = 1, metalStepVol = 1, stoneStepVol = 1, sandStepVol = 1,
         gravelStepVol = 1, grassStepVol = 1, waterSoundVol = 1, proneStepVol = 1;
+  // On a ladder: one of these a step, unless the ladder is a silent one.
+  Clips climbSounds;
+  float climbSoundVol = 1;
   // Landing sounds by surface; each replaces the walker's landing sound when set.
   std::shared_ptr<const engine::AudioClip> dirtLand, woodLand, metalLand, stoneLand, waterLand;
 
@@ -43,6 +46,8 @@ class Footsteps : public engine::Component {
   const char* Surface() const;
 
  private:
+  // A step on a ladder; false when the body is not climbing.
+  bool ClimbStep();
   engine::AudioSource* source_ = nullptr;
   FPSPlayer* player_ = nullptr;
   InputControl* input_ = nullptr;

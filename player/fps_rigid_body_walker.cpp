@@ -243,7 +243,7 @@ void FPSRigidBodyWalker::Update() {
 
   if (allowCrouch) {
     if (input_->crouchHold && !swimming && !climbing) {
-      if (!crouchState_ && now > lastCrouchTime_ + crouchDelay) {
+      if (!crouchState && now > lastCrouchTime_ + crouchDelay) {
         if (!crouched && crouchRisen_) {
           if (!prone) {
             crouched = true;
@@ -261,10 +261,10 @@ void FPSRigidBodyWalker::Update() {
           crouched = false;
           lastCrouchTime_ = now;
         }
-        crouchState_ = true;
+        crouchState = true;
       }
     } else {
-      crouchState_ = false;
+      crouchState = false;
       if ((sprintActive || climbing || swimming) && Headroom(pos + kUp * 0.75f, standTop, r * 0.9f)) crouched = false;
     }
   }
@@ -322,11 +322,11 @@ void FPSRigidBodyWalker::Update() {
     if (now > jumpTimer_ + 0.1f) {
       PlayLanding();
       CameraTrigger("CamLand");
-      jumpBtn_ = false;
+      jumpBtn = false;
       jumpfxstate_ = true;
       jumping = false;
     }
-  } else if (allowJumping && input_->jumpPress && !AimBlocksJump() && jumpBtn_ && !crouched && !prone && !belowWater && canWaterJump &&
+  } else if (allowJumping && input_->jumpPress && !AimBlocksJump() && jumpBtn && !crouched && !prone && !belowWater && canWaterJump &&
              !climbing && now > landStartTime + antiBunnyHopFactor && (!rayTooSteep || inWater)) {
     jumpTimer_ = now;
     if (jumpfxstate_ && player_) {
@@ -339,7 +339,7 @@ void FPSRigidBodyWalker::Update() {
     body_->AddForce(kUp * std::sqrt(std::max(0.0f, -2 * jumpSpeed * g)), engine::ForceMode::VelocityChange);
     jumping = true;
   }
-  if (!input_->jumpHold && now > landStartTime + antiBunnyHopFactor) jumpBtn_ = true;
+  if (!input_->jumpHold && now > landStartTime + antiBunnyHopFactor) jumpBtn = true;
   TraceStance(before);
 }
 
@@ -461,7 +461,7 @@ void FPSRigidBodyWalker::Lean(float step, double now, float r) {
   (void)now;
 }
 
-void FPSRigidBodyWalker::WaterMotion(float, double, float r, const Vector3& p1, const Vector3& p2) {
+void FPSRigidBodyWalker::VerticalMotion(float r, const Vector3& p1, const Vector3& p2) {
   // Up and down by where the view points while moving forward.
   const float a = LookPitch();
   float vy = 0;
@@ -483,6 +483,16 @@ void FPSRigidBodyWalker::WaterMotion(float, double, float r, const Vector3& p1, 
   Vector3 v = body_->velocity();
   v.y = vy;
   body_->SetVelocity(v);
+}
+
+float FPSRigidBodyWalker::ClimbChange() const {
+  // Moving, the look's speed again on top of the one just set: on a ladder
+  // the body climbs at twice that. Without moving, jump climbs and crouch
+  // descends at three quarters of the climbing speed.
+  if (input_->moveY > 0.1f) return verticalSpeedAmt;
+  if (input_->jumpHold) return climbSpeed * 0.75f;
+  if (input_->crouchHold) return -climbSpeed * 0.75f;
+  return 0;
 }
 
 void FPSRigidBodyWalker::Breath(double now) {
@@ -544,11 +554,12 @@ void FPSRigidBodyWalker::FixedUpdate() {
                      Physics::CapsuleCast(sweepBase, sweepHeight, r * 0.45f, checkDirection_, wall, capsuleCastDist,
                                           clipMask, kIgnore);
     const bool blocked = hit && !wall.rigidbody && (grounded || now < airTime + 0.5);
+    // On a ladder the way ahead is the ladder itself: the input passes.
     if (blocked && !climbing) {
       // A wall ahead: only backing away passes.
       inputY = moveY < -dz ? moveY : 0;
       InputYLerpSpeed_ = 128;
-    } else if (!sprintActive || hit) {
+    } else if (!sprintActive || (hit && !climbing)) {
       inputY = std::fabs(moveY) > dz ? moveY : 0;
       InputYLerpSpeed_ = swimming ? 3 : InputLerpSpeed;
     } else if (forwardSprintOnly) {
@@ -581,6 +592,12 @@ void FPSRigidBodyWalker::FixedUpdate() {
     if (!falling) {
       falling = true;
       fallStartLevel = pos.y;
+    }
+    // A ladder caught in mid-air holds the body: a fall counts from where it
+    // lets go, not from where the body first left the ground.
+    if (climbing) {
+      fallStartLevel = pos.y;
+      fallingDistance = 0;
     }
   } else {
     if (!crouched) {
@@ -654,7 +671,7 @@ void FPSRigidBodyWalker::FixedUpdate() {
   {
     const Vector3 p1 = pos;
     const Vector3 p2 = pos + kUp * (capsule_->height * (prone ? 0.4f : 0.45f));
-    if ((climbing || swimming) && !jumping) WaterMotion(step, now, r, p1, p2);
+    if ((climbing || swimming) && !jumping) VerticalMotion(r, p1, p2);
   }
   if (!(player_ && player_->invulnerable)) Breath(now);
 
@@ -709,7 +726,7 @@ void FPSRigidBodyWalker::FixedUpdate() {
       const float lim = static_cast<float>(maxVelocityChange);
       change.x = engine::Clamp(change.x, -lim, lim);
       change.z = engine::Clamp(change.z, -lim, lim);
-      change.y = 0;
+      change.y = climbing ? ClimbChange() : 0;
       body_->AddForce(change, engine::ForceMode::VelocityChange);
     }
   }
