@@ -13,6 +13,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/terrain.h"
 #include "player/footsteps.h"
 #include "player/fps_player.h"
 #include "player/input_control.h"
@@ -627,13 +628,18 @@ void FPSRigidBodyWalker::FixedUpdate() {
     if (falling) {
       fallingDistance = 0;
       landStartTime = now;
-      const float d = fallStartLevel - pos.y;
+      // The fall ends where the body comes to stand on the ground the probe
+      // found. The body itself is read one step after that probe, by then up
+      // to a step's travel (0.35 m after 8 m) above or inside the floor, which
+      // made the same drop count longer or shorter by the step's timing.
+      const float landLevel = groundFound_ ? groundLevel_ : pos.y;
+      const float d = fallStartLevel - landLevel;
       if (d > 2) {
         PlayLanding();
         CameraTrigger("CamLand");
       }
       float damage = 0;
-      if (fallStartLevel - fallDamageThreshold > pos.y && !inWater) {
+      if (fallStartLevel - fallDamageThreshold > landLevel && !inWater) {
         const float before = player_ ? player_->hitPoints : 0;
         CalculateFallingDamage(d);
         damage = player_ ? before - player_->hitPoints : 0;
@@ -679,12 +685,17 @@ void FPSRigidBodyWalker::FixedUpdate() {
   {
     const Vector3 p1 = pos;
     RaycastHit ground;
-    if (Physics::CapsuleCast(p1, p1 + kUp * (radius * 0.8f), r * 0.9f, -kUp, ground, capsuleCastHeight_ * 1.2f,
-                             clipMask, kIgnore)) {
+    groundFound_ = Physics::CapsuleCast(p1, p1 + kUp * (radius * 0.8f), r * 0.9f, -kUp, ground,
+                                        capsuleCastHeight_ * 1.2f, clipMask, kIgnore);
+    if (groundFound_) {
       grounded = true;
+      // Where the body's middle sits once its feet rest on that ground.
+      groundLevel_ = ground.point.y + (pos.y - CapsuleBottom());
       if (footsteps_ && ground.collider) {
         const std::string& tag = ground.collider->gameObject().tag;
         footsteps_->materialType = tag;
+        const engine::Terrain* terrain = engine::Terrain::Active(world());
+        footsteps_->onTerrain = terrain && terrain->IsTerrainCollider(ground.collider);
         if (!inWater && !swimming) {
           const Footsteps& f = *footsteps_;
           const auto& clip = climbing ? f.dirtLand

@@ -221,6 +221,8 @@ class FPSRigidBodyWalker : public engine::Component {
   bool hideState_ = false;  // the weapon was put away this episode
   bool frictionState_ = false, parentState_ = false;
   bool tracedSprint_ = false;
+  bool groundFound_ = false;  // the last ground probe hit
+  float groundLevel_ = 0;     // the body's height standing on what it hit
   engine::Ref<engine::Transform> ride_;  // the platform ridden
   engine::Vector3 rideLast_{0, 0, 0}, rideVelocity_{0, 0, 0};
 };

@@ -8,7 +8,7 @@ namespace game::kinds {
 inline constexpr engine::trace::Kind Landed{"landed"};      // the body landed: fall (m), damage
 inline constexpr engine::trace::Kind Stance{"stance"};      // posture changed: stance (stand, crouch, prone)
 inline constexpr engine::trace::Kind Sprint{"sprint"};      // sprint started or stopped: active, stamina
-inline constexpr engine::trace::Kind Footstep{"footstep"};  // a footstep sounded: surface
+inline constexpr engine::trace::Kind Footstep{"footstep"};  // a footstep sounded: surface, terrain layer
 inline constexpr engine::trace::Kind Climb{"climb"};        // on or off a ladder or ledge: active, ladder, edge
 
 inline constexpr engine::trace::Kind PlayerDamage{"player_damage"};  // a hit: amount, source, blocked, left
