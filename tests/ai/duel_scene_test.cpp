@@ -24,6 +24,7 @@
 #include "framework/damage.h"
 #include "framework/game_manager.h"
 #include "player/script_driver.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -40,17 +41,17 @@ std::string Read(const char* path) {
 
 TEST(DuelScene, ThePlayerKillsWithAHeadShotAndTheSharpshooterKillsTheIdlePlayer) {
   Application::SetAssetsPath(ZORN_SOURCE_DIR "/assets");
-  const std::string path = testsupport::UniqueTempPath("duel_scene");
+  testsupport::RunTraceFile runTrace;
   ASSERT_TRUE(Input::LoadDefaultBindings());
-  ASSERT_TRUE(trace::Open(path, nullptr));
+  ASSERT_TRUE(runTrace.Open("duel_scene"));
   World w;
   ASSERT_TRUE(SceneManager::Of(w).LoadSceneNow("DuelTest"));
   {
     zorn_test::ScriptDriver driver(w, Read(ZORN_SOURCE_DIR "/tests/fixtures/ai/duel_head_shot.txt"));
     testsupport::Frames(w, 60 * 30);
   }
-  trace::Close();
-  const auto lines = testsupport::ReadTrace(path);
+  runTrace.Close();
+  const auto lines = testsupport::ReadTrace(runTrace.path());
 
   // One rifle shot, and it met an NPC.
   const auto shots = testsupport::OfKind(lines, "weapon_shot");

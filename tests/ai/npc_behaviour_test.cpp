@@ -21,6 +21,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "main_camera.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -62,12 +63,11 @@ struct NpcWorld : zorn_test::RegistryWorld {
   float Now() const { return static_cast<float>(w.time().time); }
 };
 
-struct TraceFile {
-  std::string path = testsupport::UniqueTempPath("npc_trace");
-  TraceFile() { EXPECT_TRUE(trace::Open(path, nullptr)); }
+struct TraceFile : testsupport::RunTraceFile {
+  TraceFile() { EXPECT_TRUE(Open("npc_trace")); }
   std::vector<nlohmann::json> Lines(std::string_view kind) {
-    trace::Close();
-    return testsupport::OfKind(testsupport::ReadTrace(path), kind);
+    Close();
+    return testsupport::OfKind(testsupport::ReadTrace(path()), kind);
   }
 };
 

@@ -16,6 +16,7 @@
 #include "engine/physics/rigidbody.h"
 #include "framework/game_manager.h"
 #include "npc_fight_fixture.h"
+#include "support/run_trace_file.h"
 #include "support/trace_reader.h"
 
 using namespace engine;
@@ -130,8 +131,8 @@ TEST_F(NpcDamage, AKnifeInTheBackDoesThirtyTwoTimesTheDamage) {
 }
 
 TEST_F(NpcDamage, DeathHappensOnceIntoTheDeadBodyAndTheBodyGoesAfterItsTime) {
-  const std::string path = testsupport::UniqueTempPath("npc_death");
-  ASSERT_TRUE(trace::Open(path, nullptr));
+  testsupport::RunTraceFile runTrace;
+  ASSERT_TRUE(runTrace.Open("npc_death"));
   AI* ai = Soldier("Victim", {2, 0, 3}, 30);
   RunFor(0.1f);
   ASSERT_EQ(registry->Npcs.size(), 1u);
@@ -153,8 +154,8 @@ TEST_F(NpcDamage, DeathHappensOnceIntoTheDeadBodyAndTheBodyGoesAfterItsTime) {
   EXPECT_TRUE(body->GetComponent<game::RemoveBody>()->enabled());
   RunFor(2.2f);
   EXPECT_FALSE(deadBody) << "the body is gone";
-  trace::Close();
-  const auto lines = testsupport::ReadTrace(path);
+  runTrace.Close();
+  const auto lines = testsupport::ReadTrace(runTrace.path());
   const auto deaths = testsupport::OfKind(lines, "npc_died");
   ASSERT_EQ(deaths.size(), 1u);
   EXPECT_EQ(deaths[0]["cause"], "player");
@@ -222,16 +223,16 @@ struct NpcWeapon : npcfight::FightWorld {
 
 TEST_F(NpcWeapon, ABurstFiresItsShotsFireRateApart) {
   for (int burst : {0, 1, 3}) {
-    const std::string path = testsupport::UniqueTempPath("npc_burst");
-    ASSERT_TRUE(trace::Open(path, nullptr));
+    testsupport::RunTraceFile runTrace;
+    ASSERT_TRUE(runTrace.Open("npc_burst"));
     Aim(8);
     gun->burstShots = burst;
     gun->fireRate = 0.1f;
     RunFor(0.2f);
     gun->Fire();
     RunFor(1);
-    trace::Close();
-    const auto shots = testsupport::OfKind(testsupport::ReadTrace(path), "npc_shot");
+    runTrace.Close();
+    const auto shots = testsupport::OfKind(testsupport::ReadTrace(runTrace.path()), "npc_shot");
     ASSERT_EQ(shots.size(), static_cast<size_t>(std::max(burst, 1))) << "burstShots " << burst;
     for (size_t i = 1; i < shots.size(); ++i) {
       const double gap = static_cast<double>(shots[i]["t"]) - static_cast<double>(shots[i - 1]["t"]);

@@ -10,6 +10,7 @@
 #include "engine/core/trace.h"
 #include "engine/physics/physics.h"
 #include "npc_fight_fixture.h"
+#include "support/run_trace_file.h"
 #include "support/trace_reader.h"
 
 using namespace engine;
@@ -170,12 +171,11 @@ TEST_F(Perception, ALeaningPlayerIsAimedAtOnTheLeanPointByAnAlertedNpc) {
   EXPECT_FLOAT_EQ(ai->targetEyeHeight, 0.5f);
 }
 
-struct TraceFile {
-  std::string path = testsupport::UniqueTempPath("npc_fight");
-  TraceFile() { EXPECT_TRUE(trace::Open(path, nullptr)); }
+struct TraceFile : testsupport::RunTraceFile {
+  TraceFile() { EXPECT_TRUE(Open("npc_fight")); }
   std::vector<nlohmann::json> Lines() {
-    trace::Close();
-    return testsupport::ReadTrace(path);
+    Close();
+    return testsupport::ReadTrace(path());
   }
 };
 

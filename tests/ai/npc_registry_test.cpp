@@ -17,6 +17,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "player/fps_rigid_body_walker.h"
 #include "main_camera.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -233,15 +234,15 @@ TEST_F(RegistryScene, AMoveOrderMovesEveryFollowingAllyAndOneAnswers) {
 }
 
 TEST_F(RegistryScene, RegistrationsAndChosenTargetsAreTraced) {
-  const std::string path = testsupport::UniqueTempPath("registry_trace");
-  ASSERT_TRUE(trace::Open(path, nullptr));
+  testsupport::RunTraceFile runTrace;
+  ASSERT_TRUE(runTrace.Open("registry_trace"));
   AI* asking = Npc("Asking", 50, 1);
   AI* enemy = Npc("Enemy", 60, 2);
   Ask(asking);
   Ask(asking);  // the same target again is not a new choice
   registry->UnregisterNPC(enemy);
-  trace::Close();
-  const auto lines = testsupport::ReadTrace(path);
+  runTrace.Close();
+  const auto lines = testsupport::ReadTrace(runTrace.path());
   const auto registered = testsupport::OfKind(lines, "npc_registered");
   ASSERT_EQ(registered.size(), 2u);
   EXPECT_EQ(registered[1]["object"], "Enemy");

@@ -8,25 +8,25 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
 namespace zorn_test {
 
 struct ShippedScene {
-  std::string tracePath;
   engine::World w;
+  testsupport::RunTraceFile runTrace;
   bool loaded = false;
 
-  explicit ShippedScene(const std::string& scene) : tracePath(testsupport::UniqueTempPath(scene)) {
+  explicit ShippedScene(const std::string& scene) {
     engine::Application::SetAssetsPath(ZORN_SOURCE_DIR "/assets");
-    loaded = engine::trace::Open(tracePath, nullptr) && engine::SceneManager::Of(w).LoadSceneNow(scene);
+    loaded = runTrace.Open(scene) && engine::SceneManager::Of(w).LoadSceneNow(scene);
   }
-  ~ShippedScene() { engine::trace::Close(); }
   // Closes the trace and reads it.
   std::vector<nlohmann::json> Lines() {
-    engine::trace::Close();
-    return testsupport::ReadTrace(tracePath);
+    runTrace.Close();
+    return testsupport::ReadTrace(runTrace.path());
   }
 };
 

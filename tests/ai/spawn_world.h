@@ -20,6 +20,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "main_camera.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -31,10 +32,10 @@ struct SpawnWorld : ::testing::Test {
   game::NPCRegistry* registry = nullptr;
   engine::GameObject* player = nullptr;
   engine::GameObject* soldier = nullptr;  // the template
-  std::string tracePath = testsupport::UniqueTempPath("spawn_trace");
+  testsupport::RunTraceFile runTrace;
 
   void SetUp() override {
-    ASSERT_TRUE(engine::trace::Open(tracePath, nullptr));
+    ASSERT_TRUE(runTrace.Open("spawn_trace"));
     engine::GameObject* floor = w.CreateObject("Floor");
     floor->transform().SetPosition({0, -0.5f, 0});
     floor->AddComponent<engine::BoxCollider>()->size = {60, 1, 60};
@@ -48,7 +49,6 @@ struct SpawnWorld : ::testing::Test {
     AddMainCamera(w, player);
     soldier = Soldier("Soldier", 2);
   }
-  void TearDown() override { engine::trace::Close(); }
 
   // An inactive NPC with an agent, ready to copy or to reveal.
   engine::GameObject* Soldier(const std::string& name, int faction, const engine::Vector3& at = {0, 0, 0}) {

@@ -100,7 +100,7 @@ TEST_F(Waves, ATwoPlusThreeWaveCountsDownToWaveCompleteAndTheNextWarmup) {
   for (const auto& l : Lines("wave_remaining")) remaining.push_back(l["remaining"]);
   // The fifth death starts the next wave at once: its 2 replace the 0.
   EXPECT_EQ(remaining, (std::vector<int>{5, 4, 3, 2, 1, 2}));
-  const auto trace = testsupport::ReadTrace(tracePath);
+  const auto trace = testsupport::ReadTrace(runTrace.path());
   const auto started = testsupport::OfKind(trace, "wave_started");
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0]["wave"], 1);
@@ -131,7 +131,7 @@ TEST_F(Waves, AfterTheLastWaveTheListStartsOverWithTheMessageAndTheSound) {
   EXPECT_TRUE(RunUntil([&] { return Alive() > 0; }, 40)) << "wave 1 again";
   EXPECT_NEAR(Now(), death + 3 + 30, 0.1f);
 
-  const auto trace = testsupport::ReadTrace(tracePath);
+  const auto trace = testsupport::ReadTrace(runTrace.path());
   const auto complete = testsupport::OfKind(trace, "wave_complete");
   ASSERT_EQ(complete.size(), 1u);
   EXPECT_EQ(complete[0]["next"], 1);

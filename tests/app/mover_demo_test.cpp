@@ -16,6 +16,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -26,9 +27,8 @@ namespace {
 TEST(MoverDemo, PatrolCallsRagdollMinimapAndCameraWorkTogether) {
   app::RegisterDemoTypes();
   Application::SetAssetsPath(std::string(ZORN_SOURCE_DIR) + "/assets");
-  const std::string path = testsupport::UniqueTempPath("zorn-mover-demo.jsonl");
-  std::string why;
-  ASSERT_TRUE(trace::Open(path, &why)) << why;
+  testsupport::RunTraceFile runTrace;
+  ASSERT_TRUE(runTrace.Open("zorn-mover-demo.jsonl"));
   {
     World w;
     ASSERT_TRUE(SceneManager::Of(w).LoadBuildOrder());
@@ -55,9 +55,8 @@ TEST(MoverDemo, PatrolCallsRagdollMinimapAndCameraWorkTogether) {
     }
     EXPECT_TRUE(player->GetComponent<WaypointMover>()->moving()) << "the patrol loops";
   }
-  trace::Close();
-  const auto lines = testsupport::ReadTrace(path);
-  std::filesystem::remove(path);
+  runTrace.Close();
+  const auto lines = testsupport::ReadTrace(runTrace.path());
   Application::SetAssetsPath("assets");
 
   // 10 m legs at 4 m/s: the corners at 2.5, 5, 7.5 and 10 s (frames 150,

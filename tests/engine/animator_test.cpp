@@ -15,6 +15,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/core/trace.h"
+#include "support/run_trace_file.h"
 #include "support/temp_assets.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
@@ -328,13 +329,12 @@ TEST_F(Animators, MissingParametersAndTargetsWarnOnceAndDoNothing) {
 }
 
 TEST_F(Animators, StateChangesAndEventsAreTraced) {
-  const std::string path = testsupport::UniqueTempPath("zorn-anim-trace.jsonl");
-  ASSERT_TRUE(trace::Open(path, nullptr));
+  testsupport::RunTraceFile runTrace;
+  ASSERT_TRUE(runTrace.Open("zorn-anim-trace.jsonl"));
   anim->SetTrigger("Fire");
   Frames(33);  // into Shoot, its events, and back to Idle on the exit time
-  trace::Close();
-  const auto lines = testsupport::ReadTrace(path);
-  std::filesystem::remove(path);
+  runTrace.Close();
+  const auto lines = testsupport::ReadTrace(runTrace.path());
   const auto states = testsupport::OfKind(lines, "anim_state");
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(states[0]["object"], "Rig");

@@ -18,6 +18,7 @@
 #include "engine/services/application.h"
 #include "engine/core/trace.h"
 #include "support/log_text.h"
+#include "support/run_trace_file.h"
 #include "support/trace_reader.h"
 #include "support/temp_assets.h"
 #include "support/trace.h"
@@ -172,9 +173,8 @@ TEST(SoundOutputState, EveryStartFromTheTopIsNewAndOneShotsKeepTheirClip) {
 }
 
 TEST(SoundTrace, EveryStartOfAClipIsTraced) {
-  const std::string path = testsupport::UniqueTempPath("sound-trace");
-  std::string why;
-  ASSERT_TRUE(trace::Open(path, &why)) << why;
+  testsupport::RunTraceFile runTrace;
+  ASSERT_TRUE(runTrace.Open("sound-trace"));
   {
     World w;
     testsupport::Frames(w, 1);
@@ -187,8 +187,8 @@ TEST(SoundTrace, EveryStartOfAClipIsTraced) {
     s->PlayScheduled(w.time().audioTime + 0.05);
     testsupport::Frames(w, 6);
   }
-  trace::Close();
-  const auto sounds = testsupport::OfKind(testsupport::ReadTrace(path), "sound");
+  runTrace.Close();
+  const auto sounds = testsupport::OfKind(testsupport::ReadTrace(runTrace.path()), "sound");
   ASSERT_EQ(sounds.size(), 3u);
   const char* expected[3][2] = {{"Song", "play"}, {"Shot", "one_shot"}, {"Song", "scheduled"}};
   for (size_t i = 0; i < 3; ++i) {
@@ -196,7 +196,6 @@ TEST(SoundTrace, EveryStartOfAClipIsTraced) {
     EXPECT_EQ(sounds[i]["how"], expected[i][1]);
     EXPECT_EQ(sounds[i]["object"], "Radio/Speaker");
   }
-  std::filesystem::remove(path);
 }
 
 // Every clip the game's scenes and templates name is a sound file that reads.

@@ -9,6 +9,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/trace.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 #include "engine/physics/joint.h"
@@ -169,9 +170,8 @@ TEST(Joints, BreakWhenTheirForceExceedsTheBreakForce) {
     bool breaks;
   };
   for (const Case& c : {Case{50, true}, Case{500, false}, Case{kInfinity, false}}) {
-    const std::string tracePath = testsupport::UniqueTempPath("zorn-joint-break.jsonl");
-    std::string why;
-    ASSERT_TRUE(trace::Open(tracePath, &why)) << why;
+    testsupport::RunTraceFile runTrace;
+    ASSERT_TRUE(runTrace.Open("zorn-joint-break.jsonl"));
     World w;
     auto* j = HangRod<FixedJoint>(w, {0, 3, 0}, 10);
     j->breakForce = c.breakForce;
@@ -187,9 +187,8 @@ TEST(Joints, BreakWhenTheirForceExceedsTheBreakForce) {
     } else {
       EXPECT_NEAR(rod->transform().position().y, 2.5f, 0.02f);
     }
-    trace::Close();
-    const auto breaks = testsupport::OfKind(testsupport::ReadTrace(tracePath), "joint_break");
-    std::filesystem::remove(tracePath);
+    runTrace.Close();
+    const auto breaks = testsupport::OfKind(testsupport::ReadTrace(runTrace.path()), "joint_break");
     ASSERT_EQ(breaks.size(), c.breaks ? 1u : 0u) << c.breakForce;
     if (c.breaks) {
       EXPECT_EQ(breaks[0]["object"], "Rod");

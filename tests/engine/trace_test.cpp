@@ -18,6 +18,7 @@
 #include "engine/core/time.h"
 #include "engine/core/trace_kinds.h"
 #include "engine/core/world.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -40,20 +41,14 @@ class Trace : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::Clear();
-    path = testsupport::UniqueTempPath("zorn-trace.jsonl");
-    std::string why;
-    ASSERT_TRUE(trace::Open(path, &why)) << why;
-  }
-  void TearDown() override {
-    trace::Close();
-    std::filesystem::remove(path);
+    ASSERT_TRUE(file.Open("zorn-trace.jsonl"));
   }
   // Closes the trace and returns its text.
   std::string Written() {
-    trace::Close();
-    return ReadAll(path);
+    file.Close();
+    return ReadAll(file.path());
   }
-  std::string path;
+  testsupport::RunTraceFile file;
 };
 
 TEST_F(Trace, FieldsAreWrittenAsTypedJsonValuesInTheOrderGiven) {
@@ -109,7 +104,7 @@ TEST_F(Trace, LinesCarryTheFrameAndUnscaledTimeAndAreOutAtTheEndOfTheirFrame) {
   w.Frame(1.0f / 60);
   w.Frame(1.0f / 60);
   // Out on disk at the end of the frame, while the trace is still open.
-  auto lines = testsupport::ParseTrace(ReadAll(path));
+  auto lines = testsupport::ParseTrace(ReadAll(file.path()));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["frame"], 2);
   EXPECT_EQ(lines[0]["t"], 0.0333);

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +30,7 @@
 #include "player/input_control.h"
 #include "player/script_driver.h"
 #include "player/smooth_mouse_look.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -44,15 +44,10 @@ class GameplayRig : public frameworktest::FrameworkTest {
   void SetUp() override {
     FrameworkTest::SetUp();
     ASSERT_TRUE(engine::Input::LoadDefaultBindings());
-    tracePath = testsupport::UniqueTempPath("gameplay-rig-trace");
-    std::filesystem::create_directories(std::filesystem::path(tracePath).parent_path());
-    std::string why;
-    ASSERT_TRUE(engine::trace::Open(tracePath, &why)) << why;
+    ASSERT_TRUE(runTrace.Open("gameplay-rig-trace"));
   }
   void TearDown() override {
     driver.reset();
-    engine::trace::Close();
-    std::filesystem::remove(tracePath);
     FrameworkTest::TearDown();
   }
   void Start(int level, const std::string& script) {
@@ -69,12 +64,11 @@ class GameplayRig : public frameworktest::FrameworkTest {
     return *w.FindWithTag("GameController")->GetComponent<game::Zorn_GameController>();
   }
   std::vector<json> Lines(const char* kind) {
-    engine::trace::EndFrame();
-    return testsupport::OfKind(testsupport::ReadTrace(tracePath), kind);
+    return testsupport::FlushedLinesOfKind(runTrace.path(), kind);
   }
   engine::World w;
   std::unique_ptr<zorn_test::ScriptDriver> driver;
-  std::string tracePath;
+  testsupport::RunTraceFile runTrace;
 };
 
 // The touch controls the shipped input configuration reads: buttons by

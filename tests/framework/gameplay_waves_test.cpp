@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "engine/widgets/text.h"
 #include "framework/game_manager.h"
 #include "framework_test.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -27,13 +27,9 @@ class GameplayWaves : public frameworktest::FrameworkTest {
  protected:
   void SetUp() override {
     FrameworkTest::SetUp();
-    tracePath = testsupport::UniqueTempPath("gameplay-waves-trace");
-    std::filesystem::create_directories(std::filesystem::path(tracePath).parent_path());
-    ASSERT_TRUE(engine::trace::Open(tracePath, nullptr));
+    ASSERT_TRUE(runTrace.Open("gameplay-waves-trace"));
   }
   void TearDown() override {
-    engine::trace::Close();
-    std::filesystem::remove(tracePath);
     FrameworkTest::TearDown();
   }
   void Play(float seconds) {
@@ -45,7 +41,7 @@ class GameplayWaves : public frameworktest::FrameworkTest {
     return t ? t->text : "(hidden)";
   }
   engine::World w;
-  std::string tracePath;
+  testsupport::RunTraceFile runTrace;
 };
 
 TEST_F(GameplayWaves, GameTypeTwoTurnsLevelFiveIntoWavesWithTheirHudLines) {
@@ -72,7 +68,7 @@ TEST_F(GameplayWaves, GameTypeTwoTurnsLevelFiveIntoWavesWithTheirHudLines) {
     }
     Play(30);
     engine::trace::EndFrame();
-    const auto lines = testsupport::ReadTrace(tracePath);
+    const auto lines = testsupport::ReadTrace(runTrace.path());
     const auto started = testsupport::OfKind(lines, "wave_started");
     std::map<std::string, int> made;
     for (const auto& l : testsupport::OfKind(lines, "npc_spawned")) ++made[l["spawner"]];
@@ -86,8 +82,8 @@ TEST_F(GameplayWaves, GameTypeTwoTurnsLevelFiveIntoWavesWithTheirHudLines) {
       EXPECT_TRUE(made.empty());
     }
     // The next case reads a trace of its own.
-    engine::trace::Close();
-    ASSERT_TRUE(engine::trace::Open(tracePath, nullptr));
+    runTrace.Close();
+    ASSERT_TRUE(runTrace.Reopen());
   }
 }
 

@@ -18,6 +18,7 @@
 #include "frontend/zorn_cross_promotion.h"
 #include "frontend_test.h"
 #include "support/log_text.h"
+#include "support/run_trace_file.h"
 #include "support/temp_assets.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
@@ -82,14 +83,13 @@ class CrossPromotion : public frontendtest::FrontendTest {
 
 TEST_F(CrossPromotion, RotatesThroughTheListAtOneSecondAndThenEveryRepeatRate) {
   WriteList(kThreeGames);
-  const std::string path = testsupport::UniqueTempPath("promo-trace");
-  ASSERT_TRUE(engine::trace::Open(path, nullptr));
+  testsupport::RunTraceFile runTrace;
+  ASSERT_TRUE(runTrace.Open("promo-trace"));
   Zorn_CrossPromotion* p = Make(Promo::Banner);
   p->RepeatRate = 5;
   RunTo(17);
-  engine::trace::Close();
-  const auto shown = testsupport::OfKind(testsupport::ReadTrace(path), "screen_promotion");
-  std::filesystem::remove(path);
+  runTrace.Close();
+  const auto shown = testsupport::OfKind(testsupport::ReadTrace(runTrace.path()), "screen_promotion");
   ASSERT_EQ(shown.size(), 4u);
   const int games[] = {0, 1, 2, 0};
   const double at[] = {1, 6, 11, 16};

@@ -21,6 +21,7 @@
 #include "frontend/zorn_store_manager.h"
 #include "frontend_test.h"
 #include "support/log_text.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -180,8 +181,8 @@ TEST_F(Store, CloseRestoresSpeedAndSoundAndHidesThePanel) {
 }
 
 TEST_F(Store, PurchaseIsTraced) {
-  const std::string path = testsupport::UniqueTempPath("store-trace");
-  ASSERT_TRUE(engine::trace::Open(path, nullptr));
+  testsupport::RunTraceFile runTrace;
+  ASSERT_TRUE(runTrace.Open("store-trace"));
   engine::Button* row = Row("Row");
   Item("Ammo Crate", 30, row, "Bullets");
   SetBalance(40);
@@ -189,9 +190,8 @@ TEST_F(Store, PurchaseIsTraced) {
   row->Click();
   row->Click();  // refused: 10 left
   testsupport::Frames(w, 1);
-  engine::trace::Close();
-  auto lines = testsupport::OfKind(testsupport::ReadTrace(path), "screen_purchase");
-  std::filesystem::remove(path);
+  runTrace.Close();
+  auto lines = testsupport::OfKind(testsupport::ReadTrace(runTrace.path()), "screen_purchase");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["entry"], 0);
   EXPECT_EQ(lines[0]["name"], "Ammo Crate");

@@ -20,6 +20,7 @@
 #include "frontend/ui_adjuster.h"
 #include "frontend_test.h"
 #include "support/log_text.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -64,8 +65,8 @@ class TutorialSteps : public Tutorial {
 };
 
 TEST_F(TutorialSteps, ThreeAcknowledgementsInOrderCountOneObjective) {
-  const std::string path = testsupport::UniqueTempPath("tutorial-trace");
-  ASSERT_TRUE(engine::trace::Open(path, nullptr));
+  testsupport::RunTraceFile runTrace;
+  ASSERT_TRUE(runTrace.Open("tutorial-trace"));
   EXPECT_TRUE(panel->activeSelf());
   EXPECT_TRUE(messages[0]->activeSelf());
   EXPECT_EQ(t->x, 1);
@@ -100,9 +101,8 @@ TEST_F(TutorialSteps, ThreeAcknowledgementsInOrderCountOneObjective) {
   t->ShowInstruction(4);
   Run(3);
   EXPECT_EQ(GameManager::Instance().Objectives, 1);
-  engine::trace::Close();
-  const auto lines = testsupport::ReadTrace(path);
-  std::filesystem::remove(path);
+  runTrace.Close();
+  const auto lines = testsupport::ReadTrace(runTrace.path());
   const auto acks = testsupport::OfKind(lines, "screen_tutorial");
   ASSERT_EQ(acks.size(), 3u);
   for (int i = 0; i < 3; ++i) {

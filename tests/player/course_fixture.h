@@ -4,7 +4,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,9 +14,12 @@
 #include "engine/core/trace.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_manager.h"
+#include "player/footsteps.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/input_fixture.h"
 #include "player/script_driver.h"
+#include "support/alloc_count.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -27,10 +29,7 @@ class WalkerCourse : public InputFixture {
  protected:
   void SetUp() override {
     InputFixture::SetUp();
-    tracePath = testsupport::UniqueTempPath("walker-trace");
-    std::filesystem::create_directories(std::filesystem::path(tracePath).parent_path());
-    std::string why;
-    ASSERT_TRUE(engine::trace::Open(tracePath, &why)) << why;
+    ASSERT_TRUE(runTrace.Open("walker-trace"));
     ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
     ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("MovementCourse"));
     player = w.Find("Players/PlayerRig/Player");
@@ -41,8 +40,6 @@ class WalkerCourse : public InputFixture {
   }
   void TearDown() override {
     driver.reset();
-    engine::trace::Close();
-    std::filesystem::remove(tracePath);
     InputFixture::TearDown();
   }
   // Plays for `seconds`, calling `each` after every frame. The first call
@@ -55,6 +52,19 @@ class WalkerCourse : public InputFixture {
       if (each) each();
     }
   }
+  // The allocations made by two seconds of steady frames with a footstep
+  // every 20 frames, as the walk animation calls them. Measured untraced (a
+  // trace line names its object by path, built as text), so the trace ends
+  // here. For the programs that count allocations only (alloc_count.cpp).
+  long SteadyStepAllocations(game::Footsteps* steps) {
+    int frame = 0;
+    runTrace.Close();
+    return alloccount::Measure([&] {
+      Play("", 2.0f, [&] {
+        if (++frame % 20 == 0) steps->FootstepSfx();
+      });
+    });
+  }
   std::vector<nlohmann::json> Lines(const char* kind) const;
   float Speed() const {
     const engine::Vector3 v = body->velocity();
@@ -64,7 +74,7 @@ class WalkerCourse : public InputFixture {
 
   engine::World w;
   std::unique_ptr<ScriptDriver> driver;
-  std::string tracePath;
+  testsupport::RunTraceFile runTrace;
   engine::GameObject* player = nullptr;
   game::FPSRigidBodyWalker* walker = nullptr;
   engine::Rigidbody* body = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/services/prefs.h"
 #include "player/fps_player.h"
 #include "player/script_driver.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -37,10 +38,7 @@ class LabFixture : public ::testing::Test {
     engine::Application::SetDataPath(dataDir);
     engine::Prefs::Reload();
     ASSERT_TRUE(engine::Input::LoadDefaultBindings());
-    tracePath = testsupport::UniqueTempPath("lab-trace");
-    std::filesystem::create_directories(std::filesystem::path(tracePath).parent_path());
-    std::string why;
-    ASSERT_TRUE(engine::trace::Open(tracePath, &why)) << why;
+    ASSERT_TRUE(runTrace.Open("lab-trace"));
     ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
     ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("DamageLab"));
     player = w.Find("PlayerRig/Player");
@@ -50,8 +48,6 @@ class LabFixture : public ::testing::Test {
   }
   void TearDown() override {
     driver.reset();
-    engine::trace::Close();
-    std::filesystem::remove(tracePath);
     engine::Application::SetDataPath(savedDataPath);
     engine::Prefs::Reload();
     std::filesystem::remove_all(dataDir);
@@ -70,7 +66,7 @@ class LabFixture : public ::testing::Test {
 
   engine::World w;
   std::unique_ptr<ScriptDriver> driver;
-  std::string tracePath;
+  testsupport::RunTraceFile runTrace;
   std::filesystem::path dataDir, savedDataPath;
   engine::GameObject* player = nullptr;
   game::FPSPlayer* vitals = nullptr;

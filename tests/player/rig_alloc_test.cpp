@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "engine/core/trace.h"
 #include "engine/input/input.h"
 #include "player/camera_control.h"
 #include "player/course_fixture.h"
@@ -35,15 +34,7 @@ TEST_P(RigFrames, WalkingTurningAndFootstepsAllocateNothingOnceSettled) {
   engine::Input::SetAxis("Mouse X", 0.5f);
   engine::Input::SetAxis("Mouse Y", 0.1f);
   Play("", 0.5f);
-  int frame = 0;
-  // Measured untraced: a trace line names its object by path, built as text.
-  engine::trace::Close();
-  const long n = alloccount::Measure([&] {
-    Play("", 2.0f, [&] {
-      if (++frame % 20 == 0) steps->FootstepSfx();
-    });
-  });
-  EXPECT_EQ(n, 0);
+  EXPECT_EQ(SteadyStepAllocations(steps), 0);
   EXPECT_GT(walker->speed, 3.9f) << "it really walked";
   EXPECT_TRUE(walker->grounded);
   EXPECT_EQ(steps->onTerrain, GetParam().terrain);

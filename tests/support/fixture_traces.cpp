@@ -8,11 +8,11 @@
 namespace zorn_test {
 
 std::vector<nlohmann::json> WalkerCourse::Lines(const char* kind) const {
-  return testsupport::FlushedLinesOfKind(tracePath, kind);
+  return testsupport::FlushedLinesOfKind(runTrace.path(), kind);
 }
 
 std::vector<nlohmann::json> LabFixture::Lines(const char* kind) const {
-  return testsupport::FlushedLinesOfKind(tracePath, kind);
+  return testsupport::FlushedLinesOfKind(runTrace.path(), kind);
 }
 
 }  // namespace zorn_test

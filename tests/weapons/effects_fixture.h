@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/clone.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 #include "weapons/kiv_object_pool.h"
@@ -30,10 +30,7 @@ enum PoolEntry {
 class EffectsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    tracePath = testsupport::UniqueTempPath("weapons-trace");
-    std::filesystem::create_directories(std::filesystem::path(tracePath).parent_path());
-    std::string why;
-    ASSERT_TRUE(engine::trace::Open(tracePath, &why)) << why;
+    ASSERT_TRUE(runTrace.Open("weapons-trace"));
     poolObj = engine::InstantiatePrefab(w, engine::Prefab{"templates/ObjectPool.json"});
     fxObj = engine::InstantiatePrefab(w, engine::Prefab{"templates/WeaponEffects.json"});
     ASSERT_TRUE(poolObj && fxObj);
@@ -45,8 +42,6 @@ class EffectsFixture : public ::testing::Test {
     testsupport::Frames(w, 1);  // the pool makes its copies
   }
   void TearDown() override {
-    engine::trace::Close();
-    std::filesystem::remove(tracePath);
   }
   // A static box with `tag` on `layer`.
   engine::GameObject* Target(const std::string& name, const std::string& tag, engine::Vector3 at,
@@ -66,12 +61,11 @@ class EffectsFixture : public ::testing::Test {
     return n;
   }
   std::vector<nlohmann::json> Lines(const char* kind) {
-    engine::trace::EndFrame();
-    return testsupport::OfKind(testsupport::ReadTrace(tracePath), kind);
+    return testsupport::FlushedLinesOfKind(runTrace.path(), kind);
   }
 
   engine::World w;
-  std::string tracePath;
+  testsupport::RunTraceFile runTrace;
   engine::GameObject* poolObj = nullptr;
   engine::GameObject* fxObj = nullptr;
   game::KivObjectPool* pool = nullptr;

@@ -6,7 +6,6 @@
 // so the weapon reads them from the player's action record as in play.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/smooth_mouse_look.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 #include "weapons/range_target.h"
@@ -45,10 +45,7 @@ class FiringRange : public ::testing::Test {
   void SetUp() override {
     engine::Application::SetAssetsPath(ZORN_SOURCE_DIR "/assets");
     ASSERT_TRUE(engine::Input::LoadDefaultBindings());
-    tracePath = testsupport::UniqueTempPath("firing-trace");
-    std::filesystem::create_directories(std::filesystem::path(tracePath).parent_path());
-    std::string why;
-    ASSERT_TRUE(engine::trace::Open(tracePath, &why)) << why;
+    ASSERT_TRUE(runTrace.Open("firing-trace"));
     Box("Floor", {0, -0.5f, 0}, {40, 1, 60}, 0, "Dirt");
     w.CreateObject("Effects")->AddComponent<game::WeaponEffects>();
     std::string err;
@@ -82,8 +79,6 @@ class FiringRange : public ::testing::Test {
     part = Target("Target Torso", {0, 1.9f, 10}, false);
   }
   void TearDown() override {
-    engine::trace::Close();
-    std::filesystem::remove(tracePath);
     engine::Application::SetAssetsPath("assets");
   }
 
@@ -130,12 +125,11 @@ class FiringRange : public ::testing::Test {
   }
 
   std::vector<nlohmann::json> Lines(const char* kind) {
-    engine::trace::EndFrame();
-    return testsupport::OfKind(testsupport::ReadTrace(tracePath), kind);
+    return testsupport::FlushedLinesOfKind(runTrace.path(), kind);
   }
 
   engine::World w;
-  std::string tracePath;
+  testsupport::RunTraceFile runTrace;
   engine::GameObject* player = nullptr;
   engine::GameObject* holder = nullptr;
   game::PlayerWeapons* inventory = nullptr;  // the rig's, set aside

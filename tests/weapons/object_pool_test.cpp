@@ -5,6 +5,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
+#include "support/run_trace_file.h"
 #include "weapons/effects_fixture.h"
 #include "weapons/play_clip_at.h"
 
@@ -14,9 +15,8 @@ using zorn_test::EffectsFixture;
 
 TEST(ObjectPool, HandsOutInTurnAndTakesTheOldestAgainWhenAllAreOut) {
   engine::World w;
-  std::string tracePath = testsupport::UniqueTempPath("pool-trace");
-  std::string why;
-  ASSERT_TRUE(engine::trace::Open(tracePath, &why)) << why;
+  testsupport::RunTraceFile runTrace;
+  ASSERT_TRUE(runTrace.Open("pool-trace"));
   engine::GameObject* original = w.CreateObject("Crate Template");
   original->SetActive(false);
   engine::GameObject* poolObj = w.CreateObject("Pool");
@@ -58,12 +58,11 @@ TEST(ObjectPool, HandsOutInTurnAndTakesTheOldestAgainWhenAllAreOut) {
   EXPECT_FALSE(got[1]->activeSelf());
 
   testsupport::Frames(w, 1);
-  engine::trace::Close();
-  const auto reuse = testsupport::OfKind(testsupport::ReadTrace(tracePath), "pool_reuse");
+  runTrace.Close();
+  const auto reuse = testsupport::OfKind(testsupport::ReadTrace(runTrace.path()), "pool_reuse");
   ASSERT_EQ(reuse.size(), 1u);
   EXPECT_EQ(reuse[0]["pool"], 0);
   EXPECT_EQ(reuse[0]["index"], 0);
-  std::filesystem::remove(tracePath);
 }
 
 TEST(ObjectPool, ACopyDestroyedWithWhatItSatOnIsMadeAgain) {

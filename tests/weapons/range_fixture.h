@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "player/fps_player.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 #include "weapons/player_weapons.h"
@@ -30,10 +30,7 @@ class WeaponsRange : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(engine::Input::LoadDefaultBindings());
-    tracePath = testsupport::UniqueTempPath("range-trace");
-    std::filesystem::create_directories(std::filesystem::path(tracePath).parent_path());
-    std::string why;
-    ASSERT_TRUE(engine::trace::Open(tracePath, &why)) << why;
+    ASSERT_TRUE(runTrace.Open("range-trace"));
     ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
     ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("WeaponsRange"));
     engine::GameObject* rig = w.Find("Players/PlayerRig/Camera Object/Weapon Rig");
@@ -43,8 +40,6 @@ class WeaponsRange : public ::testing::Test {
     ASSERT_TRUE(inv && player);
   }
   void TearDown() override {
-    engine::trace::Close();
-    std::filesystem::remove(tracePath);
   }
   void Wait(float seconds) { testsupport::Frames(w, static_cast<int>(seconds * 60 + 0.5f)); }
   // A button pressed for one frame and let go.
@@ -66,8 +61,7 @@ class WeaponsRange : public ::testing::Test {
     ASSERT_EQ(inv->currentSlot, current);
   }
   std::vector<nlohmann::json> Lines(const char* kind) {
-    engine::trace::EndFrame();
-    return testsupport::OfKind(testsupport::ReadTrace(tracePath), kind);
+    return testsupport::FlushedLinesOfKind(runTrace.path(), kind);
   }
   // The slots selected, in order, with the reasons given.
   std::vector<std::string> Selections() {
@@ -89,7 +83,7 @@ class WeaponsRange : public ::testing::Test {
   }
 
   engine::World w;
-  std::string tracePath;
+  testsupport::RunTraceFile runTrace;
   game::PlayerWeapons* inv = nullptr;
   game::FPSPlayer* player = nullptr;
 };

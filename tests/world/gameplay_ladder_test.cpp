@@ -18,6 +18,7 @@
 #include "player/main_player.h"
 #include "player/script_driver.h"
 #include "player/smooth_mouse_look.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
 
@@ -32,14 +33,10 @@ class GameplayLadder : public zorn_test::InputFixture {
     dataDir = testsupport::UniqueTempPath("ladder-data");
     std::filesystem::create_directories(dataDir);
     engine::Application::SetDataPath(dataDir);
-    tracePath = testsupport::UniqueTempPath("ladder-trace");
-    std::string why;
-    ASSERT_TRUE(engine::trace::Open(tracePath, &why)) << why;
+    ASSERT_TRUE(runTrace.Open("ladder-trace"));
   }
   void TearDown() override {
     driver.reset();
-    engine::trace::Close();
-    std::filesystem::remove(tracePath);
     std::filesystem::remove_all(dataDir);
     InputFixture::TearDown();
   }
@@ -49,7 +46,8 @@ class GameplayLadder : public zorn_test::InputFixture {
 
   engine::World w;
   std::unique_ptr<zorn_test::ScriptDriver> driver;
-  std::string dataDir, tracePath;
+  std::string dataDir;
+  testsupport::RunTraceFile runTrace;
 };
 
 TEST_F(GameplayLadder, ThePlacedCharacterClimbsTheLookoutTowerOfLevelTwo) {
@@ -73,8 +71,7 @@ TEST_F(GameplayLadder, ThePlacedCharacterClimbsTheLookoutTowerOfLevelTwo) {
   look->rotationX = rig ? -rig->eulerAngles().y : 0;
   look->playerMovedTime = engine::Time::time();
   Play(6.5f);
-  engine::trace::EndFrame();
-  const auto climbs = testsupport::OfKind(testsupport::ReadTrace(tracePath), "climb");
+  const auto climbs = testsupport::FlushedLinesOfKind(runTrace.path(), "climb");
   ASSERT_EQ(climbs.size(), 2u);
   EXPECT_TRUE(climbs[0]["active"].get<bool>());
   EXPECT_FALSE(climbs[1]["active"].get<bool>());

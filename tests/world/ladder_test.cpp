@@ -11,7 +11,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/core/trace.h"
 #include "player/course_fixture.h"
 #include "player/footsteps.h"
 #include "player/fps_player.h"
@@ -268,15 +267,7 @@ TEST_F(LadderCourse, ASteadyClimbWithItsStepsAllocatesNothing) {
   // physics world's write-back list).
   Play("at 0 send Course StartAt \"Ladder Middle\"\nat 0.2 axis Joystick Move Y 1\n", 2.5f,
        [&] { steps->FootstepSfx(); });
-  int frame = 0;
-  // Measured untraced: a trace line names its object by path, built as text.
-  engine::trace::Close();
-  const long n = alloccount::Measure([&] {
-    Play("", 2.0f, [&] {
-      if (++frame % 20 == 0) steps->FootstepSfx();
-    });
-  });
-  EXPECT_EQ(n, 0);
+  EXPECT_EQ(SteadyStepAllocations(steps), 0);
   EXPECT_TRUE(walker->climbing) << "still on the ladder";
   EXPECT_GT(body->velocity().y, 0.1f) << "and climbing";
 }
