@@ -323,6 +323,7 @@ const CanvasView::Hit* CanvasView::HitAt(Vector2 at) const {
 }
 
 bool CanvasView::PointerDown(Vector2 at) {
+  if (locked_) return false;
   pointer_ = at;
   pointerKnown_ = true;
   down_ = true;
@@ -344,6 +345,7 @@ bool CanvasView::PointerDown(Vector2 at) {
 }
 
 bool CanvasView::PointerMove(Vector2 at) {
+  if (locked_ && !down_) return false;
   pointer_ = at;
   pointerKnown_ = true;
   if (!down_) return false;
@@ -353,6 +355,7 @@ bool CanvasView::PointerMove(Vector2 at) {
 }
 
 bool CanvasView::PointerUp(Vector2 at) {
+  if (locked_ && !down_) return false;
   pointer_ = at;
   down_ = false;
   released_ = true;

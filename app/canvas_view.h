@@ -6,6 +6,10 @@
 // ad service has on show. Mouse presses and drags are touches: the topmost
 // widget under the pointer takes them (a raycast-target image just shields
 // what lies behind it), and a press that no widget takes goes to the game.
+// While the cursor is locked to the window for mouse look the pointer is
+// hidden and is no finger: presses and motion go to the game, whatever lies
+// under where the pointer last was (a press the screen already holds still
+// ends on the screen, so no widget is left held).
 //
 // Coordinates: canvas layout works in screen points with y up; the window
 // and the GUI draw with y down from the top-left.
@@ -45,6 +49,8 @@ class CanvasView {
   bool PointerUp(engine::Vector2 at);
   // The pointer as the next GUI pass should see it; clears the release.
   engine::GuiPointer TakeGuiPointer();
+  // The window's cursor lock, as applied to the pointer.
+  void SetPointerLocked(bool locked) { locked_ = locked; }
 
  private:
   enum class HitKind { Shield, Button, TouchButton, Joystick };
@@ -75,6 +81,7 @@ class CanvasView {
   bool pointerKnown_ = false, down_ = false, released_ = false;
   engine::Vector2 pressAt_{0, 0};
   bool captured_ = false;  // the press in progress belongs to the screen
+  bool locked_ = false;
   engine::Ref<engine::Component> held_;
   HitKind heldKind_ = HitKind::Shield;
   engine::Rect heldRect_;

@@ -104,6 +104,7 @@ const char* ActionWord(ActionKind k) {
     case ActionKind::Release: return "release";
     case ActionKind::Axis: return "axis";
     case ActionKind::Key: return "key";
+    case ActionKind::Pad: return "pad";
     case ActionKind::Click: return "click";
     case ActionKind::Gui: return "gui";
     case ActionKind::Send: return "send";
@@ -116,7 +117,8 @@ void TraceAction(const ScriptAction& a) {
   using engine::trace::Emit;
   const char* verb = ActionWord(a.kind);
   switch (a.kind) {
-    case ActionKind::Axis: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"value", a.value}}); break;
+    case ActionKind::Axis:
+    case ActionKind::Pad: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"value", a.value}}); break;
     case ActionKind::Key:
       Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"edge", a.down ? "down" : "up"}});
       break;
@@ -136,6 +138,10 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
     case ActionKind::Release: Input::SetButton(a.name, false); break;
     case ActionKind::Axis: Input::SetAxis(a.name, a.value); break;
     case ActionKind::Key: Input::SetKey(a.name, a.down); break;
+    case ActionKind::Pad:
+      if (padSink_) padSink_(a.name, a.value);
+      else Input::SetSource("pad:" + a.name, a.value);
+      break;
     case ActionKind::Click: {
       engine::GameObject* o = world_.FindByPath(a.name);
       engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;

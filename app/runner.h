@@ -33,6 +33,9 @@ class ScriptPlayer {
   bool finished() const { return next_ >= script_.actions.size(); }
   // Sends whose object was missing or where no component answered.
   int unanswered() const { return unanswered_; }
+  // Where `pad` lines go: the window's virtual pad. Without one they feed
+  // the input kit's pad sources directly.
+  void SetPadSink(std::function<void(const std::string& control, float value)> sink) { padSink_ = std::move(sink); }
 
  private:
   void Apply(const ScriptAction& a);
@@ -41,6 +44,7 @@ class ScriptPlayer {
   size_t next_ = 0;
   int unanswered_ = 0;
   bool quit_ = false;
+  std::function<void(const std::string&, float)> padSink_;
 };
 
 int RunHeadless(const RunOptions& options);

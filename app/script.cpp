@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/json_text.h"
+#include "engine/input/bindings.h"
 #include "engine/services/files.h"
 
 namespace app {
@@ -129,6 +130,21 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       a.kind = ActionKind::Key;
       a.name = Join(t, 3, n - 1);
       a.down = t[n - 1].text == "down";
+    } else if (verb == "pad") {
+      if (n != 5) return fail("pad needs a control and a value (down or up for a button)");
+      a.kind = ActionKind::Pad;
+      a.name = t[3].text;
+      const engine::SourceKind kind = engine::ClassifySource("pad:" + a.name);
+      const std::string& v = t[4].text;
+      if (kind == engine::SourceKind::Button) {
+        if (v != "down" && v != "up") return fail("pad button " + Quoted(a.name) + " needs down or up");
+        a.down = v == "down";
+        a.value = a.down ? 1.0f : 0.0f;
+      } else if (kind == engine::SourceKind::Axis) {
+        if (!ParseFloat(v, a.value) || a.value < -1 || a.value > 1) return fail("bad pad value " + Quoted(v));
+      } else {
+        return fail("unknown pad control " + Quoted(a.name));
+      }
     } else if (verb == "send") {
       if (n < 5 || n > 6) return fail("send needs an object path, a message and at most one argument");
       a.kind = ActionKind::Send;
@@ -146,6 +162,10 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
   std::stable_sort(script.actions.begin(), script.actions.end(),
                    [](const ScriptAction& x, const ScriptAction& y) { return x.time < y.time; });
   return script;
+}
+
+bool Script::UsesPad() const {
+  return std::any_of(actions.begin(), actions.end(), [](const ScriptAction& a) { return a.kind == ActionKind::Pad; });
 }
 
 std::optional<Script> LoadScriptFile(const std::string& path, std::string& error) {

@@ -7,6 +7,8 @@
 //   at 0.9 release Fire
 //   at 1.0 axis Joystick Move X 0.75       axis value (the last word is the value)
 //   at 1.0 key Escape down                 keyboard key (down|up)
+//   at 1.0 pad lefty 1                     game pad stick, -1..1 with y up (triggers 0..1)
+//   at 1.0 pad a down                      game pad button (down|up)
 //   at 2.0 click Canvas/Pause Button       press a button widget
 //   at 2.2 gui "Resume"                    click an immediate-mode button by its label
 //   at 2.5 send "NPC Manager" Die          message by name, optional argument
@@ -23,21 +25,22 @@
 
 namespace app {
 
-enum class ActionKind { Press, Release, Axis, Key, Click, Gui, Send, Quit };
+enum class ActionKind { Press, Release, Axis, Key, Pad, Click, Gui, Send, Quit };
 
 struct ScriptAction {
   double time = 0;
   ActionKind kind = ActionKind::Quit;
-  std::string name;     // button, axis, key, object path, GUI label
+  std::string name;     // button, axis, key, pad control, object path, GUI label
   std::string message;  // send
   engine::MessageArg arg;
-  float value = 0;      // axis
-  bool down = false;    // key
+  float value = 0;      // axis, pad (a button: 1 down, 0 up)
+  bool down = false;    // key, pad button
   int line = 0;
 };
 
 struct Script {
   std::vector<ScriptAction> actions;  // sorted by time, file order within a time
+  bool UsesPad() const;
 };
 
 // Parses a script; on error returns nullopt with "FILE:LINE: what" in `error`.

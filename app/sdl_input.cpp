@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/input/cursor.h"
 #include "engine/input/input.h"
 
 namespace app {
@@ -16,6 +17,10 @@ void Feed(const char* device, const char* control, float value) {
   const int n = std::snprintf(id, sizeof id, "%s:%s", device, control);
   if (n > 0 && n < static_cast<int>(sizeof id)) Input::SetSource(std::string_view(id, n), value);
 }
+
+// Whether a mouse event is the mouse's own: not made from a touch, and not
+// a finger's stand-in on a phone.
+bool OwnMouse(Uint32 which) { return which != SDL_TOUCH_MOUSEID && engine::Cursor::lockingAllowed(); }
 
 const char* MouseButtonName(Uint8 button) {
   switch (button) {
@@ -129,20 +134,20 @@ bool FeedSdlEvent(const SDL_Event& e) {
       return true;
     }
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      if (!OwnMouse(e.motion.which)) return false;
       Feed("mouse", "x", static_cast<float>(e.motion.xrel));
       Feed("mouse", "y", static_cast<float>(-e.motion.yrel));
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+      if (!OwnMouse(e.button.which)) return false;
       const char* name = MouseButtonName(e.button.button);
       if (!name) return false;
       Feed("mouse", name, e.type == SDL_MOUSEBUTTONDOWN ? 1.0f : 0.0f);
       return true;
     }
     case SDL_MOUSEWHEEL: {
-      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      if (!OwnMouse(e.wheel.which)) return false;
       const float notches = static_cast<float>(e.wheel.y);
       Feed("mouse", "wheel", e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
       return true;

@@ -7,7 +7,10 @@
 // motion "mouse:x" (right) and "mouse:y" (up) in pixels, "mouse:wheel" in
 // notches (up positive), "pad:<button>", sticks "pad:leftx" ... in -1..1 with
 // y up, triggers "pad:lefttrigger|righttrigger" in 0..1. Mouse events that
-// SDL makes up from touches are left to the on-screen controls. Losing the
+// SDL makes up from touches are left to the on-screen controls, and so is
+// every mouse event on a phone (cursor locking not allowed: the Android
+// platform), where the pointer stands for a finger: a finger moving over the
+// screen or tapping beside the controls neither looks nor fires. Losing the
 // window focus lets go of keys and mouse; removing a pad lets go of the pad.
 #include <SDL2/SDL.h>
 

@@ -21,6 +21,7 @@
 #include "app/sound_output.h"
 #include "app/screenshot.h"
 #include "app/sdl_input.h"
+#include "app/virtual_pad.h"
 #include "app/window_view.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -103,7 +104,16 @@ int RunWindowed(const RunOptions& o) {
       rc = kExitBadInput;
     } else {
       engine::World world;
+      // A script's pad lines move a virtual pad, which SDL reports like a real one.
+      VirtualPad pad;
+      if (script->UsesPad()) {
+        std::string why;
+        if (pad.Attach(why)) engine::Log::Info("A virtual game pad plays the script's pad lines");
+        else engine::Log::Warning("No virtual game pad (" + why + "): the script's pad lines feed the input kit");
+      }
+      const bool padAttached = pad.attached();
       ScriptPlayer player(world, std::move(*script));
+      if (padAttached) player.SetPadSink([&pad](const std::string& control, float value) { pad.Set(control, value); });
       world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
       world.SetProfileThreshold(o.profileMs);
       if (!LoadStartScene(world, o)) {
@@ -134,7 +144,8 @@ int RunWindowed(const RunOptions& o) {
             ImGui_ImplSDL2_ProcessEvent(&ev);
             if (ev.type == SDL_QUIT) running = false;
             if (ev.type == SDL_KEYDOWN && ev.key.keysym.scancode == SDL_SCANCODE_F1 && !ev.key.repeat) debugView = !debugView;
-            // A press, drag or release on the screen's widgets is a touch there, not game input.
+            // A press, drag or release on the screen's widgets is a touch there, not game input
+            // (while the cursor is locked for mouse look the screen leaves the pointer to the game).
             bool touched = false;
             if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.button == SDL_BUTTON_LEFT)
               touched = screen.PointerDown({static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)});
@@ -179,6 +190,7 @@ int RunWindowed(const RunOptions& o) {
           ImGui::NewFrame();
           world.Frame(dt);
           ApplyCursorAndSleep(cursor);
+          screen.SetPointerLocked(cursor.locked);
           sound.Sync(world);
           // The 2D overlay is built now and drawn after the 3D pass.
           screen.Draw(world, {static_cast<float>(engine::Application::screenWidth()),

@@ -198,7 +198,9 @@ void CameraControl::ThirdPerson(double now, float dt, float sdt, bool aiming) {
     horizontal = SmoothMouseLook::ClampAngle(look_->rotationX, -360, 360);
   }
   smoothedDistance = engine::Lerp(smoothedDistance, zoomDistance, engine::Clamp01(sdt * 9));
-  targetPos2 = camPos + kUp * (offsetAmt.y * 1.25f);
+  // The stance offset moves the whole orbit, its centre and the camera on it.
+  const float stance = stancePosAmt;
+  targetPos2 = camPos + kUp * (offsetAmt.y * 1.25f + stance);
   const Quaternion base = look_ ? look_->originalRotation : engine::Identity();
   camRotation = engine::Slerp(camRotation, base * engine::Euler(-vertical, horizontal, 0),
                               engine::Clamp01(sdt * 0.35f * 60 / ts));
@@ -245,7 +247,7 @@ void CameraControl::ThirdPerson(double now, float dt, float sdt, bool aiming) {
   // Never past the geometry the cast found: while zooming in, the eased
   // distance runs ahead of the one the cast was made for.
   if (targetDistance != 0) reach = std::min(reach, targetDistance + zoomDistance - rayTestPadding);
-  Vector3 at = camPos + direction * std::max(0.0f, reach) + kUp * offsetAmt.y;
+  Vector3 at = camPos + direction * std::max(0.0f, reach) + kUp * (offsetAmt.y + stance);
   // And never behind anything seen from the eyes: the orbit centre above the
   // head may itself be inside a low ceiling, where the cast finds nothing.
   engine::RaycastHit block;
@@ -286,6 +288,11 @@ void CameraControl::Update() {
     dampOrg = walker_->camDampSpeed > 0
                   ? engine::SmoothDamp(dampOrg, walker_->midPos, dampVel_, walker_->camDampSpeed, dt)
                   : walker_->midPos;
+    stancePos = walker_->crouched && walker_->moving ? offsetAmt.y * 0.5f
+                : walker_->prone                     ? offsetAmt.y * -0.7f
+                : walker_->swimming && aiming        ? offsetAmt.y * -0.3f
+                                                     : 0.0f;
+    stancePosAmt = engine::Lerp(stancePosAmt, stancePos, engine::Clamp01(dt * 4));
 
     Vector3 posAnim = anims_ ? anims_->camPosAnim : Vector3(0);
     if (const AimLink* aim = player->GetComponent<AimLink>()) {

@@ -40,6 +40,9 @@ class CameraControl : public engine::Component {
   double movingTime = -1;  // the last teleport
   engine::Vector3 targetPos{1, 1, 1}, tempLerpPos{1, 1, 1}, camPos{0, 0, 0};
   float dampOrg = 0;
+  // The orbit's height by posture: up while crouched and moving, down prone
+  // and while aiming in the water (a share of `offsetAmt.y`), eased.
+  float stancePos = 0, stancePosAmt = 0;
   engine::Vector3 CameraAnglesAnim{0, 0, 0};
   bool constantLooking = false;
 

@@ -1,6 +1,7 @@
 #pragma once
-// One footstep sound per step, chosen by the surface under the player: the
-// ground's tag, as the walker last saw it. Called by the walk animation's
+// One footstep sound per step, chosen by the surface under the player: on
+// the active terrain by the texture layer that covers the spot most, else by
+// the ground's tag, as the walker last saw it. Called by the walk animation's
 // events (FootstepSfx), not by other components.
 #include <memory>
 #include <string>
@@ -31,18 +32,29 @@ class Footsteps : public engine::Component {
       proneSteps;
   float defaultStepVol = 1, dirtStepVol = 1, woodStepVol = 1, metalStepVol = 1, stoneStepVol = 1, sandStepVol = 1,
         gravelStepVol = 1, grassStepVol = 1, waterSoundVol = 1, proneStepVol = 1;
+  // On a ladder: one of these a step, unless the ladder is a silent one.
+  Clips climbSounds;
+  float climbSoundVol = 1;
   // Landing sounds by surface; each replaces the walker's landing sound when set.
   std::shared_ptr<const engine::AudioClip> dirtLand, woodLand, metalLand, stoneLand, waterLand;
 
+  // The terrain layers that sound like each surface (-1: none).
+  int dirtTerrainIndex1 = -1, dirtTerrainIndex2 = -1, dirtTerrainIndex3 = -1, stoneTerrainIndex = -1,
+      grassTerrainIndex = -1, gravelTerrainIndex = -1, sandTerrainIndex = -1;
+
   std::string materialType;  // the ground's tag, written by the walker
+  bool onTerrain = false;    // the ground is the active terrain, written by the walker
 
   void Start() override;
   void FootstepSfx();
   // The surface the next step sounds on: "Water", "Prone", a ground tag the
-  // list knows, or "Default".
-  const char* Surface() const;
+  // list knows, or "Default". On the terrain, `layer` gets the dominant
+  // texture layer under the player (-1 off the terrain).
+  const char* Surface(int* layer = nullptr) const;
 
  private:
+  // A step on a ladder; false when the body is not climbing.
+  bool ClimbStep();
   engine::AudioSource* source_ = nullptr;
   FPSPlayer* player_ = nullptr;
   InputControl* input_ = nullptr;

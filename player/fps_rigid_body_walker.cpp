@@ -13,6 +13,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/terrain.h"
 #include "player/footsteps.h"
 #include "player/fps_player.h"
 #include "player/input_control.h"
@@ -243,7 +244,7 @@ void FPSRigidBodyWalker::Update() {
 
   if (allowCrouch) {
     if (input_->crouchHold && !swimming && !climbing) {
-      if (!crouchState_ && now > lastCrouchTime_ + crouchDelay) {
+      if (!crouchState && now > lastCrouchTime_ + crouchDelay) {
         if (!crouched && crouchRisen_) {
           if (!prone) {
             crouched = true;
@@ -261,10 +262,10 @@ void FPSRigidBodyWalker::Update() {
           crouched = false;
           lastCrouchTime_ = now;
         }
-        crouchState_ = true;
+        crouchState = true;
       }
     } else {
-      crouchState_ = false;
+      crouchState = false;
       if ((sprintActive || climbing || swimming) && Headroom(pos + kUp * 0.75f, standTop, r * 0.9f)) crouched = false;
     }
   }
@@ -322,11 +323,11 @@ void FPSRigidBodyWalker::Update() {
     if (now > jumpTimer_ + 0.1f) {
       PlayLanding();
       CameraTrigger("CamLand");
-      jumpBtn_ = false;
+      jumpBtn = false;
       jumpfxstate_ = true;
       jumping = false;
     }
-  } else if (allowJumping && input_->jumpPress && !AimBlocksJump() && jumpBtn_ && !crouched && !prone && !belowWater && canWaterJump &&
+  } else if (allowJumping && input_->jumpPress && !AimBlocksJump() && jumpBtn && !crouched && !prone && !belowWater && canWaterJump &&
              !climbing && now > landStartTime + antiBunnyHopFactor && (!rayTooSteep || inWater)) {
     jumpTimer_ = now;
     if (jumpfxstate_ && player_) {
@@ -339,7 +340,7 @@ void FPSRigidBodyWalker::Update() {
     body_->AddForce(kUp * std::sqrt(std::max(0.0f, -2 * jumpSpeed * g)), engine::ForceMode::VelocityChange);
     jumping = true;
   }
-  if (!input_->jumpHold && now > landStartTime + antiBunnyHopFactor) jumpBtn_ = true;
+  if (!input_->jumpHold && now > landStartTime + antiBunnyHopFactor) jumpBtn = true;
   TraceStance(before);
 }
 
@@ -461,7 +462,7 @@ void FPSRigidBodyWalker::Lean(float step, double now, float r) {
   (void)now;
 }
 
-void FPSRigidBodyWalker::WaterMotion(float, double, float r, const Vector3& p1, const Vector3& p2) {
+void FPSRigidBodyWalker::VerticalMotion(float r, const Vector3& p1, const Vector3& p2) {
   // Up and down by where the view points while moving forward.
   const float a = LookPitch();
   float vy = 0;
@@ -483,6 +484,16 @@ void FPSRigidBodyWalker::WaterMotion(float, double, float r, const Vector3& p1, 
   Vector3 v = body_->velocity();
   v.y = vy;
   body_->SetVelocity(v);
+}
+
+float FPSRigidBodyWalker::ClimbChange() const {
+  // Moving, the look's speed again on top of the one just set: on a ladder
+  // the body climbs at twice that. Without moving, jump climbs and crouch
+  // descends at three quarters of the climbing speed.
+  if (input_->moveY > 0.1f) return verticalSpeedAmt;
+  if (input_->jumpHold) return climbSpeed * 0.75f;
+  if (input_->crouchHold) return -climbSpeed * 0.75f;
+  return 0;
 }
 
 void FPSRigidBodyWalker::Breath(double now) {
@@ -544,11 +555,12 @@ void FPSRigidBodyWalker::FixedUpdate() {
                      Physics::CapsuleCast(sweepBase, sweepHeight, r * 0.45f, checkDirection_, wall, capsuleCastDist,
                                           clipMask, kIgnore);
     const bool blocked = hit && !wall.rigidbody && (grounded || now < airTime + 0.5);
+    // On a ladder the way ahead is the ladder itself: the input passes.
     if (blocked && !climbing) {
       // A wall ahead: only backing away passes.
       inputY = moveY < -dz ? moveY : 0;
       InputYLerpSpeed_ = 128;
-    } else if (!sprintActive || hit) {
+    } else if (!sprintActive || (hit && !climbing)) {
       inputY = std::fabs(moveY) > dz ? moveY : 0;
       InputYLerpSpeed_ = swimming ? 3 : InputLerpSpeed;
     } else if (forwardSprintOnly) {
@@ -582,6 +594,12 @@ void FPSRigidBodyWalker::FixedUpdate() {
       falling = true;
       fallStartLevel = pos.y;
     }
+    // A ladder caught in mid-air holds the body: a fall counts from where it
+    // lets go, not from where the body first left the ground.
+    if (climbing) {
+      fallStartLevel = pos.y;
+      fallingDistance = 0;
+    }
   } else {
     if (!crouched) {
       const float stepDist = radius * 1.6f;
@@ -610,13 +628,18 @@ void FPSRigidBodyWalker::FixedUpdate() {
     if (falling) {
       fallingDistance = 0;
       landStartTime = now;
-      const float d = fallStartLevel - pos.y;
+      // The fall ends where the body comes to stand on the ground the probe
+      // found. The body itself is read one step after that probe, by then up
+      // to a step's travel (0.35 m after 8 m) above or inside the floor, which
+      // made the same drop count longer or shorter by the step's timing.
+      const float landLevel = groundFound_ ? groundLevel_ : pos.y;
+      const float d = fallStartLevel - landLevel;
       if (d > 2) {
         PlayLanding();
         CameraTrigger("CamLand");
       }
       float damage = 0;
-      if (fallStartLevel - fallDamageThreshold > pos.y && !inWater) {
+      if (fallStartLevel - fallDamageThreshold > landLevel && !inWater) {
         const float before = player_ ? player_->hitPoints : 0;
         CalculateFallingDamage(d);
         damage = player_ ? before - player_->hitPoints : 0;
@@ -654,7 +677,7 @@ void FPSRigidBodyWalker::FixedUpdate() {
   {
     const Vector3 p1 = pos;
     const Vector3 p2 = pos + kUp * (capsule_->height * (prone ? 0.4f : 0.45f));
-    if ((climbing || swimming) && !jumping) WaterMotion(step, now, r, p1, p2);
+    if ((climbing || swimming) && !jumping) VerticalMotion(r, p1, p2);
   }
   if (!(player_ && player_->invulnerable)) Breath(now);
 
@@ -662,12 +685,17 @@ void FPSRigidBodyWalker::FixedUpdate() {
   {
     const Vector3 p1 = pos;
     RaycastHit ground;
-    if (Physics::CapsuleCast(p1, p1 + kUp * (radius * 0.8f), r * 0.9f, -kUp, ground, capsuleCastHeight_ * 1.2f,
-                             clipMask, kIgnore)) {
+    groundFound_ = Physics::CapsuleCast(p1, p1 + kUp * (radius * 0.8f), r * 0.9f, -kUp, ground,
+                                        capsuleCastHeight_ * 1.2f, clipMask, kIgnore);
+    if (groundFound_) {
       grounded = true;
+      // Where the body's middle sits once its feet rest on that ground.
+      groundLevel_ = ground.point.y + (pos.y - CapsuleBottom());
       if (footsteps_ && ground.collider) {
         const std::string& tag = ground.collider->gameObject().tag;
         footsteps_->materialType = tag;
+        const engine::Terrain* terrain = engine::Terrain::Active(world());
+        footsteps_->onTerrain = terrain && terrain->IsTerrainCollider(ground.collider);
         if (!inWater && !swimming) {
           const Footsteps& f = *footsteps_;
           const auto& clip = climbing ? f.dirtLand
@@ -709,7 +737,7 @@ void FPSRigidBodyWalker::FixedUpdate() {
       const float lim = static_cast<float>(maxVelocityChange);
       change.x = engine::Clamp(change.x, -lim, lim);
       change.z = engine::Clamp(change.z, -lim, lim);
-      change.y = 0;
+      change.y = climbing ? ClimbChange() : 0;
       body_->AddForce(change, engine::ForceMode::VelocityChange);
     }
   }

@@ -106,7 +106,10 @@ class FPSRigidBodyWalker : public engine::Component {
   bool jumping = false;
   bool falling = false;
   bool swimming = false;
+  // Written by the ladders and climbable ledges: the body is on one (gravity
+  // off, up and down by the look), and whether its steps stay silent.
   bool climbing = false;
+  bool noClimbingSfx = false;
   bool inWater = false;
   bool belowWater = false;
   bool canWaterJump = true;
@@ -116,9 +119,9 @@ class FPSRigidBodyWalker : public engine::Component {
   bool playerParented = false;
   bool staminaDepleted = false;
   float midPos = 0.9f;  // camera height target
-  bool lowerGunForClimb = false;  // a hidden weapon is held low instead
-  bool lowerGunForSwim = false;   // weapons cannot fire while swimming
-  bool lowerGunForHold = true;    // the weapon is put away while carrying an object
+  bool lowerGunForClimb = true;  // the weapon is put away and held low while climbing
+  bool lowerGunForSwim = true;   // and while the head is under water (no shots there)
+  bool lowerGunForHold = true;   // and while carrying an object
   float camDampSpeed = 0;
   float leanPos = 0;
   float leanAmt = 0;
@@ -142,6 +145,10 @@ class FPSRigidBodyWalker : public engine::Component {
   float verticalSpeedAmt = 4;
   bool landState = false;  // the landing sound has played for this landing
   double landStartTime = 0;
+  // One-press latches, also written by the ladders: jump must be let go
+  // between jumps (cleared on leaving a ladder), crouch is handled once a press.
+  bool jumpBtn = true;
+  bool crouchState = false;
   double lastStepTime = -64;
   double airTime = 0;
 
@@ -167,7 +174,10 @@ class FPSRigidBodyWalker : public engine::Component {
   void TraceStance(const char* before) const;
   void SprintState(float step, double now);
   void Lean(float step, double now, float r);
-  void WaterMotion(float step, double now, float r, const engine::Vector3& p1, const engine::Vector3& p2);
+  // Up and down on a ladder or in water, by where the view points.
+  void VerticalMotion(float r, const engine::Vector3& p1, const engine::Vector3& p2);
+  // The climb's own vertical velocity change: by the look while moving, else by jump or crouch held.
+  float ClimbChange() const;
   void Breath(double now);
   void PlayLanding();
   // Raises `trigger` on the camera object's animator, at normal speed.
@@ -203,14 +213,16 @@ class FPSRigidBodyWalker : public engine::Component {
   double sprintStart_ = -2, sprintEnd_ = 0, sprintStopTime_ = 0;
   engine::Vector3 moveDirection_{0, 0, 0};
   engine::Vector3 checkDirection_{0, 0, 0};
-  bool crouchState_ = false, proneState_ = false, crouchRisen_ = true, proneRisen_ = true;
-  bool jumpBtn_ = true, jumpfxstate_ = true, airTimeState_ = false;
+  bool proneState_ = false, crouchRisen_ = true, proneRisen_ = true;
+  bool jumpfxstate_ = true, airTimeState_ = false;
   bool sprintStartState_ = false, sprintEndState_ = true, sprintStopState_ = true, breathFxState_ = false;
   bool reloadPressed_ = false;  // a reload press not yet seen by a physics step
   bool reloadThisStep_ = false;
   bool hideState_ = false;  // the weapon was put away this episode
   bool frictionState_ = false, parentState_ = false;
   bool tracedSprint_ = false;
+  bool groundFound_ = false;  // the last ground probe hit
+  float groundLevel_ = 0;     // the body's height standing on what it hit
   engine::Ref<engine::Transform> ride_;  // the platform ridden
   engine::Vector3 rideLast_{0, 0, 0}, rideVelocity_{0, 0, 0};
 };

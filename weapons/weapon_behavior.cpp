@@ -497,6 +497,7 @@ void WeaponBehavior::ReadinessRule(double now) {
     if (inventory_) {
       inventory_->pullGrenadeState = false;
       inventory_->offhandThrowActive = false;
+      inventory_->grenadeThrownState = false;
     }
     if (ps_.lowerGunForClimb) {
       if (ironsights_) ironsights_->climbMove = meleeSwingDelay == 0 ? -0.4f : -1.4f;

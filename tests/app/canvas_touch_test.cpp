@@ -166,6 +166,46 @@ TEST_F(CanvasTouch, TouchControlsFollowThePressAndTheDrag) {
   EXPECT_EQ(joystick->value(), Vector2(0, 0));
 }
 
+TEST_F(CanvasTouch, ALockedCursorIsNoFingerButAPressAlreadyHeldStillEndsOnTheScreen) {
+  GameObject* fire = Widget(canvas, "Fire", {1, 0}, {1, 0}, {300, 300});  // x 1080-1280, y 520-720
+  auto* button = fire->AddComponent<TouchButton>();
+  button->control = "Fire";
+  GameObject* stick = Widget(canvas, "Stick", {0, 0}, {0, 0}, {300, 300});  // x 0-200, y 520-720
+  auto* joystick = stick->AddComponent<TouchJoystick>();
+  joystick->control = "Look Stick";
+  joystick->radius = 100;
+  Draw(k720p);
+
+  // Locked for mouse look: the hidden pointer lies over the controls, and
+  // the press, the drag and the release are the game's.
+  view.SetPointerLocked(true);
+  EXPECT_FALSE(view.PointerDown({1180, 620}));
+  EXPECT_FALSE(button->pressed());
+  EXPECT_FALSE(view.PointerMove({1100, 600}));
+  EXPECT_FALSE(view.PointerUp({1100, 600}));
+  EXPECT_FALSE(view.PointerDown({100, 620}));
+  EXPECT_FALSE(view.PointerMove({160, 580}));
+  EXPECT_EQ(joystick->value(), Vector2(0, 0));
+  EXPECT_FALSE(view.PointerUp({160, 580}));
+
+  // A drag that began while the cursor was free keeps the stick until its
+  // release, which lets the stick go.
+  view.SetPointerLocked(false);
+  EXPECT_TRUE(view.PointerDown({100, 620}));
+  view.SetPointerLocked(true);
+  EXPECT_TRUE(view.PointerMove({160, 580}));
+  EXPECT_NEAR(joystick->value().x, 0.6f, 1e-4);
+  EXPECT_TRUE(view.PointerUp({160, 580}));
+  EXPECT_EQ(joystick->value(), Vector2(0, 0));
+  EXPECT_FALSE(view.PointerDown({1180, 620}));
+
+  // Free again: the same press is a touch.
+  view.SetPointerLocked(false);
+  EXPECT_TRUE(view.PointerDown({1180, 620}));
+  EXPECT_TRUE(button->pressed());
+  EXPECT_TRUE(view.PointerUp({1180, 620}));
+}
+
 TEST_F(CanvasTouch, AWidgetDestroyedWhileHeldIsLetGo) {
   int clicks = 0;
   Button* b = AddButton(canvas, "Play", {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 150}, &clicks);

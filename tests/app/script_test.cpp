@@ -69,6 +69,11 @@ TEST(Script, MalformedLinesAreReportedWithTheirLineNumber) {
       {"at 1e400 quit\n", "s.txt:1: bad time \"1e400\""},
       {"at nan quit\n", "s.txt:1: bad time \"nan\""},
       {"at 1 gui\n", "s.txt:1: gui needs the label of an immediate-mode button"},
+      {"at 1 pad thumb 1\n", "s.txt:1: unknown pad control \"thumb\""},
+      {"at 1 pad a 1\n", "s.txt:1: pad button \"a\" needs down or up"},
+      {"at 1 pad lefty 1.5\n", "s.txt:1: bad pad value \"1.5\""},
+      {"at 1 pad lefty up\n", "s.txt:1: bad pad value \"up\""},
+      {"at 1 pad lefty\n", "s.txt:1: pad needs a control and a value (down or up for a button)"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -141,4 +146,37 @@ TEST(Script, DispatchFeedsInputClicksButtonsAndSendsMessages) {
   EXPECT_FALSE(button->Click());
   w.Frame(0.05f);
   EXPECT_TRUE(player.quitRequested());
+}
+
+TEST(Script, PadLinesFeedThePadSourcesOrGoToTheWindowsPad) {
+  ASSERT_TRUE(engine::Input::LoadBindings(ZORN_SOURCE_DIR "/assets/input/bindings.json"));
+  std::string error;
+  const auto script = ParseScript("at 0 pad lefty -0.5\nat 0 pad a down\nat 0.1 pad a up\n", "s", error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_TRUE(script->UsesPad());
+  EXPECT_FALSE(ParseScript("at 0 press Fire\n", "s", error)->UsesPad());
+  {
+    // Headless: straight into the kit, y up as the bindings have it.
+    engine::World w;
+    ScriptPlayer player(w, *script);
+    w.AddFrameHook([&] { player.Dispatch(w.time().unscaledTime); });
+    w.Frame(0.05f);
+    EXPECT_FLOAT_EQ(engine::Input::GetAxisRaw("Joystick Move Y"), -0.5f);
+    EXPECT_TRUE(engine::Input::GetButtonDown("Jump"));
+    w.Frame(0.05f);
+    w.Frame(0.05f);
+    EXPECT_FALSE(engine::Input::GetButton("Jump"));
+  }
+  engine::Input::ReleaseDevice("pad");
+  {
+    // In a window: to the pad, and nothing reaches the kit on the way.
+    engine::World w;
+    ScriptPlayer player(w, *script);
+    std::vector<std::pair<std::string, float>> sent;
+    player.SetPadSink([&](const std::string& control, float value) { sent.emplace_back(control, value); });
+    w.AddFrameHook([&] { player.Dispatch(w.time().unscaledTime); });
+    for (int i = 0; i < 3; ++i) w.Frame(0.05f);
+    EXPECT_EQ(sent, (std::vector<std::pair<std::string, float>>{{"lefty", -0.5f}, {"a", 1.0f}, {"a", 0.0f}}));
+    EXPECT_EQ(engine::Input::GetAxisRaw("Joystick Move Y"), 0);
+  }
 }

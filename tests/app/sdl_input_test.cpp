@@ -8,6 +8,7 @@
 #include "app/sdl_input.h"
 #include "engine/core/world.h"
 #include "engine/input/bindings.h"
+#include "engine/input/cursor.h"
 #include "engine/input/input.h"
 
 using namespace engine;
@@ -134,6 +135,25 @@ TEST_F(SdlInput, KeyRepeatsAreNoNewPresses) {
   EXPECT_FALSE(Input::GetButtonDown("Jump"));
   Feed({Key(SDL_SCANCODE_SPACE, false), Key(SDL_SCANCODE_SPACE, true, true)});
   EXPECT_TRUE(Input::GetButtonUp("Jump")) << "a stray repeat after the release holds nothing";
+}
+
+TEST_F(SdlInput, OnAPhoneTheMouseIsAFingerAndOnlyTheScreenTakesIt) {
+  Cursor::SetLockingAllowed(false);
+  // Over the 3D view a finger neither looks, fires nor scrolls; keys and pads still count.
+  Feed({Motion(40, -10), Mouse(SDL_BUTTON_LEFT, true), Wheel(2, false), Key(SDL_SCANCODE_SPACE, true),
+        PadButton(SDL_CONTROLLER_BUTTON_B, true)});
+  EXPECT_EQ(Input::GetAxisRaw("Mouse X"), 0);
+  EXPECT_EQ(Input::GetAxisRaw("Mouse Y"), 0);
+  EXPECT_FALSE(Input::GetButton("Fire"));
+  EXPECT_EQ(Input::GetAxisRaw("Mouse Scroll Wheel"), 0);
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  EXPECT_TRUE(Input::GetButtonDown("Crouch"));
+  // On the desktop the same events are the mouse's.
+  Cursor::SetLockingAllowed(true);
+  Feed({Motion(40, -10), Mouse(SDL_BUTTON_LEFT, true)});
+  EXPECT_EQ(Input::GetAxisRaw("Mouse X"), 4.0f);
+  EXPECT_EQ(Input::GetAxisRaw("Mouse Y"), 1.0f);
+  EXPECT_TRUE(Input::GetButtonDown("Fire"));
 }
 
 TEST_F(SdlInput, LosingFocusOrThePadLetsGo) {

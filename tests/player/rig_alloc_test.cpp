@@ -12,18 +12,25 @@
 
 namespace {
 
-// First person, and the orbit with its line-of-sight casts.
-class RigFrames : public zorn_test::WalkerCourse, public ::testing::WithParamInterface<bool> {};
+struct RigCase {
+  const char* name;
+  const char* start;
+  bool orbit;    // the orbit view with its line-of-sight casts
+  bool terrain;  // each step looks up the terrain's layer under the body
+};
+
+class RigFrames : public zorn_test::WalkerCourse, public ::testing::WithParamInterface<RigCase> {};
 
 TEST_P(RigFrames, WalkingTurningAndFootstepsAllocateNothingOnceSettled) {
   const alloccount::CountLibraryAllocations libraryHooks;
   auto* steps = w.Find("Players/PlayerRig/Camera Object")->GetComponent<game::Footsteps>();
   ASSERT_TRUE(steps);
   w.Find("Players/PlayerRig/Camera Object/Main Camera")->GetComponent<game::CameraControl>()->thirdPersonActive =
-      GetParam();
-  // Round and round the open field: moving, strafing and turning, with a
-  // footstep every few frames as the walk animation would call it.
-  Play("at 0 send Course StartAt \"Open Field\"\nat 0.2 axis Joystick Move Y 1\nat 0.2 axis Joystick Move X 0.5\n",
+      GetParam().orbit;
+  // Round and round: moving, strafing and turning, with a footstep every
+  // few frames as the walk animation would call it.
+  Play(std::string("at 0 send Course StartAt \"") + GetParam().start +
+           "\"\nat 0.2 axis Joystick Move Y 1\nat 0.2 axis Joystick Move X 0.5\n",
        2.0f, [&] { steps->FootstepSfx(); });
   engine::Input::SetAxis("Mouse X", 0.5f);
   engine::Input::SetAxis("Mouse Y", 0.1f);
@@ -39,9 +46,13 @@ TEST_P(RigFrames, WalkingTurningAndFootstepsAllocateNothingOnceSettled) {
   EXPECT_EQ(n, 0);
   EXPECT_GT(walker->speed, 3.9f) << "it really walked";
   EXPECT_TRUE(walker->grounded);
+  EXPECT_EQ(steps->onTerrain, GetParam().terrain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, RigFrames, ::testing::Values(false, true),
-                         [](const auto& info) { return std::string(info.param ? "Orbit" : "FirstPerson"); });
+INSTANTIATE_TEST_SUITE_P(Player, RigFrames,
+                         ::testing::Values(RigCase{"FirstPerson", "Open Field", false, false},
+                                           RigCase{"Orbit", "Open Field", true, false},
+                                           RigCase{"OnTheTerrain", "Terrain Grass", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

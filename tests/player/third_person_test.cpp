@@ -88,9 +88,47 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"Joystick Move Y\" 0\nat 3 axis \"Mouse Y\" -1\nat 3.5 axis \"Mouse Y\" 0\n"
                   "at 3.5 axis \"Mouse X\" 2\nat 5.5 axis \"Mouse X\" 0\n",
                   5.0f, 1.0f},
+        // Prone under the low ceiling, the orbit lowered with the body, then looking down and round.
+        OrbitCase{"ProneUnderTheLowCeiling", "Before Ceiling",
+                  "at 1 press Prone\nat 1.1 release Prone\nat 1.5 axis \"Joystick Move Y\" 1\nat 5.5 axis "
+                  "\"Joystick Move Y\" 0\nat 5.5 axis \"Mouse Y\" -1\nat 5.8 axis \"Mouse Y\" 0\n"
+                  "at 5.8 axis \"Mouse X\" 2\nat 6.4 axis \"Mouse X\" 0\n",
+                  5.0f, 2.0f},
         // Down the steep slope and over the step, the view following the walk.
         OrbitCase{"WalkingTheObstacles", "Before Step",
                   "at 1 axis \"Joystick Move Y\" 1\nat 2 axis \"Mouse X\" 1\nat 3 axis \"Mouse X\" 0\n", 3.0f, 99}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StanceCase {
+  const char* name;
+  const char* start;
+  const char* posture;  // script lines after the switch at 0.3 s
+  float share;          // of the orbit's height offset the posture adds
+};
+
+class OrbitStance : public ThirdPerson, public ::testing::WithParamInterface<StanceCase> {};
+
+TEST_P(OrbitStance, ThePostureRaisesOrLowersTheWholeOrbit) {
+  const StanceCase& c = GetParam();
+  Play(std::string("at 0 send Course StartAt \"") + c.start + "\"\n" + Tap(0.3f) + c.posture, 3.5f);
+  ASSERT_TRUE(control->thirdPersonActive);
+  const float up = control->offset.y;
+  ASSERT_GT(up, 0.0f);
+  EXPECT_NEAR(control->stancePosAmt, up * c.share, 0.01f);
+  // The centre of the orbit and the camera on it (the view is level) both move by it.
+  EXPECT_NEAR(control->targetPos2.y - control->camPos.y, up * (1.25f + c.share), 0.01f);
+  EXPECT_NEAR(cam->transform().position().y - control->camPos.y, up * (1 + c.share), 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Camera, OrbitStance,
+    ::testing::Values(StanceCase{"Standing", "Open Field", "", 0},
+                      StanceCase{"CrouchedStill", "Open Field", "at 0.5 press Crouch\nat 0.6 release Crouch\n", 0},
+                      StanceCase{"CrouchedWalking", "Open Field",
+                                 "at 0.5 press Crouch\nat 0.6 release Crouch\nat 1 axis \"Joystick Move Y\" 1\n", 0.5f},
+                      StanceCase{"Prone", "Open Field", "at 1 press Prone\nat 1.1 release Prone\n", -0.7f},
+                      StanceCase{"Swimming", "Pool Bottom", "", 0},
+                      StanceCase{"SwimmingAiming", "Pool Bottom", "at 1 press Zoom\n", -0.3f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ThirdPerson, ATapSwapsViewsAndAHoldOrbitsWithoutTurningTheBody) {

@@ -211,8 +211,8 @@ TEST_P(Falls, FallDamageIsTwicePerMetreFallenAboveFiveAndAHalf) {
   for (size_t i = 0; i + 1 < landed.size(); ++i) EXPECT_LT(landed[i]["fall"].get<float>(), 0.5f) << "settling on the spot";
   const float fall = landed.back()["fall"].get<float>();
   const float damage = landed.back()["damage"].get<float>();
-  // The ground probe reaches a little below the feet: the fall counts from
-  // just after the edge to just before the ground.
+  // The fall counts from where the ground probe loses the tower's edge, the
+  // body already rolling over it, down to the ground.
   EXPECT_GT(fall, c.drop - 0.5f);
   EXPECT_LE(fall, c.drop);
   EXPECT_FLOAT_EQ(damage, c.hurt ? 2 * fall : 0.0f);
@@ -226,6 +226,35 @@ INSTANTIATE_TEST_SUITE_P(Walker, Falls,
                                            // Into the pool the fall ends as the body floats, its middle near the
                                            // surface 2.5 m up: some 6.5 m below its middle on the tower.
                                            FallCase{"EightIntoWater", "Tower Pool", 6.8f, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DropCase {
+  const char* name;
+  const char* start;  // at rest in the open, this far above standing height
+  float fall;
+  float damage;
+};
+
+class Drops : public WalkerCourse, public ::testing::WithParamInterface<DropCase> {};
+
+// From rest in the open the fall is the whole drop to where the body stands,
+// whatever the physics step's timing, and the threshold is a strict bound.
+TEST_P(Drops, AFallFromRestCountsTheWholeDropAndHurtsOnlyPastTheLimit) {
+  const DropCase& c = GetParam();
+  Play(std::string("at 0 send Course StartAt \"") + c.start + "\"\n", 2.0f);
+  const auto landed = Lines("landed");
+  ASSERT_FALSE(landed.empty());
+  EXPECT_NEAR(landed.back()["fall"].get<float>(), c.fall, 0.03f);
+  EXPECT_NEAR(landed.back()["damage"].get<float>(), c.damage, 0.1f);
+  EXPECT_EQ(landed.back()["damage"].get<float>() > 0, c.damage > 0);
+  EXPECT_NEAR(player->GetComponent<game::FPSPlayer>()->hitPoints, 100 - c.damage, 0.1f);
+  EXPECT_NEAR(Pos().y, 1.0f, 0.05f) << "standing on the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walker, Drops,
+                         ::testing::Values(DropCase{"Eight", "Drop Eight", 8, 16},
+                                           DropCase{"FiveAndAHalf", "Drop Five And A Half", 5.5f, 0},
+                                           DropCase{"ACentimetreMore", "Drop Just Over", 5.51f, 11.02f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
