@@ -58,6 +58,17 @@ class CanvasTouch : public ::testing::Test {
     b->onClick.AddListener([clicks] { ++*clicks; });
     return b;
   }
+  // A fire button in the bottom right corner (x 1080-1280, y 520-720 at
+  // 720p) and a move stick in the bottom left (x 0-200), drawn at 720p.
+  std::pair<TouchButton*, TouchJoystick*> AddFireAndStick() {
+    auto* button = Widget(canvas, "Fire", {1, 0}, {1, 0}, {300, 300})->AddComponent<TouchButton>();
+    button->control = "Fire";
+    auto* joystick = Widget(canvas, "Stick", {0, 0}, {0, 0}, {300, 300})->AddComponent<TouchJoystick>();
+    joystick->control = "Move Stick";
+    joystick->radius = 100;
+    Draw({1280, 720});
+    return {button, joystick};
+  }
   // One drawn frame at a window size (points).
   void Draw(Vector2 screen) {
     ImGuiIO& io = ImGui::GetIO();
@@ -141,14 +152,7 @@ TEST_F(CanvasTouch, TheHigherSortingOrderIsOnTop) {
 }
 
 TEST_F(CanvasTouch, TouchControlsFollowThePressAndTheDrag) {
-  GameObject* fire = Widget(canvas, "Fire", {1, 0}, {1, 0}, {300, 300});  // x 1080-1280, y 520-720
-  auto* button = fire->AddComponent<TouchButton>();
-  button->control = "Fire";
-  GameObject* stick = Widget(canvas, "Stick", {0, 0}, {0, 0}, {300, 300});  // x 0-200, y 520-720
-  auto* joystick = stick->AddComponent<TouchJoystick>();
-  joystick->control = "Move Stick";
-  joystick->radius = 100;
-  Draw(k720p);
+  auto [button, joystick] = AddFireAndStick();
 
   EXPECT_TRUE(view.PointerDown({1180, 620}));
   EXPECT_TRUE(button->pressed());
@@ -167,14 +171,7 @@ TEST_F(CanvasTouch, TouchControlsFollowThePressAndTheDrag) {
 }
 
 TEST_F(CanvasTouch, ALockedCursorIsNoFingerButAPressAlreadyHeldStillEndsOnTheScreen) {
-  GameObject* fire = Widget(canvas, "Fire", {1, 0}, {1, 0}, {300, 300});  // x 1080-1280, y 520-720
-  auto* button = fire->AddComponent<TouchButton>();
-  button->control = "Fire";
-  GameObject* stick = Widget(canvas, "Stick", {0, 0}, {0, 0}, {300, 300});  // x 0-200, y 520-720
-  auto* joystick = stick->AddComponent<TouchJoystick>();
-  joystick->control = "Look Stick";
-  joystick->radius = 100;
-  Draw(k720p);
+  auto [button, joystick] = AddFireAndStick();
 
   // Locked for mouse look: the hidden pointer lies over the controls, and
   // the press, the drag and the release are the game's.

@@ -71,7 +71,7 @@ class CourseInWindow : public ::testing::Test {
 };
 
 TEST_F(CourseInWindow, KeysWalkSprintJumpAndCrouchAsBound) {
-  Open();
+  ASSERT_NO_FATAL_FAILURE(Open());
   const Line start = Pose();
 
   // W walks forward; Left Shift sprints.
@@ -115,7 +115,7 @@ TEST_F(CourseInWindow, KeysWalkSprintJumpAndCrouchAsBound) {
 }
 
 TEST_F(CourseInWindow, TheLockedMouseTurnsTheViewPastTheScreenEdgeAndItsLeftButtonFires) {
-  Open();
+  ASSERT_NO_FATAL_FAILURE(Open());
   // Right by small moves, as a hand moves a mouse. (Moves come apart in
   // time: SDL takes two equal raw motions in the same millisecond for one
   // event seen twice.)
@@ -164,7 +164,7 @@ TEST_F(CourseInWindow, TheLockedMouseTurnsTheViewPastTheScreenEdgeAndItsLeftButt
 TEST_F(CourseInWindow, AGamePadWalksSprintsJumpsCrouchesTurnsAndFires) {
   // The pad as SDL reports it, moved by the run script: each step at its
   // time, what it led to read from the trace after the run.
-  Open(
+  ASSERT_NO_FATAL_FAILURE(Open(
       "at 0.5 pad lefty 1\n"
       "at 1.5 pad leftstick down\n"
       "at 1.6 pad leftstick up\n"
@@ -177,7 +177,7 @@ TEST_F(CourseInWindow, AGamePadWalksSprintsJumpsCrouchesTurnsAndFires) {
       "at 5.8 pad rightx 0\n"
       "at 6.0 pad righttrigger 1\n"
       "at 6.2 pad righttrigger 0\n"
-      "at 6.6 quit\n");
+      "at 6.6 quit\n"));
   ASSERT_EQ(game->WaitForEnd(60), 0) << "the script's quit ends the run\n" << game->Log();
   const std::vector<Line>& lines = game->Lines();
   auto scriptLine = [&](int line) {
@@ -222,7 +222,7 @@ TEST_F(CourseInWindow, AGamePadWalksSprintsJumpsCrouchesTurnsAndFires) {
 }
 
 TEST_F(CourseInWindow, OnAPhoneTheMouseIsAFingerOnTheOnScreenControls) {
-  Open("", {"--platform", "Android"});
+  ASSERT_NO_FATAL_FAILURE(Open("", {"--platform", "Android"}));
   int stickX = 0, stickY = 0, jumpX = 0, jumpY = 0;
   ASSERT_TRUE(windowtest::WidgetCentre("MovementCourse", "Canvas/Controls/Move Stick", game->width(), game->height(),
                                        stickX, stickY));

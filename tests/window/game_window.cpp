@@ -32,6 +32,11 @@ using Clock = std::chrono::steady_clock;
 
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(15)); }
 
+// Windows of runs that are ending vanish while the tree is searched: a
+// request on one fails, which is no reason to end the test program (what
+// Xlib's own handler does).
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 // The top-level window whose _NET_WM_PID is `pid`, searched from `root` down.
 Window WindowOf(Display* d, Window root, pid_t pid, int depth = 0) {
   const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
@@ -97,6 +102,7 @@ GameWindow::GameWindow(const std::string& scene, const std::string& script, cons
     execv(cargv[0], cargv.data());
     _exit(127);
   }
+  XSetErrorHandler(&IgnoreXError);
   display_ = XOpenDisplay(nullptr);
 }
 
