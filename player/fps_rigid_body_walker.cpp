@@ -584,6 +584,16 @@ void FPSRigidBodyWalker::FixedUpdate() {
     landStartTime = now;
     engine::trace::Emit(kinds::Landed, {{"fall", fallStartLevel - pos.y}, {"damage", 0}, {"water", true}});
   }
+  if (climbing && !grounded) {
+    // A ladder caught in mid-air holds the body as the ground does, as one
+    // climbed from the ground does: the jump ends, the sprint ends, and the
+    // fall is over without a landing (it counts again from where the body
+    // lets go). Left airborne, a jump carried on up the ladder at take-off
+    // speed with gravity off, and reaching the ground dealt the whole fall.
+    grounded = true;
+    falling = false;
+    fallingDistance = 0;
+  }
   if (!grounded && !swimming) {
     if (airTimeState_) {
       airTime = now;
@@ -593,12 +603,6 @@ void FPSRigidBodyWalker::FixedUpdate() {
     if (!falling) {
       falling = true;
       fallStartLevel = pos.y;
-    }
-    // A ladder caught in mid-air holds the body: a fall counts from where it
-    // lets go, not from where the body first left the ground.
-    if (climbing) {
-      fallStartLevel = pos.y;
-      fallingDistance = 0;
     }
   } else {
     if (!crouched) {

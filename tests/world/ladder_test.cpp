@@ -11,10 +11,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/core/trace.h"
 #include "player/course_fixture.h"
 #include "player/footsteps.h"
 #include "player/fps_player.h"
 #include "player/smooth_mouse_look.h"
+#include "support/alloc_count.h"
 #include "weapons/ironsights.h"
 #include "weapons/player_weapons.h"
 #include "weapons/weapon_behavior.h"
@@ -145,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "at 0.5 axis Joystick Move Y -1\nat 1.1 axis Joystick Move Y 0\n"
                     "at 1.3 press Crouch\nat 5.0 release Crouch\n",
                     false},
-        // Caught high up in mid-air, then down looking down while pushing on.
+        // Caught 6.5 m up in mid-air, then down looking down while pushing on:
+        // the ladder ends the fall, so the ground below deals nothing.
         DescentCase{"LookingDownFromHighUp", "On Ladder",
                     "at 0.5 axis Mouse Y -1\nat 0.8 axis Mouse Y 0\n"
                     "at 1.0 axis Joystick Move Y 1\nat 5.5 axis Joystick Move Y 0\n",
@@ -171,6 +174,36 @@ TEST_F(LadderCourse, WithoutMovingJumpClimbsAndCrouchDescendsAndNothingFalls) {
   EXPECT_EQ(walker->StanceName(), std::string("stand")) << "crouch held on a ladder does not crouch";
   EXPECT_NEAR(Pos().y, 4.5f, 0.05f) << "up and down by the same way";
   EXPECT_TRUE(Lines("landed").empty());
+}
+
+TEST_F(LadderCourse, ARunningJumpOntoTheLadderIsCaughtAndTheBodyHoldsWhereTheStickIsLetGo) {
+  float caughtY = 0, heldY = 0;
+  std::vector<float> vy;
+  Play(
+      "at 0 send Course StartAt \"Ladder Run-Up\"\n"
+      "at 0.5 axis Joystick Move Y 1\nat 0.6 press Sprint\nat 0.8 release Sprint\n"
+      "at 1.55 press Jump\nat 1.65 release Jump\n"
+      "at 1.9 axis Joystick Move Y 0\n",
+      3.0f, [&] {
+        const double t = engine::Time::unscaledTime();
+        if (std::fabs(t - 2.2) < 0.009) caughtY = Pos().y;
+        if (t > 2.2) vy.push_back(body->velocity().y);
+        heldY = Pos().y;
+      });
+  const auto on = ClimbTimes(true);
+  ASSERT_EQ(on.size(), 1u);
+  EXPECT_GT(on[0], 1.55) << "caught in the air";
+  // The jump and the sprint end on the ladder, as on the ground.
+  const auto sprint = Lines("sprint");
+  ASSERT_EQ(sprint.size(), 2u);
+  EXPECT_TRUE(sprint[0]["active"].get<bool>());
+  EXPECT_FALSE(sprint[1]["active"].get<bool>());
+  EXPECT_LE(sprint[1]["t"].get<double>(), on[0] + 0.05);
+  EXPECT_FALSE(walker->jumping);
+  for (float v : vy) EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(heldY, caughtY);
+  EXPECT_LT(heldY, 3.0f) << "not carried up the ladder at take-off speed";
+  ExpectNoHarm();
 }
 
 TEST_F(LadderCourse, AJumpPressJustOffTheLadderIsRefusedUntilReleasedAndTheLandingIsOver) {
@@ -226,6 +259,26 @@ TEST_F(LadderCourse, TheWeaponIsPutAwayOnTheLadderAndComesBackOffIt) {
   const auto shots = Lines("weapon_shot");
   ASSERT_EQ(shots.size(), 1u) << "the press on the ladder fires nothing";
   EXPECT_GT(shots[0]["t"].get<double>(), off[0]);
+}
+
+TEST_F(LadderCourse, ASteadyClimbWithItsStepsAllocatesNothing) {
+  const alloccount::CountLibraryAllocations libraryHooks;
+  auto* steps = w.Find("Players/PlayerRig/Camera Object")->GetComponent<game::Footsteps>();
+  // Settled once the course's platform has set off (its first move grows the
+  // physics world's write-back list).
+  Play("at 0 send Course StartAt \"Ladder Middle\"\nat 0.2 axis Joystick Move Y 1\n", 2.5f,
+       [&] { steps->FootstepSfx(); });
+  int frame = 0;
+  // Measured untraced: a trace line names its object by path, built as text.
+  engine::trace::Close();
+  const long n = alloccount::Measure([&] {
+    Play("", 2.0f, [&] {
+      if (++frame % 20 == 0) steps->FootstepSfx();
+    });
+  });
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(walker->climbing) << "still on the ladder";
+  EXPECT_GT(body->velocity().y, 0.1f) << "and climbing";
 }
 
 struct SilenceCase {
