@@ -99,7 +99,6 @@ class CameraControl : public engine::Component {
   engine::Vector3 dampVelocity_{0, 0, 0};
   float dampVel_ = 0;
   float distanceVelocity_ = 0;
-  float lineOfSight_ = 0;  // the clear length along `direction` found this frame, 0 for no hit
 };
 
 }  // namespace game

@@ -172,6 +172,25 @@ INSTANTIATE_TEST_SUITE_P(Walker, Obstacles,
                                            ObstacleCase{"Ledge", "Before Ledge", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WalkerCourse, AWallAheadStopsForwardInputButLetsTheBodyBackAway) {
+  // Pressing on against the ledge's face: the wall probe lets only backward
+  // input through, so the forward push is dropped instead of driving the body
+  // into the wall.
+  int pushedFrames = 0, blockedFrames = 0;
+  Play("at 0 send Course StartAt \"Before Ledge\"\nat 0.5 axis Joystick Move Y 1\nat 3.5 axis Joystick Move Y -1\n",
+       3.5f, [&] {
+         if (Time::unscaledTime() < 2.5) return;  // time to reach the face
+         ++pushedFrames;
+         if (walker->inputY == 0) ++blockedFrames;
+       });
+  EXPECT_EQ(blockedFrames, pushedFrames);
+  EXPECT_LT(Speed(), 0.2f) << "standing at the face";
+  const float atFace = Pos().z;
+  Play("", 1.0f);
+  EXPECT_LT(walker->inputY, 0.0f);
+  EXPECT_LT(Pos().z, atFace - 1.0f) << "backed away from the wall";
+}
+
 struct FallCase {
   const char* name;
   const char* start;  // the top of a tower of this height
