@@ -87,9 +87,8 @@ struct SpawnWorld : ::testing::Test {
   }
   float Now() const { return static_cast<float>(w.time().time); }
   std::vector<nlohmann::json> Lines(std::string_view kind) {
-    engine::trace::Close();
-    auto lines = testsupport::OfKind(testsupport::ReadTrace(tracePath), kind);
-    return lines;
+    runTrace.Close();
+    return testsupport::OfKind(testsupport::ReadTrace(runTrace.path()), kind);
   }
 };
 
