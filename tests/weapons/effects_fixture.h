@@ -2,7 +2,7 @@
 // The shipped object pool and weapon effects in a bare world, with targets
 // made on the spot and the run trace kept in a temporary file.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <vector>
@@ -60,9 +60,7 @@ class EffectsFixture : public ::testing::Test {
       if (ref && ref->activeSelf()) ++n;
     return n;
   }
-  std::vector<nlohmann::json> Lines(const char* kind) {
-    return testsupport::FlushedLinesOfKind(runTrace.path(), kind);
-  }
+  std::vector<nlohmann::json> Lines(const char* kind) const;
 
   engine::World w;
   testsupport::RunTraceFile runTrace;

@@ -1,4 +1,6 @@
 // The shot clock and the trigger modes, checked through the run trace.
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "engine/core/time.h"

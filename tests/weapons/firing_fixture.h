@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -124,9 +124,7 @@ class FiringRange : public ::testing::Test {
     Play(1 / fps, fps);
   }
 
-  std::vector<nlohmann::json> Lines(const char* kind) {
-    return testsupport::FlushedLinesOfKind(runTrace.path(), kind);
-  }
+  std::vector<nlohmann::json> Lines(const char* kind) const;
 
   engine::World w;
   testsupport::RunTraceFile runTrace;

@@ -1,6 +1,8 @@
 // The weapon is put away while climbing or carrying, by the walker's flags,
 // and the camera plays its own clips on take-off and landing: the shipped
 // movement course with the rig's own weapons and camera animator.
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "engine/core/game_object.h"

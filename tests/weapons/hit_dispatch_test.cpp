@@ -1,5 +1,7 @@
 // What a shot hands to what it hits, by the hit object's layer, and what it
 // shows there.
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "engine/physics/rigidbody.h"

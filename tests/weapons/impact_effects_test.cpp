@@ -1,6 +1,8 @@
 // Impacts by surface tag: the effect object, the sound, whether a bullet hole
 // is left, the scattering of the newest particles; and that a steady stream
 // of pooled impacts allocates nothing.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>

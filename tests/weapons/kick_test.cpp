@@ -1,4 +1,6 @@
 // How hard a shot kicks, by the player's stance and aim.
+#include <nlohmann/json.hpp>
+
 #include "player/fps_rigid_body_walker.h"
 #include "weapons/firing_fixture.h"
 

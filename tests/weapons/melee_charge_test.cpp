@@ -1,5 +1,7 @@
 // The actions around the shot: the fire-mode switch, the dry-fire click, the
 // off-hand melee attack and the charge of bows and grenades.
+#include <nlohmann/json.hpp>
+
 #include "engine/physics/rigidbody.h"
 #include "weapons/arrow_object.h"
 #include "weapons/firing_fixture.h"

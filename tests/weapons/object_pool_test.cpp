@@ -1,5 +1,7 @@
 // The level's object pool: copies made once, handed out in turn, the oldest
 // taken again when all are out; one-off sounds through its sound entry.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_clip.h"

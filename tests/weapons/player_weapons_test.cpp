@@ -1,6 +1,8 @@
 // The inventory on the weapons range: the quiet start, cycling that wraps
 // over the owned slots, number keys, the drop rules, the death drop, the
 // grenade shown on a type change and the off-hand throw that returns.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"

@@ -1,6 +1,8 @@
 // Arrows and grenades taken from the pool: an arrow passes the player, sticks
 // in a crate, rides it, falls and lies as a pickup when the crate goes; a
 // grenade blows once however many frames its fuse check runs.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"

@@ -1,6 +1,8 @@
 // Every weapon of the rig on the shipped weapons range, played by a run
 // script as a person would: each is selected, fired, reloaded and swung, and
 // the trace shows it.
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <map>
 #include <sstream>

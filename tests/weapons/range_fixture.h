@@ -3,7 +3,7 @@
 // input pressed the way the touch kit and keys press it, and the run trace
 // kept in a temporary file.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <algorithm>
 #include <string>
@@ -60,16 +60,9 @@ class WeaponsRange : public ::testing::Test {
     Wait(1);
     ASSERT_EQ(inv->currentSlot, current);
   }
-  std::vector<nlohmann::json> Lines(const char* kind) {
-    return testsupport::FlushedLinesOfKind(runTrace.path(), kind);
-  }
+  std::vector<nlohmann::json> Lines(const char* kind) const;
   // The slots selected, in order, with the reasons given.
-  std::vector<std::string> Selections() {
-    std::vector<std::string> out;
-    for (const auto& l : Lines("weapon_selected"))
-      out.push_back(std::to_string(l["slot"].get<int>()) + " " + l["reason"].get<std::string>());
-    return out;
-  }
+  std::vector<std::string> Selections() const;
 
   // `expected` appear in `got` in this order, others between.
   static bool InOrder(const std::vector<std::string>& got, const std::vector<std::string>& expected) {

@@ -1,5 +1,7 @@
 // Reloading: whole magazines, shell by shell, its cancel rules and the
 // automatic reload, checked on the counts and through the trace.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/time.h"
 #include "player/fps_rigid_body_walker.h"
 #include "weapons/firing_fixture.h"

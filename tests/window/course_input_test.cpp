@@ -4,6 +4,8 @@
 // on-screen controls pressed with the mouse as a finger. What each did is
 // read back from the run trace: the input edges, the player's kinds and the
 // course's pose report.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <chrono>

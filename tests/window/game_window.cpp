@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "window/game_window.h"
 
 #include <fcntl.h>

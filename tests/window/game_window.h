@@ -7,7 +7,7 @@
 //
 // Waits are bounded by wall-clock limits only so that a broken run fails
 // instead of hanging; no check depends on how fast the machine is.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <sys/types.h>
 
