@@ -142,11 +142,9 @@ void FPSRigidBodyWalker::PlayLanding() {
 }
 
 void FPSRigidBodyWalker::CameraTrigger(const char* trigger) {
-  engine::GameObject* cam = CameraObj.get();
-  engine::Animator* animator = cam ? cam->GetComponent<engine::Animator>() : nullptr;
-  if (!animator) return;
-  animator->speed = 1;
-  animator->SetTrigger(trigger);
+  if (!cameraAnimator_) return;
+  cameraAnimator_->speed = 1;
+  cameraAnimator_->SetTrigger(trigger);
 }
 
 bool FPSRigidBodyWalker::AimBlocksJump() const {
@@ -183,8 +181,12 @@ void FPSRigidBodyWalker::Start() {
     footsteps_ = cam->GetComponent<Footsteps>();
     look_ = cam->GetComponent<SmoothMouseLook>();
     cameraControl_ = cam->GetComponentInChildren<CameraControl>();
+    cameraAnimator_ = cam->GetComponent<engine::Animator>();
   }
-  if (engine::GameObject* lean = leanObj.get()) leanCol_ = lean->GetComponent<engine::Collider>();
+  if (engine::GameObject* lean = leanObj.get()) {
+    leanCol_ = lean->GetComponent<engine::Collider>();
+    leanCapsule_ = dynamic_cast<engine::CapsuleCollider*>(leanCol_);
+  }
   // Jump, landing, gasp and catch-breath sounds: one flat source at the eyes.
   audio_ = gameObject().AddComponent<engine::AudioSource>();
   audio_->playOnAwake = false;
@@ -238,9 +240,8 @@ void FPSRigidBodyWalker::Update() {
   HideWeapon();
   // The bob slows the camera animator to a stop when the body stands still;
   // the take-off and landing clips play through at their own pace.
-  if (engine::GameObject* camObj = CameraObj.get())
-    if (auto* animator = camObj->GetComponent<engine::Animator>())
-      if (animator->IsInState("Jump") || animator->IsInState("Land")) animator->speed = 1;
+  if (cameraAnimator_ && (cameraAnimator_->IsInState("Jump") || cameraAnimator_->IsInState("Land")))
+    cameraAnimator_->speed = 1;
 
   if (allowCrouch) {
     if (input_->crouchHold && !swimming && !climbing) {
@@ -431,7 +432,7 @@ void FPSRigidBodyWalker::SprintState(float step, double now) {
   }
 }
 
-void FPSRigidBodyWalker::Lean(float step, double now, float r) {
+void FPSRigidBodyWalker::Lean(float step, float r) {
   const Vector3 pos = transform().position();
   const bool left = input_->leanLeftHold, right = input_->leanRightHold;
   const float hp = player_ ? player_->hitPoints : 100.0f;
@@ -454,12 +455,11 @@ void FPSRigidBodyWalker::Lean(float step, double now, float r) {
   if (leanCol_) {
     const bool out = allowLeaning && std::fabs(leanAmt) > 0.1f;
     if (leanCol_->enabled() != out) leanCol_->SetEnabled(out);
-    if (auto* cap = dynamic_cast<engine::CapsuleCollider*>(leanCol_)) {
-      cap->height = crouched ? 0.75f : 1.5f;
-      cap->radius = capsuleCheckRadius_;
+    if (leanCapsule_) {
+      leanCapsule_->height = crouched ? 0.75f : 1.5f;
+      leanCapsule_->radius = capsuleCheckRadius_;
     }
   }
-  (void)now;
 }
 
 void FPSRigidBodyWalker::VerticalMotion(float r, const Vector3& p1, const Vector3& p2) {
@@ -675,7 +675,7 @@ void FPSRigidBodyWalker::FixedUpdate() {
         capsule_->height = crouchingCapsuleHeight / 1.15f;
       }
     }
-    Lean(step, now, r);
+    Lean(step, r);
   }
 
   {

@@ -14,6 +14,7 @@
 
 namespace engine {
 struct AudioClip;
+class Animator;
 class AudioSource;
 class Collider;
 class Rigidbody;
@@ -173,7 +174,7 @@ class FPSRigidBodyWalker : public engine::Component {
   void Stand();
   void TraceStance(const char* before) const;
   void SprintState(float step, double now);
-  void Lean(float step, double now, float r);
+  void Lean(float step, float r);
   // Up and down on a ladder or in water, by where the view points.
   void VerticalMotion(float r, const engine::Vector3& p1, const engine::Vector3& p2);
   // The climb's own vertical velocity change: by the look while moving, else by jump or crouch held.
@@ -199,6 +200,8 @@ class FPSRigidBodyWalker : public engine::Component {
   CameraControl* cameraControl_ = nullptr;
   engine::AudioSource* audio_ = nullptr;
   engine::Collider* leanCol_ = nullptr;
+  engine::CapsuleCollider* leanCapsule_ = nullptr;  // leanCol_ when it is a capsule
+  engine::Animator* cameraAnimator_ = nullptr;
   float leanVel_ = 0;
   bool breathHeld_ = false;
   double lastDryTime_ = 0;  // the last step with the head above water
