@@ -144,9 +144,13 @@ void Footsteps::FootstepSfx() {
         vol = this->*t.vol;
       }
   }
+  PlayStep(*list, vol, surface, layer);
+}
+
+void Footsteps::PlayStep(const Clips& list, float vol, std::string_view surface, int layer) {
   // An empty list keeps the previous clip.
-  if (!list->empty()) {
-    last_ = (*list)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list->size())))];
+  if (!list.empty()) {
+    last_ = list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
     lastVol_ = vol;
   }
   engine::trace::Emit(kinds::Footstep, {{"surface", surface}, {"layer", layer}, {"volume", lastVol_}});
@@ -160,13 +164,7 @@ void Footsteps::FootstepSfx() {
 // ladder or with no sounds set; the ground's lists are not used.
 bool Footsteps::ClimbStep() {
   if (!walker_->climbing || walker_->prone) return false;
-  if (climbSounds.empty() || walker_->noClimbingSfx) return true;
-  last_ = climbSounds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(climbSounds.size())))];
-  lastVol_ = climbSoundVol;
-  engine::trace::Emit(kinds::Footstep, {{"surface", "Climb"}, {"layer", -1}, {"volume", lastVol_}});
-  source_->clip = last_;
-  source_->volume = lastVol_;
-  source_->Play();
+  if (!climbSounds.empty() && !walker_->noClimbingSfx) PlayStep(climbSounds, climbSoundVol, "Climb", -1);
   return true;
 }
 

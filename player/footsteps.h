@@ -5,6 +5,7 @@
 // events (FootstepSfx), not by other components.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -55,6 +56,8 @@ class Footsteps : public engine::Component {
  private:
   // A step on a ladder; false when the body is not climbing.
   bool ClimbStep();
+  // Picks from `list` (an empty one keeps the last clip), traces the step and plays it.
+  void PlayStep(const Clips& list, float vol, std::string_view surface, int layer);
   engine::AudioSource* source_ = nullptr;
   FPSPlayer* player_ = nullptr;
   InputControl* input_ = nullptr;
