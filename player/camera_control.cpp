@@ -55,6 +55,14 @@ void CameraControl::Reflect(engine::TypeBuilder<CameraControl>& t) {
       .field("clipMask", &C::clipMask);
 }
 
+// The player's aim component, looked up once it is there (it lives and goes
+// with the player object, like the walker).
+AimLink* CameraControl::Aim() {
+  if (!aim_)
+    if (engine::GameObject* p = playerObj.get()) aim_ = p->GetComponent<AimLink>();
+  return aim_;
+}
+
 void CameraControl::Start() {
   camObj_ = transform().parent();
   if (camObj_) {
@@ -104,8 +112,7 @@ void CameraControl::LandingDip(float dt, double now) {
   }
   const bool aiming = input_ && input_->zoomHold;
   gunDown = landValue * (aiming ? 0.1f : 0.3f);
-  if (engine::GameObject* p = playerObj.get())
-    if (AimLink* aim = p->GetComponent<AimLink>()) aim->jumpAmt = now < movingTime + 0.75 ? 0 : gunDown;
+  if (AimLink* aim = Aim()) aim->jumpAmt = now < movingTime + 0.75 ? 0 : gunDown;
 }
 
 void CameraControl::ToggleThirdPerson(double now, float dt, bool aiming) {
@@ -151,8 +158,7 @@ void CameraControl::FirstPersonRoll(float dt) {
       engine::Slerp(transform().localRotation(), engine::Identity(), engine::Clamp01(dt * returnSpeedAmt)));
   const float deltaAmt = engine::Clamp(dt, 0.0f, 1.0f) * 75;
   Vector3 angleAnim = anims_ ? anims_->camAngleAnim : Vector3(0);
-  if (const AimLink* aim = playerObj.get() ? playerObj.get()->GetComponent<AimLink>() : nullptr)
-    angleAnim *= aim->camAngleBobAmt;
+  if (const AimLink* aim = Aim()) angleAnim *= aim->camAngleBobAmt;
   Vector3 e = transform().localEulerAngles();
   e.x += -angleAnim.y * deltaAmt + deltaAmt * CameraAnglesAnim.x;
   e.y += -angleAnim.x * deltaAmt + deltaAmt * CameraAnglesAnim.y;
@@ -258,8 +264,7 @@ void CameraControl::ThirdPerson(double now, float dt, float sdt, bool aiming) {
   }
   transform().SetPositionAndRotation(at, camRotation);
   if (!moving) {
-    if (engine::GameObject* p = playerObj.get())
-      if (AimLink* aim = p->GetComponent<AimLink>()) aim->side = aim->raise = 0;
+    if (AimLink* aim = Aim()) aim->side = aim->raise = 0;
   }
 }
 
@@ -295,7 +300,7 @@ void CameraControl::Update() {
     stancePosAmt = engine::Lerp(stancePosAmt, stancePos, engine::Clamp01(dt * 4));
 
     Vector3 posAnim = anims_ ? anims_->camPosAnim : Vector3(0);
-    if (const AimLink* aim = player->GetComponent<AimLink>()) {
+    if (const AimLink* aim = Aim()) {
       posAnim.x *= aim->camPositionBobAmt.x;
       posAnim.y *= aim->camPositionBobAmt.y;
     }

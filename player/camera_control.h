@@ -12,6 +12,7 @@
 
 namespace game {
 
+class AimLink;
 class FPSRigidBodyWalker;
 class SmoothMouseLook;
 class CamAndWeapAnims;
@@ -90,7 +91,9 @@ class CameraControl : public engine::Component {
   void EnterThirdPerson(double now);
   void LeaveThirdPerson();
 
+  AimLink* Aim();
   FPSRigidBodyWalker* walker_ = nullptr;
+  AimLink* aim_ = nullptr;
   SmoothMouseLook* look_ = nullptr;
   CamAndWeapAnims* anims_ = nullptr;
   InputControl* input_ = nullptr;

@@ -325,16 +325,12 @@ void FPSRigidBodyWalker::Update() {
       PlayLanding();
       CameraTrigger("CamLand");
       jumpBtn = false;
-      jumpfxstate_ = true;
       jumping = false;
     }
   } else if (allowJumping && input_->jumpPress && !AimBlocksJump() && jumpBtn && !crouched && !prone && !belowWater && canWaterJump &&
              !climbing && now > landStartTime + antiBunnyHopFactor && (!rayTooSteep || inWater)) {
     jumpTimer_ = now;
-    if (jumpfxstate_ && player_) {
-      Play(player_->jumpfx, 1);
-      jumpfxstate_ = false;
-    }
+    if (player_) Play(player_->jumpfx, 1);
     if (AimLink* aim = GetComponent<AimLink>()) aim->PlayJumpAnim();
     CameraTrigger("CamJump");
     const float g = Physics::gravity().y;
@@ -470,7 +466,6 @@ void FPSRigidBodyWalker::VerticalMotion(float r, const Vector3& p1, const Vector
     if (climbing) {
       verticalSpeedAmt = engine::Clamp(climbSpeed * 0.25f * a / 48 + 0.2f, -climbSpeed, climbSpeed);
     } else {
-      verticalSpeedAmt = engine::Clamp(verticalSpeedAmt, -swimSpeed, swimSpeed);
       if (!belowWater) {
         verticalSpeedAmt = a >= -55 ? 0 : 1 - swimSpeed * std::fabs(a / 48);
       } else if (a <= -15 && Physics::CapsuleCast(p1, p2, r * 0.9f, -kUp, capsuleCastHeight_, clipMask, kIgnore)) {

@@ -217,7 +217,7 @@ class FPSRigidBodyWalker : public engine::Component {
   engine::Vector3 moveDirection_{0, 0, 0};
   engine::Vector3 checkDirection_{0, 0, 0};
   bool proneState_ = false, crouchRisen_ = true, proneRisen_ = true;
-  bool jumpfxstate_ = true, airTimeState_ = false;
+  bool airTimeState_ = false;
   bool sprintStartState_ = false, sprintEndState_ = true, sprintStopState_ = true, breathFxState_ = false;
   bool reloadPressed_ = false;  // a reload press not yet seen by a physics step
   bool reloadThisStep_ = false;
