@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
@@ -24,10 +23,7 @@ struct ShippedScene {
     loaded = runTrace.Open(scene) && engine::SceneManager::Of(w).LoadSceneNow(scene);
   }
   // Closes the trace and reads it.
-  std::vector<nlohmann::json> Lines() {
-    runTrace.Close();
-    return testsupport::ReadTrace(runTrace.path());
-  }
+  std::vector<nlohmann::json> Lines();
 };
 
 }  // namespace zorn_test

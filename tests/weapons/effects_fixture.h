@@ -41,8 +41,6 @@ class EffectsFixture : public ::testing::Test {
     ASSERT_EQ(game::WeaponEffects::instance(), fx);
     testsupport::Frames(w, 1);  // the pool makes its copies
   }
-  void TearDown() override {
-  }
   // A static box with `tag` on `layer`.
   engine::GameObject* Target(const std::string& name, const std::string& tag, engine::Vector3 at,
                              engine::Vector3 size = {1, 1, 1}, int layer = 0) {

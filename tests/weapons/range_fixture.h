@@ -39,8 +39,6 @@ class WeaponsRange : public ::testing::Test {
     player = w.Find("Players/PlayerRig/Player")->GetComponent<game::FPSPlayer>();
     ASSERT_TRUE(inv && player);
   }
-  void TearDown() override {
-  }
   void Wait(float seconds) { testsupport::Frames(w, static_cast<int>(seconds * 60 + 0.5f)); }
   // A button pressed for one frame and let go.
   void Tap(const char* button) {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/core/trace.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
@@ -30,6 +29,7 @@ class GameplayLadder : public zorn_test::InputFixture {
  protected:
   void SetUp() override {
     InputFixture::SetUp();
+    savedDataPath = engine::Application::dataPath();
     dataDir = testsupport::UniqueTempPath("ladder-data");
     std::filesystem::create_directories(dataDir);
     engine::Application::SetDataPath(dataDir);
@@ -37,6 +37,7 @@ class GameplayLadder : public zorn_test::InputFixture {
   }
   void TearDown() override {
     driver.reset();
+    engine::Application::SetDataPath(savedDataPath);
     std::filesystem::remove_all(dataDir);
     InputFixture::TearDown();
   }
@@ -47,6 +48,7 @@ class GameplayLadder : public zorn_test::InputFixture {
   engine::World w;
   std::unique_ptr<zorn_test::ScriptDriver> driver;
   std::string dataDir;
+  std::filesystem::path savedDataPath;
   testsupport::RunTraceFile runTrace;
 };
 
