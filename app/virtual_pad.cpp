@@ -19,18 +19,17 @@ bool VirtualPad::Attach(std::string& why) {
   desc.naxes = SDL_CONTROLLER_AXIS_MAX;
   desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
   desc.name = "zorn virtual pad";
-  device_ = SDL_JoystickAttachVirtualEx(&desc);
-  if (device_ < 0) {
+  const int device = SDL_JoystickAttachVirtualEx(&desc);
+  if (device < 0) {
     why = SDL_GetError();
     return false;
   }
   // Opened here to be driven; the window opens it again as a controller
   // when SDL announces it, as it does for any pad.
-  joystick_ = SDL_JoystickOpen(device_);
+  joystick_ = SDL_JoystickOpen(device);
   if (!joystick_) {
     why = SDL_GetError();
-    SDL_JoystickDetachVirtual(device_);
-    device_ = -1;
+    SDL_JoystickDetachVirtual(device);
     return false;
   }
   return true;
@@ -43,8 +42,10 @@ void VirtualPad::Detach() {
   joystick_ = nullptr;
   // The device index may have moved since it was attached: find it again.
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-  device_ = -1;
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+      SDL_JoystickDetachVirtual(i);
+      break;
+    }
 }
 
 Sint16 VirtualPad::RawAxis(SDL_GameControllerAxis axis, float value) {

@@ -35,7 +35,6 @@ class VirtualPad {
   static Sint16 RawAxis(SDL_GameControllerAxis axis, float value);
 
  private:
-  int device_ = -1;
   SDL_Joystick* joystick_ = nullptr;
 };
 

@@ -111,9 +111,8 @@ int RunWindowed(const RunOptions& o) {
         if (pad.Attach(why)) engine::Log::Info("A virtual game pad plays the script's pad lines");
         else engine::Log::Warning("No virtual game pad (" + why + "): the script's pad lines feed the input kit");
       }
-      const bool padAttached = pad.attached();
       ScriptPlayer player(world, std::move(*script));
-      if (padAttached) player.SetPadSink([&pad](const std::string& control, float value) { pad.Set(control, value); });
+      if (pad.attached()) player.SetPadSink([&pad](const std::string& control, float value) { pad.Set(control, value); });
       world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
       world.SetProfileThreshold(o.profileMs);
       if (!LoadStartScene(world, o)) {

@@ -36,7 +36,6 @@ engine::GameObject* Box(engine::World& w, engine::Vector3 at, engine::Vector3 si
 void BM_AutomaticRifleFrame(benchmark::State& state) {
   engine::Log::SetEcho(false);
   // The bench is built from the source tree: its assets are beside it.
-  engine::Application::SetAssetsPath(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
   engine::Input::LoadDefaultBindings();
   engine::World w;
   Box(w, {0, -0.5f, 0}, {40, 1, 60}, game::layers::kLevelObjects, "Dirt");

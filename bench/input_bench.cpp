@@ -18,7 +18,6 @@ void LoadShipped() {
   engine::Log::SetEcho(false);
   engine::Input::Reset();
   // The bench is built from the source tree: its assets are beside it.
-  engine::Application::SetAssetsPath(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
   if (!engine::Input::LoadDefaultBindings()) std::abort();
   engine::Input::SetSource("key:W", 1);
   engine::Input::SetSource("mouse:left", 1);

@@ -21,7 +21,6 @@ static void BM_GamePlayFrame(benchmark::State& state) {
   fs::create_directories(data);
   engine::Application::SetDataPath(data);
   // The bench is built from the source tree: its assets are beside it.
-  engine::Application::SetAssetsPath(fs::path(__FILE__).parent_path().parent_path() / "assets");
   app::RegisterTypes();
   game::GameManager::Instance().CurrentLevel = 4;  // 2 min countdown
   game::GameManager::Instance().Gernade = 3;

@@ -30,7 +30,6 @@ void EndlessFight(engine::World& w) {
 static void BM_SkirmishFrame30FightingNpcs(benchmark::State& state) {
   engine::Log::SetEcho(false);
   // The bench is built from the source tree: its assets are beside it.
-  engine::Application::SetAssetsPath(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
   engine::World w;
   if (!engine::SceneManager::Of(w).LoadSceneNow("Skirmish")) {
     state.SkipWithError("Skirmish scene did not load");

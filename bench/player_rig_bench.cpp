@@ -27,7 +27,6 @@ namespace {
 // The course with its rig, after its first frame, the body at `start`.
 bool LoadCourse(benchmark::State& state, engine::World& w, const char* start) {
   engine::Log::SetEcho(false);
-  engine::Application::SetAssetsPath(fs::path(__FILE__).parent_path().parent_path() / "assets");
   if (!engine::Input::LoadDefaultBindings()) {
     state.SkipWithError("no input bindings");
     return false;

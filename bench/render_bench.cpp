@@ -27,7 +27,6 @@ static void BM_RenderGamePlayFrame(benchmark::State& state) {
   const fs::path data = fs::temp_directory_path() / ("zorn-render-bench-" + std::to_string(::getpid()));
   fs::create_directories(data);
   engine::Application::SetDataPath(data);
-  engine::Application::SetAssetsPath(fs::path(__FILE__).parent_path().parent_path() / "assets");
   engine::Application::SetScreenSize(1280, 720);
   {
     engine::World w;

@@ -27,7 +27,6 @@ constexpr int kArrowEntry = 7;
 
 bool LoadRange(engine::World& w, benchmark::State& state) {
   engine::Log::SetEcho(false);
-  engine::Application::SetAssetsPath(fs::path(__FILE__).parent_path().parent_path() / "assets");
   if (!engine::Input::LoadDefaultBindings() || !engine::SceneManager::Of(w).LoadSceneNow("WeaponsRange")) {
     state.SkipWithError("the WeaponsRange scene did not load");
     return false;
