@@ -198,6 +198,38 @@ TEST_F(SceneFiles, BadSettingsAreReportedAndDefaultsUsed) {
   EXPECT_TRUE(Logged(LogLevel::Error, "settings \"navigation\" must be an object or false"));
 }
 
+TEST_F(SceneFiles, SettingsOutsideRecastsLimitsAreMappedOrRaised) {
+  // Each value alone is in range; Recast takes detail samples 0 m (none) or
+  // at least 0.9 m apart, and agents at least 3 voxels tall.
+  struct Case {
+    Json navigation;
+    const char* error;  // the key named, or empty when the value is taken
+  };
+  const Case cases[] = {
+      {{{"detailSampleDistance", 0}}, ""},  // none
+      {{{"detailSampleDistance", 0.5}}, "navigation.detailSampleDistance\" must be 0 (none) or at least 0.9 m"},
+      {{{"detailSampleDistance", 1}}, "navigation.detailSampleDistance\" must be 0 (none) or at least 0.9 m"},
+      {{{"detailSampleDistance", 4.5}}, ""},
+      {{{"detailSampleDistance", 0}, {"cellSize", 0.05}}, ""},
+      {{{"detailSampleDistance", 6}, {"cellSize", 0.05}}, "navigation.detailSampleDistance\" must be 0 (none)"},
+      {{{"agentHeight", 0.2}}, "navigation.agentHeight\" must be at least 3 cells of cellHeight 0.1 m, got 0.2 m"},
+  };
+  for (const Case& c : cases) {
+    Json navigation = c.navigation;
+    navigation["layers"] = {0};
+    const std::string name = Write(navigation);
+    Log::Clear();
+    World w;
+    EXPECT_NE(Load(w, name), Source::None) << navigation.dump();  // built, or the mesh of an equal mapping
+    EXPECT_TRUE(NpcOnMesh(w)) << navigation.dump();
+    const bool said = Logged(LogLevel::Error, c.error);
+    EXPECT_EQ(said, *c.error != 0) << navigation.dump();
+    Json scene;
+    std::ifstream(root / "assets" / "scenes" / (name + ".json")) >> scene;
+    EXPECT_EQ(NavBuildSettings::Problems(scene["settings"], "x").size(), *c.error ? 1u : 0u) << navigation.dump();
+  }
+}
+
 TEST_F(SceneFiles, AFarColliderGivesAClearErrorInsteadOfAHang) {
   // Far enough that the tile count would overflow an int.
   Json npc = {{"name", "NPC"}, {"components", Json::array({{{"type", "NavMeshAgent"}}})}};
