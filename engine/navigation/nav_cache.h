@@ -23,6 +23,9 @@ class NavMeshCache {
   // `why` otherwise (a missing file leaves `why` empty).
   static bool Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why);
   static bool Save(const std::filesystem::path& file, uint64_t key, const NavMeshData& data, std::string& error);
+  // The mesh part of a file (after its magic, version and key), every tile
+  // checked before Detour sees it; the fuzz target's way in.
+  static bool ReadMesh(const std::string& bytes, NavMeshData& out, std::string& why);
 };
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 // The scene's navigation mesh: built from the layers its settings name,
 // cached so an unchanged scene is not built again, rebuilt when anything
 // changed or the cache file is bad.
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -161,6 +165,70 @@ TEST_F(SceneFiles, DamagedCacheFileIsBuiltAgain) {
   NavMeshCache::ForgetAll();
   World w;
   EXPECT_EQ(Load(w, yard), Source::Disk);
+}
+
+// The cache's own checksum, so a crafted file passes it.
+uint64_t CacheChecksum(const std::string& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i + 8 < bytes.size(); ++i)
+    h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+  return h;
+}
+
+TEST_F(SceneFiles, ACraftedCacheWithAGoodChecksumIsBuiltAgain) {
+  const std::string yard = Write({{"layers", {0}}});
+  {
+    World w;
+    ASSERT_EQ(Load(w, yard), Source::Built);
+  }
+  std::string bytes;
+  {
+    std::ifstream in(CacheFile(yard), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // magic, version, key; origin, tile width, max tiles, max polygons,
+  // polygons, tile count; then each tile's x, y, size and Detour data.
+  constexpr size_t kMaxTiles = 8 + 4 + 8 + 12 + 4;
+  constexpr size_t kTile = kMaxTiles + 4 + 4 + 4 + 4 + 4 + 4 + 4;
+  dtMeshHeader header;
+  ASSERT_GT(bytes.size(), kTile + sizeof header);
+  std::memcpy(&header, bytes.data() + kTile, sizeof header);
+  ASSERT_EQ(header.magic, DT_NAVMESH_MAGIC);
+  const size_t firstPoly = kTile + ((sizeof header + 3) & ~size_t(3)) + ((12 * header.vertCount + 3) & ~3);
+  auto put = [](std::string& b, size_t at, auto value) { std::memcpy(b.data() + at, &value, sizeof value); };
+  struct Case {
+    const char* what;
+    size_t at;
+    int32_t value;  // written as 4 bytes, or 2 where `twoBytes`
+    bool twoBytes;
+  };
+  const Case cases[] = {
+      {"max tiles beyond Detour's references", kMaxTiles, 1 << 30, false},
+      {"polygon count past the data", kTile + offsetof(dtMeshHeader, polyCount), 0x7fffffff, false},
+      {"vertex count past the data", kTile + offsetof(dtMeshHeader, vertCount), 3000, false},
+      {"no links", kTile + offsetof(dtMeshHeader, maxLinkCount), 0, false},
+      {"polygon vertex out of range", firstPoly + offsetof(dtPoly, verts), 0xfff0, true},
+      {"neighbour out of range", firstPoly + offsetof(dtPoly, neis), 0x7000, true},
+      {"tile elsewhere", kTile + offsetof(dtMeshHeader, x), 40, false},
+  };
+  for (const Case& c : cases) {
+    std::string bad = bytes;
+    if (c.twoBytes) put(bad, c.at, static_cast<uint16_t>(c.value));
+    else put(bad, c.at, c.value);
+    put(bad, bad.size() - 8, CacheChecksum(bad));
+    std::ofstream(CacheFile(yard), std::ios::binary | std::ios::trunc) << bad;
+    NavMeshCache::ForgetAll();
+    Log::Clear();
+    World w;
+    EXPECT_EQ(Load(w, yard), Source::Built) << c.what;
+    EXPECT_TRUE(Logged(LogLevel::Warning, "Navigation mesh cache \"" + CacheFile(yard).string() + "\" not used (damaged"))
+        << c.what;
+    EXPECT_TRUE(NpcOnMesh(w)) << c.what;
+  }
+  // The untouched file with its checksum recomputed is taken as it is.
+  std::string same = bytes;
+  put(same, same.size() - 8, CacheChecksum(same));
+  EXPECT_EQ(same, bytes);
 }
 
 TEST_F(SceneFiles, OnlyTheNamedLayersAreWalkable) {
