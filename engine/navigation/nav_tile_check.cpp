@@ -19,6 +19,11 @@ bool Finite(const float* v, int64_t n) {
   return true;
 }
 
+// memcpy wants real pointers even for nothing.
+void Copy(void* to, const unsigned char* from, size_t bytes) {
+  if (bytes > 0) std::memcpy(to, from, bytes);
+}
+
 bool No(std::string& why, const std::string& what) {
   why = what;
   return false;
@@ -55,11 +60,11 @@ bool CheckNavTileData(const unsigned char* data, size_t size, int x, int y, int 
 
   const unsigned char* at = data + header;
   std::vector<float> v(static_cast<size_t>(h.vertCount) * 3);
-  std::memcpy(v.data(), at, v.size() * sizeof(float));
+  Copy(v.data(), at, v.size() * sizeof(float));
   if (!Finite(v.data(), static_cast<int64_t>(v.size()))) return No(why, "vertex not finite");
   at += verts;
   std::vector<dtPoly> p(static_cast<size_t>(h.polyCount));
-  std::memcpy(static_cast<void*>(p.data()), at, p.size() * sizeof(dtPoly));
+  Copy(static_cast<void*>(p.data()), at, p.size() * sizeof(dtPoly));
   at += polys + links;
   for (const dtPoly& poly : p) {
     if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
@@ -77,10 +82,10 @@ bool CheckNavTileData(const unsigned char* data, size_t size, int x, int y, int 
     }
   }
   std::vector<dtPolyDetail> d(static_cast<size_t>(h.detailMeshCount));
-  std::memcpy(static_cast<void*>(d.data()), at, d.size() * sizeof(dtPolyDetail));
+  Copy(static_cast<void*>(d.data()), at, d.size() * sizeof(dtPolyDetail));
   at += details;
   std::vector<float> dv(static_cast<size_t>(h.detailVertCount) * 3);
-  std::memcpy(dv.data(), at, dv.size() * sizeof(float));
+  Copy(dv.data(), at, dv.size() * sizeof(float));
   if (!Finite(dv.data(), static_cast<int64_t>(dv.size()))) return No(why, "detail vertex not finite");
   at += detailVerts;
   const unsigned char* tris = at;
