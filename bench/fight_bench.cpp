@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "ai/npc_registry.h"
 #include "ai/remove_body.h"
 #include "engine/core/game_object.h"
+#include "engine/core/process_state.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/application.h"
 
 namespace {
 
@@ -44,6 +47,11 @@ void BM_SkirmishWholeFight(benchmark::State& state) {
   int64_t fights = 0;
   bool ended = true;
   for (auto _ : state) {
+    // Each fight as a fresh run of the game has it: the same seed, the same fight.
+    state.PauseTiming();
+    engine::ResetProcessState();
+    engine::Application::SetAssetsPath(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+    state.ResumeTiming();
     engine::World w;
     if (!engine::SceneManager::Of(w).LoadSceneNow("Skirmish")) return state.SkipWithError("Skirmish did not load");
     for (int i = 0; i < kMostFrames; ++i) {

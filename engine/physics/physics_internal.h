@@ -139,6 +139,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   void PreTick(float dt);
   void PostTick(float dt);
   void SweepContinuous(Rigidbody& b);  // physics_sweep.cpp
+  void Settle(Rigidbody& b, float dt);
+  static constexpr float kRestAverageSeconds = 1.0f;
+  static constexpr float kRestSeconds = 2.0f;
   void Sync();
   void SyncIfPending() {
     if (syncPending) Sync();
