@@ -95,11 +95,14 @@ bool CheckNavTileData(const unsigned char* data, size_t size, int x, int y, int 
     if (pd.triCount < 1 || int64_t(pd.vertBase) + pd.vertCount > h.detailVertCount ||
         int64_t(pd.triBase) + pd.triCount > h.detailTriCount)
       return No(why, "detail mesh out of range");
-    // A detail triangle's corners: the polygon's vertices, then its own.
-    for (unsigned t = 0; t < pd.triCount; ++t)
+    // A detail triangle's corners: the polygon's vertices, then its own;
+    // then two bits for each of its three edges.
+    for (unsigned t = 0; t < pd.triCount; ++t) {
+      const unsigned char* tri = tris + (pd.triBase + t) * 4;
       for (int k = 0; k < 3; ++k)
-        if (tris[(pd.triBase + t) * 4 + k] >= p[i].vertCount + pd.vertCount)
-          return No(why, "detail triangle out of range");
+        if (tri[k] >= p[i].vertCount + pd.vertCount) return No(why, "detail triangle out of range");
+      if (tri[3] >= 64) return No(why, "detail triangle flags out of range");
+    }
   }
   for (int i = 0; i < h.bvNodeCount; ++i) {
     dtBVNode node;

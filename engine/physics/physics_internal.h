@@ -151,6 +151,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   btCollisionObject* ObjectOf(Collider& c) const;
   void SyncBody(Rigidbody& b);
   void SyncCollider(Collider& c);
+  void SyncColliderNow(Collider& c);
   void Attach(Collider& c, Rigidbody* body);
   void Detach(Collider& c);
   void RebuildBody(Rigidbody& b, bool structure);
@@ -188,6 +189,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   float stepLength = 0.02f;
   uint64_t steps = 0;
   bool syncPending = false;  // a collider or body came or went since the last sync
+  uint64_t bodiesVersion = 1;  // counts bodies coming and going: which body a collider belongs to
   ContactTracker contacts;
 
   // Reused buffers.

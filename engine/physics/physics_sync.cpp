@@ -138,6 +138,21 @@ void PhysicsWorld::Impl::Teleport(Rigidbody& b, const Vector3& position, const Q
 }
 
 void PhysicsWorld::Impl::SyncCollider(Collider& c) {
+  // Most colliders stand still: the transform's pose version, the bodies
+  // and the collider's own fields tell that without a look at the pose.
+  auto& L = A::Link(c);
+  const Transform& t = c.transform();
+  const uint32_t pose = t.poseVersion();
+  if (pose == L.syncedPose && L.syncedBodies == bodiesVersion && !L.shapeStale && c.isTrigger == L.builtTrigger &&
+      c.gameObject().layer() == L.builtLayer && !A::ShapeChanged(c) && A::Offset(c, L.builtScale) == L.syncedOffset)
+    return;
+  SyncColliderNow(c);
+  L.syncedPose = pose;
+  L.syncedBodies = bodiesVersion;
+  L.syncedOffset = A::Offset(c, L.builtScale);
+}
+
+void PhysicsWorld::Impl::SyncColliderNow(Collider& c) {
   auto& L = A::Link(c);
   const GameObject& go = c.gameObject();
   const Transform& t = go.transform();

@@ -249,6 +249,7 @@ void PhysicsWorld::Register(Rigidbody& b) {
   L.index = m.bodies.size();
   m.bodies.push_back(&b);
   m.bodyOf[&b.gameObject()] = &b;
+  ++m.bodiesVersion;
   m.ApplyFields(b);
   const Transform& t = b.transform();
   L.lastPosition = t.position();
@@ -275,6 +276,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
   m.scratchColliders = L.colliders;
   for (Collider* c : m.scratchColliders) m.Detach(*c);
   m.bodyOf.erase(&b.gameObject());
+  ++m.bodiesVersion;
   SwapRemove(m.bodies, L.index);
   m.WakeAround(L.body);
   m.dynamics.removeRigidBody(L.body);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "physics_test_util.h"
 
@@ -66,6 +67,39 @@ TEST(PhysicsSync, MovingATransformMovesKinematicAndStaticColliders) {
   w.Frame(kStep);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, h, 100));
   EXPECT_EQ(h.collider->gameObject().name, "Post");
+}
+
+TEST(PhysicsSync, AStandingColliderSeesEveryChangeThatMovesItsShape) {
+  // The sync passes over colliders whose transform did not change; each of
+  // these moves the shape without touching the collider's own transform.
+  World w;
+  GameObject* top = w.CreateObject("Top");
+  GameObject* middle = w.CreateObject("Middle", &top->transform());
+  GameObject* post = MakeBox(w, "Post", {0, 0, 5}, {1, 1, 1});
+  post->transform().SetParent(&middle->transform());
+  auto* box = post->GetComponent<BoxCollider>();
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    float distance;  // along +z from the origin at height 0, -1 for a miss
+  };
+  const Change changes[] = {
+      {"as placed", [] {}, 4.5f},
+      {"the top moved", [&] { top->transform().SetPosition({0, 0, 2}); }, 6.5f},
+      {"the middle turned", [&] { middle->transform().SetLocalRotation(Euler(0, 180, 0)); }, -1},
+      {"the middle turned back", [&] { middle->transform().SetLocalRotation(Euler(0, 0, 0)); }, 6.5f},
+      {"the centre moved", [&] { box->center = {0, 0, -2}; }, 4.5f},
+      {"the top scaled", [&] { top->transform().SetLocalScale({1, 1, 0.5f}); }, 3.25f},  // at 2 + 5 / 2, centre 1 nearer, 0.25 deep
+      {"the layer no ray sees", [&] { post->SetLayer(2); }, -1},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    w.Frame(kStep);
+    RaycastHit h;
+    const bool hit = Physics::Raycast({0, 0, 0}, {0, 0, 1}, h, 100, ~(1 << 2));
+    EXPECT_EQ(hit, c.distance >= 0) << c.what;
+    if (hit && c.distance >= 0) EXPECT_NEAR(h.distance, c.distance, 1e-4f) << c.what;
+  }
 }
 
 TEST(PhysicsSync, ParentedDynamicBodyRidesAlong) {
