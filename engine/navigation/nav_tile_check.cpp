@@ -11,6 +11,9 @@ namespace engine {
 
 namespace {
 
+// DT_DETAIL_EDGE_BOUNDARY of each of a detail triangle's three edges.
+constexpr unsigned char kOutlineEdges = 0x15;
+
 int64_t Align4(int64_t n) { return (n + 3) & ~int64_t(3); }
 
 bool Finite(const float* v, int64_t n) {
@@ -96,13 +99,18 @@ bool CheckNavTileData(const unsigned char* data, size_t size, int x, int y, int 
         int64_t(pd.triBase) + pd.triCount > h.detailTriCount)
       return No(why, "detail mesh out of range");
     // A detail triangle's corners: the polygon's vertices, then its own;
-    // then two bits for each of its three edges.
+    // then two bits for each of its three edges, the low one set on the
+    // polygon's outline. Detour looks for the nearest outline edge of a
+    // polygon's triangles and counts on finding one.
+    int outline = 0;
     for (unsigned t = 0; t < pd.triCount; ++t) {
       const unsigned char* tri = tris + (pd.triBase + t) * 4;
       for (int k = 0; k < 3; ++k)
         if (tri[k] >= p[i].vertCount + pd.vertCount) return No(why, "detail triangle out of range");
       if (tri[3] >= 64) return No(why, "detail triangle flags out of range");
+      outline |= tri[3] & kOutlineEdges;
     }
+    if (!outline) return No(why, "detail mesh without an outline edge");
   }
   for (int i = 0; i < h.bvNodeCount; ++i) {
     dtBVNode node;

@@ -147,6 +147,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     if (syncPending) Sync();
   }
   void FinishBodies();
+  void KeepInBounds(Rigidbody& b);
+  static constexpr float kWorldBound = 1e6f;
   btCollisionObject* MakeObject(Collider& c, const btTransform& pose, bool follower);
   btCollisionObject* ObjectOf(Collider& c) const;
   void SyncBody(Rigidbody& b);
@@ -189,6 +191,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   float stepLength = 0.02f;
   uint64_t steps = 0;
   bool syncPending = false;  // a collider or body came or went since the last sync
+  bool boundsWarned = false;
   uint64_t bodiesVersion = 1;  // counts bodies coming and going: which body a collider belongs to
   ContactTracker contacts;
 

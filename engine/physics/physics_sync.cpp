@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
 
 namespace engine {
@@ -48,6 +49,34 @@ void PhysicsWorld::Impl::FinishBodies() {
     if (L.structureDirty) RebuildBody(*b, true);
     else if (L.posesDirty) RebuildBody(*b, false);
     PlaceFollowers(*b);
+    KeepInBounds(*b);
+  }
+}
+
+void PhysicsWorld::Impl::KeepInBounds(Rigidbody& b) {
+  // Far out, floats cannot tell bodies apart: every one there overlaps
+  // every other, and a pile of them costs the broadphase and the solver
+  // all they have. A body beyond the bounds (or at no number at all) waits
+  // outside the simulation until it is put back inside.
+  auto& L = A::Link(b);
+  btRigidBody& rb = *L.body;
+  const btVector3& o = rb.getWorldTransform().getOrigin();
+  const bool inside = std::fabs(o.x()) <= kWorldBound && std::fabs(o.y()) <= kWorldBound && std::fabs(o.z()) <= kWorldBound;
+  if (inside == !L.outOfBounds) return;
+  L.outOfBounds = !inside;
+  if (L.outOfBounds) {
+    if (!boundsWarned) {
+      boundsWarned = true;
+      Log::Warning("Physics: \"" + b.gameObject().name + "\" is beyond the world's bounds (" +
+                   std::to_string(static_cast<int>(kWorldBound)) +
+                   " m on an axis) and waits outside the simulation until it is moved back");
+    }
+    if (rb.isInWorld()) dynamics.removeRigidBody(&rb);
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+  } else if (!rb.isInWorld()) {
+    dynamics.addRigidBody(&rb);
+    if (!L.appliedKinematic) rb.activate(true);
   }
 }
 
@@ -404,6 +433,7 @@ void PhysicsWorld::Impl::WriteBack() {
     L.lastRotation = t.rotation();
     L.moved = false;
     PlaceFollowers(*b);
+    KeepInBounds(*b);
   }
 }
 
