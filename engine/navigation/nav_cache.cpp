@@ -17,6 +17,10 @@ constexpr uint32_t kVersion = 1;
 constexpr size_t kMemoryEntries = 4;
 // Detour's polygon references: tile and polygon bits share 22 bits.
 constexpr int64_t kMaxTilesTimesPolys = int64_t(1) << 22;
+// What the build settings allow (tileSize 16 to 1024 cells of 0.02 to 2 m):
+// a query walks every tile its box covers.
+constexpr float kMinTileWidth = 0.3f;
+constexpr float kMaxTileWidth = 2100.0f;
 
 struct Memory {
   std::deque<std::pair<uint64_t, std::shared_ptr<const NavMeshData>>> entries;
@@ -59,7 +63,7 @@ bool ReadMeshFrom(Reader& r, NavMeshData& d, std::string& why) {
       !r.Get(count) || count < 0 || !IsPow2(d.maxTiles) || !IsPow2(d.maxPolys) ||
       int64_t(d.maxTiles) * d.maxPolys > kMaxTilesTimesPolys || count > d.maxTiles ||
       !(std::isfinite(d.origin[0]) && std::isfinite(d.origin[1]) && std::isfinite(d.origin[2])) ||
-      !(d.tileWidth > 0 && d.tileWidth < 1e9f)) {
+      !(d.tileWidth >= kMinTileWidth && d.tileWidth <= kMaxTileWidth)) {
     why = "damaged header";
     return false;
   }
@@ -71,8 +75,8 @@ bool ReadMeshFrom(Reader& r, NavMeshData& d, std::string& why) {
     std::string tileWhy;
     if (!r.Get(t.x) || !r.Get(t.y) || !r.Get(size) || size > r.s.size() - r.at ||
         !seen.emplace(t.x, t.y).second ||
-        !CheckNavTileData(reinterpret_cast<const unsigned char*>(r.s.data() + r.at), size, t.x, t.y, d.maxPolys,
-                          tileWhy)) {
+        !CheckNavTileData(reinterpret_cast<const unsigned char*>(r.s.data() + r.at), size,
+                          NavTilePlace{t.x, t.y, d.origin, d.tileWidth, d.maxPolys}, tileWhy)) {
       why = "damaged tile " + std::to_string(i) + (tileWhy.empty() ? "" : " (" + tileWhy + ")");
       return false;
     }

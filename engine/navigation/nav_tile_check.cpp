@@ -34,12 +34,13 @@ bool No(std::string& why, const std::string& what) {
 
 }  // namespace
 
-bool CheckNavTileData(const unsigned char* data, size_t size, int x, int y, int maxPolys, std::string& why) {
+bool CheckNavTileData(const unsigned char* data, size_t size, const NavTilePlace& place, std::string& why) {
   dtMeshHeader h;
   if (size < sizeof h) return No(why, "cut short");
   std::memcpy(&h, data, sizeof h);
   if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return No(why, "not Detour tile data");
-  if (h.x != x || h.y != y || h.layer != 0) return No(why, "placed elsewhere than its entry says");
+  if (h.x != place.x || h.y != place.y || h.layer != 0) return No(why, "placed elsewhere than its entry says");
+  const int maxPolys = place.maxPolys;
   // Our builder makes ground polygons only, each with its detail mesh, and a
   // bounding-volume tree.
   if (h.polyCount < 1 || h.polyCount > maxPolys || h.vertCount < 3 || h.vertCount > 0xffff || h.maxLinkCount < 1 ||
@@ -48,6 +49,15 @@ bool CheckNavTileData(const unsigned char* data, size_t size, int x, int y, int 
     return No(why, "counts out of range");
   if (!Finite(&h.walkableHeight, 3) || !Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor))
     return No(why, "bounds not finite");
+  // Detour finds tiles by the grid: a tile's bounds are its cell of it
+  // (the build adds a border of a few cells at most).
+  for (int axis : {0, 2}) {
+    const double w = place.tileWidth;
+    const double cell = place.origin[axis] + w * (axis == 0 ? place.x : place.y);
+    const double slack = 0.5 * w + 1e-3;
+    if (!(std::fabs(h.bmin[axis] - cell) <= slack && std::fabs(h.bmax[axis] - (cell + w)) <= slack))
+      return No(why, "bounds off its cell of the grid");
+  }
 
   // The sections, in Detour's order, each padded to 4 bytes.
   const int64_t header = Align4(sizeof(dtMeshHeader));

@@ -8,9 +8,17 @@
 
 namespace engine {
 
-// True when `data` is a whole tile at (x, y) that Detour can use, with at
-// most `maxPolys` polygons; false with `why` otherwise.
-bool CheckNavTileData(const unsigned char* data, size_t size, int x, int y, int maxPolys, std::string& why);
+// Where a tile must lie: its grid cell, on the mesh's grid.
+struct NavTilePlace {
+  int x = 0, y = 0;
+  const float* origin = nullptr;  // the mesh's, 3 values
+  float tileWidth = 0;
+  int maxPolys = 0;
+};
+
+// True when `data` is a whole tile that Detour can use, covering its cell
+// of the grid with at most `maxPolys` polygons; false with `why` otherwise.
+bool CheckNavTileData(const unsigned char* data, size_t size, const NavTilePlace& place, std::string& why);
 // The polygon count of checked tile data.
 int NavTilePolygons(const std::vector<unsigned char>& data);
 
