@@ -4,6 +4,7 @@
 #include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -204,6 +205,7 @@ TEST_F(SceneFiles, ACraftedCacheWithAGoodChecksumIsBuiltAgain) {
   };
   const Case cases[] = {
       {"max tiles beyond Detour's references", kMaxTiles, 1 << 30, false},
+      {"a tile width that makes a query walk millions of tiles", kMaxTiles - 4, std::bit_cast<int32_t>(1.2e-5f), false},
       {"polygon count past the data", kTile + offsetof(dtMeshHeader, polyCount), 0x7fffffff, false},
       {"vertex count past the data", kTile + offsetof(dtMeshHeader, vertCount), 3000, false},
       {"no links", kTile + offsetof(dtMeshHeader, maxLinkCount), 0, false},
