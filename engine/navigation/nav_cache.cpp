@@ -116,11 +116,21 @@ void NavMeshCache::Remember(uint64_t key, std::shared_ptr<const NavMeshData> dat
 
 void NavMeshCache::ForgetAll() { Mem().entries.clear(); }
 
-std::filesystem::path NavMeshCache::FileFor(const std::string& sceneName) {
+namespace {
+std::string FileName(const std::string& sceneName) {
   std::string name = sceneName;
   for (char& c : name)
     if (c == '/' || c == '\\') c = '_';
-  return Application::dataPath() / "navmesh" / (name + ".navmesh");
+  return name + ".navmesh";
+}
+}  // namespace
+
+std::filesystem::path NavMeshCache::FileFor(const std::string& sceneName) {
+  return Application::dataPath() / "navmesh" / FileName(sceneName);
+}
+
+std::filesystem::path NavMeshCache::ShippedFileFor(const std::string& sceneName) {
+  return Application::assetsPath() / "navmesh" / FileName(sceneName);
 }
 
 bool NavMeshCache::Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why) {

@@ -233,6 +233,42 @@ TEST_F(SceneFiles, ACraftedCacheWithAGoodChecksumIsBuiltAgain) {
   EXPECT_EQ(same, bytes);
 }
 
+TEST_F(SceneFiles, TheShippedMeshIsTakenWhenItsKeyMatches) {
+  // A mesh in the assets' navmesh/ folder, made for this scene as it is.
+  const std::string yard = Write({{"layers", {0}}});
+  {
+    World w;
+    ASSERT_EQ(Load(w, yard), Source::Built);
+  }
+  fs::create_directories(root / "assets" / "navmesh");
+  const fs::path shipped = root / "assets" / "navmesh" / (yard + ".navmesh");
+  fs::rename(CacheFile(yard), shipped);
+  NavMeshCache::ForgetAll();
+  {
+    World w;
+    EXPECT_EQ(Load(w, yard), Source::Shipped);
+    EXPECT_TRUE(NpcOnMesh(w));
+    EXPECT_FALSE(fs::exists(CacheFile(yard))) << "nothing to cache";
+  }
+  // Stale (the scene's settings changed since), or damaged: built, cached
+  // in the data folder as before, and the data folder's taken next time.
+  for (const bool damaged : {false, true}) {
+    const std::string changed = Write({{"layers", {0}}, {"agentRadius", damaged ? 0.4 : 0.3}});
+    const fs::path other = root / "assets" / "navmesh" / (changed + ".navmesh");
+    fs::copy_file(shipped, other);
+    if (damaged) fs::resize_file(other, fs::file_size(other) - 9);
+    NavMeshCache::ForgetAll();
+    Log::Clear();
+    World w;
+    EXPECT_EQ(Load(w, changed), Source::Built) << damaged;
+    EXPECT_TRUE(Logged(LogLevel::Warning, "Navigation mesh cache \"" + other.string() + "\" not used (")) << damaged;
+    EXPECT_TRUE(NpcOnMesh(w)) << damaged;
+    NavMeshCache::ForgetAll();
+    World again;
+    EXPECT_EQ(Load(again, changed), Source::Disk) << damaged;
+  }
+}
+
 TEST_F(SceneFiles, OnlyTheNamedLayersAreWalkable) {
   struct Case {
     Json navigation;
