@@ -16,6 +16,7 @@
 #include "ai/remove_body.h"
 #include "engine/core/game_object.h"
 #include "engine/core/process_state.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
@@ -50,6 +51,7 @@ void BM_SkirmishWholeFight(benchmark::State& state) {
     // Each fight as a fresh run of the game has it: the same seed, the same fight.
     state.PauseTiming();
     engine::ResetProcessState();
+    engine::Random::Seed(0);  // the game's default seed
     engine::Application::SetAssetsPath(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
     state.ResumeTiming();
     engine::World w;

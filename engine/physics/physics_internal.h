@@ -192,6 +192,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   uint64_t steps = 0;
   bool syncPending = false;  // a collider or body came or went since the last sync
   bool boundsWarned = false;
+  bool noSleepers = false;  // during a sync that found no body asleep
   uint64_t bodiesVersion = 1;  // counts bodies coming and going: which body a collider belongs to
   ContactTracker contacts;
 

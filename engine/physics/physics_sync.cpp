@@ -37,10 +37,21 @@ btCollisionObject* PhysicsWorld::Impl::ObjectOf(Collider& c) const {
 
 void PhysicsWorld::Impl::Sync() {
   syncPending = false;
+  // Moving things wake the sleeping bodies around them; with no body asleep
+  // there is nobody to look for (a sync puts none to sleep).
+  noSleepers = true;
+  for (Rigidbody* b : bodies) {
+    const btRigidBody& rb = *A::Link(*b).body;
+    if (rb.isInWorld() && !rb.isActive() && !rb.isStaticOrKinematicObject()) {
+      noSleepers = false;
+      break;
+    }
+  }
   for (Rigidbody* b : bodies) SyncBody(*b);
   for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
   FinishBodies();
   SyncJoints();
+  noSleepers = false;
 }
 
 void PhysicsWorld::Impl::FinishBodies() {
@@ -395,7 +406,7 @@ void PhysicsWorld::Impl::RefilterLayers(uint32_t layerBits) {
 }
 
 void PhysicsWorld::Impl::WakeAround(const btCollisionObject* o) {
-  if (!o || !o->getCollisionShape()) return;
+  if (noSleepers || !o || !o->getCollisionShape()) return;
   struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);

@@ -150,6 +150,28 @@ TEST(PhysicsSync, BodiesBeyondTheWorldsBoundsWaitOutsideTheSimulation) {
   EXPECT_EQ(faller->transform().position().y, stopped);
 }
 
+TEST(PhysicsSync, ASleepingBodyWakesWhenWhatItLiesOnMovesOrGoes) {
+  enum class Change { MoveFloor, MovePusher, RemoveFloor };
+  for (const Change change : {Change::MoveFloor, Change::MovePusher, Change::RemoveFloor}) {
+    World w;
+    GameObject* floor = MakeBox(w, "Floor", {0, -0.5f, 0}, {4, 1, 4});
+    GameObject* pusher = MakeBox(w, "Pusher", {3, 0.5f, 0}, {1, 1, 1});
+    pusher->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* ball = MakeBall(w, "Ball", {0, 0.5f, 0}, 0.5f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    Steps(w, 5);
+    rb->Sleep();
+    Steps(w, 5);
+    ASSERT_TRUE(rb->IsSleeping());
+    if (change == Change::MoveFloor) floor->transform().SetPosition({0, -0.7f, 0});
+    if (change == Change::MovePusher) pusher->transform().SetPosition({0.9f, 0.5f, 0});
+    if (change == Change::RemoveFloor) w.DestroyImmediate(floor);
+    Steps(w, 10);
+    EXPECT_FALSE(rb->IsSleeping()) << static_cast<int>(change);
+    EXPECT_GT(glm::length(ball->transform().position() - Vector3(0, 0.5f, 0)), 0.01f) << static_cast<int>(change);
+  }
+}
+
 TEST(PhysicsSync, ParentedDynamicBodyRidesAlong) {
   World w;
   GameObject* platform = MakeBox(w, "Platform", {0, 0, 0}, {4, 0.2f, 4});
