@@ -87,6 +87,13 @@ struct SceneFiles : ::testing::Test {
     return npc && npc->GetComponent<NavMeshAgent>()->isOnNavMesh();
   }
   fs::path CacheFile(const std::string& name) const { return root / "data" / "navmesh" / (name + ".navmesh"); }
+  // Builds the scene's mesh and reads back the cache file it wrote.
+  std::string BuiltCacheBytes(const std::string& name) {
+    World w;
+    EXPECT_EQ(Load(w, name), Source::Built);
+    std::ifstream in(CacheFile(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   int scenes = 0;
 };
 
@@ -138,15 +145,7 @@ TEST_F(SceneFiles, ChangedGeometryOrSettingsBuildAgain) {
 
 TEST_F(SceneFiles, DamagedCacheFileIsBuiltAgain) {
   const std::string yard = Write({{"layers", {0}}});
-  {
-    World w;
-    ASSERT_EQ(Load(w, yard), Source::Built);
-  }
-  std::string bytes;
-  {
-    std::ifstream in(CacheFile(yard), std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string bytes = BuiltCacheBytes(yard);
   ASSERT_GT(bytes.size(), 100u);
   // A byte flipped in the middle, or the file cut short.
   for (const bool cut : {false, true}) {
@@ -178,15 +177,7 @@ uint64_t CacheChecksum(const std::string& bytes) {
 
 TEST_F(SceneFiles, ACraftedCacheWithAGoodChecksumIsBuiltAgain) {
   const std::string yard = Write({{"layers", {0}}});
-  {
-    World w;
-    ASSERT_EQ(Load(w, yard), Source::Built);
-  }
-  std::string bytes;
-  {
-    std::ifstream in(CacheFile(yard), std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string bytes = BuiltCacheBytes(yard);
   // magic, version, key; origin, tile width, max tiles, max polygons,
   // polygons, tile count; then each tile's x, y, size and Detour data.
   constexpr size_t kMaxTiles = 8 + 4 + 8 + 12 + 4;
