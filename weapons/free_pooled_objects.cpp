@@ -20,7 +20,8 @@ bool Within(const engine::Transform* t, const engine::GameObject& obj) {
 void FreeArrows(engine::GameObject& body) {
   std::vector<ArrowObject*> arrows;
   body.GetComponentsInChildren(arrows, true);
-  for (ArrowObject* arrow : arrows) arrow->Free();
+  for (ArrowObject* arrow : arrows)
+    if (&arrow->gameObject() != &body) arrow->Free();  // an arrow lying as a pickup frees what is in it, not itself
   // Arrows ride along with what they stuck in without being its children.
   KivObjectPool* pool = KivObjectPool::instance();
   if (!pool) return;
@@ -29,7 +30,7 @@ void FreeArrows(engine::GameObject& body) {
       engine::GameObject* o = ref.get();
       ArrowObject* arrow = o && o->activeSelf() ? o->GetComponent<ArrowObject>() : nullptr;
       const engine::Collider* in = arrow ? arrow->stuckIn() : nullptr;
-      if (in && Within(&in->transform(), body)) arrow->Free();
+      if (in && o != &body && Within(&in->transform(), body)) arrow->Free();
     }
 }
 

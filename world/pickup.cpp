@@ -77,7 +77,7 @@ void Pickup::Trace(PickupOutcome outcome, const WeaponBehavior* weapon, float am
   if (!engine::trace::On()) return;
   const std::string path = gameObject().Path();
   engine::trace::Emit(kinds::Pickup, {{"object", path},
-                                      {"kind", kKindNames[static_cast<int>(pickupKind)]},
+                                      {"item", kKindNames[static_cast<int>(pickupKind)]},
                                       {"outcome", kOutcomeNames[static_cast<int>(outcome)]},
                                       {"weapon", weapon ? std::string_view(weapon->gameObject().name) : std::string_view()},
                                       {"amount", amount},

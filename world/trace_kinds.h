@@ -4,7 +4,7 @@
 
 namespace game::kinds {
 
-// A pickup was used or touched: object, kind, outcome (taken, full, stays),
+// A pickup was used or touched: object, item (its kind), outcome (taken, full, stays),
 // weapon, amount, ammo (the weapon's after; -1 without a weapon).
 inline constexpr engine::trace::Kind Pickup{"pickup"};
 // A weapon spawn point placed a new copy: spawner, copy.
