@@ -43,6 +43,7 @@ void Armoury::Own(const std::vector<int>& slots, int current, int maxWeapons) {
   for (int i = kArmSmg; i < inv->slotCount(); ++i) inv->WeaponAt(i)->haveWeapon = false;
   for (int s : slots) inv->WeaponAt(s)->haveWeapon = true;
   inv->WeaponAt(current)->haveWeapon = true;
+  inv->WeaponAt(kArmGrenade)->ammo = 3;  // an empty grenade in hand would be put away
   inv->maxWeapons = maxWeapons;
   inv->UpdateTotalWeapons();
   inv->SelectWeapon(current);
