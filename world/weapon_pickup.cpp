@@ -32,15 +32,13 @@ void WeaponPickup::Start() {
 int WeaponPickup::SlotToGiveUp() const {
   const PlayerWeapons* p = inventory();
   const WeaponBehavior* c = p->CurrentWeaponBehaviorComponent;
-  // The bare hands in hand are owned by nobody: the search below decides then.
-  if (c && c->haveWeapon && c->droppable) return p->currentSlot;
+  // The bare hands are never given up, droppable or not: nothing would make room.
+  const auto givable = [](const WeaponBehavior* w) { return w && w->haveWeapon && w->droppable && !w->unarmed; };
+  if (givable(c)) return p->currentSlot;
   // The first owned, droppable weapon at or after the current slot, then from the start.
   const int n = p->slotCount();
-  for (int k = 0; k < n; ++k) {
-    const int i = (p->currentSlot + k) % n;
-    const WeaponBehavior* w = p->WeaponAt(i);
-    if (w && w->haveWeapon && w->droppable) return i;
-  }
+  for (int k = 0; k < n; ++k)
+    if (const int i = (p->currentSlot + k) % n; givable(p->WeaponAt(i))) return i;
   return -1;
 }
 

@@ -70,12 +70,14 @@ struct SwapCase {
   int current;
   int givenUp;
   bool thrown;
+  bool handsDroppable = false;  // a rig whose bare hands are marked droppable
 };
 
 class FullInventory : public Armoury, public ::testing::WithParamInterface<SwapCase> {};
 
 TEST_P(FullInventory, AFourthWeaponGivesOneUp) {
   const SwapCase& c = GetParam();
+  Weapon(kArmHands)->droppable = c.handsDroppable;
   Own({kArmRifle, kArmBow, kArmSmg}, c.current, 3);
   ASSERT_EQ(inv->totalWeapons, 3);
   const int taken = std::string(c.station) == "Shotgun" ? kArmShotgun : kArmSniper;
@@ -86,8 +88,9 @@ TEST_P(FullInventory, AFourthWeaponGivesOneUp) {
   EXPECT_FALSE(Weapon(c.givenUp)->dropWillDupe);
   EXPECT_EQ(inv->currentSlot, taken);
   EXPECT_EQ(inv->totalWeapons, 3);
-  for (int s : {kArmPistol, kArmSmg, kArmRifle, kArmBow})
+  for (int s : {kArmPistol, kArmSmg, kArmRifle, kArmBow}) {
     if (s != c.givenUp) EXPECT_TRUE(Weapon(s)->haveWeapon) << s;
+  }
   const auto drops = Lines("weapon_dropped");
   if (c.thrown) {
     ASSERT_EQ(drops.size(), 1u);
@@ -108,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwapCase{"TheCurrentDroppableRifleIsThrown", "Shotgun", kArmRifle, kArmRifle, true},
                       SwapCase{"FromTheBackupPistolTheNextDroppableGoes", "Shotgun", kArmPistol, kArmSmg, true},
                       SwapCase{"FromTheGrenadeTheSearchWrapsToTheStart", "Shotgun", kArmGrenade, kArmSmg, true},
+                      SwapCase{"FromTheBareHandsTheNextDroppableGoes", "Shotgun", kArmHands, kArmSmg, true},
+                      SwapCase{"BareHandsMarkedDroppableAreNeverGivenUp", "Shotgun", kArmHands, kArmSmg, true, true},
                       SwapCase{"ARackThatStaysTakesTheRifleAway", "Sniper Rack", kArmRifle, kArmRifle, false},
                       SwapCase{"ARackThatStaysTakesTheNextDroppableAway", "Sniper Rack", kArmPistol, kArmSmg,
                                false}),
