@@ -88,9 +88,10 @@ TEST_P(FullInventory, AFourthWeaponGivesOneUp) {
   EXPECT_FALSE(Weapon(c.givenUp)->dropWillDupe);
   EXPECT_EQ(inv->currentSlot, taken);
   EXPECT_EQ(inv->totalWeapons, 3);
-  for (int s : {kArmPistol, kArmSmg, kArmRifle, kArmBow}) {
-    if (s != c.givenUp) EXPECT_TRUE(Weapon(s)->haveWeapon) << s;
-  }
+  for (int s : {kArmPistol, kArmSmg, kArmRifle, kArmBow})
+    if (s != c.givenUp) {
+      EXPECT_TRUE(Weapon(s)->haveWeapon) << s;
+    }
   const auto drops = Lines("weapon_dropped");
   if (c.thrown) {
     ASSERT_EQ(drops.size(), 1u);
