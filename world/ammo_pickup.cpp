@@ -2,24 +2,19 @@
 
 #include <algorithm>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
-#include "engine/core/reflect.h"
-#include "engine/services/sprite_asset.h"
 #include "weapons/kiv_object_pool.h"
 #include "weapons/player_weapons.h"
 #include "weapons/weapon_behavior.h"
+#include "world/pickup_fields.h"
 
 namespace game {
 
 void AmmoPickup::Reflect(engine::TypeBuilder<AmmoPickup>& t) {
+  ReflectPickupFields(t, "ammoPickupReticle");
   ZORN_FIELD(t, weaponNumber);
   ZORN_FIELD(t, objectPoolIndex);
-  ZORN_FIELD(t, removeOnUse);
-  ZORN_FIELD(t, pickupSound);
-  ZORN_FIELD(t, fullSound);
   ZORN_FIELD(t, ammoToAdd);
-  t.field("ammoPickupReticle", &AmmoPickup::pickupIcon);
   t.message("PickUpItem", &AmmoPickup::PickUpItem);
 }
 

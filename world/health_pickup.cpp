@@ -3,25 +3,20 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/reflect.h"
 #include "engine/kits/minimap.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
-#include "engine/services/sprite_asset.h"
 #include "player/fps_player.h"
+#include "world/pickup_fields.h"
 
 namespace game {
 
 void HealthPickup::Reflect(engine::TypeBuilder<HealthPickup>& t) {
+  ReflectPickupFields(t, "healthPickupReticle");
   ZORN_FIELD(t, healthToAdd);
-  ZORN_FIELD(t, removeOnUse);
-  ZORN_FIELD(t, pickupSound);
-  ZORN_FIELD(t, fullSound);
   ZORN_FIELD(t, pickbtn);
-  t.field("healthPickupReticle", &HealthPickup::pickupIcon);
 }
 
 void HealthPickup::OnTriggerEnter(engine::Collider& other) { Touched(other.gameObject()); }

@@ -2,23 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
-#include "engine/core/reflect.h"
-#include "engine/services/sprite_asset.h"
 #include "player/fps_player.h"
+#include "world/pickup_fields.h"
 
 namespace game {
 
 namespace {
 template <class T>
 void ReflectMeterPickup(engine::TypeBuilder<T>& t, const char* meterField) {
-  ZORN_FIELD(t, removeOnUse);
-  ZORN_FIELD(t, pickupSound);
-  ZORN_FIELD(t, fullSound);
+  ReflectPickupFields(t, "pickupReticle");
   t.field(meterField, &T::meterToRemove);
   ZORN_FIELD(t, healthToRestore);
-  t.field("pickupReticle", &T::pickupIcon);
   t.message("PickUpItem", &T::PickUpItem);
 }
 }  // namespace

@@ -2,23 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
-#include "engine/core/reflect.h"
 #include "engine/core/time.h"
-#include "engine/services/sprite_asset.h"
 #include "weapons/player_weapons.h"
 #include "weapons/weapon_behavior.h"
+#include "world/pickup_fields.h"
 
 namespace game {
 
 void WeaponPickup::Reflect(engine::TypeBuilder<WeaponPickup>& t) {
+  ReflectPickupFields(t, "weaponPickupReticle");
   ZORN_FIELD(t, weaponNumber);
-  ZORN_FIELD(t, removeOnUse);
   ZORN_FIELD(t, removeTime);
-  ZORN_FIELD(t, pickupSound);
-  ZORN_FIELD(t, fullSound);
-  t.field("weaponPickupReticle", &WeaponPickup::pickupIcon);
   t.message("PickUpItem", &WeaponPickup::PickUpItem);
   t.message("DestroyWeapon", &WeaponPickup::DestroyWeapon);
   t.message("RemovePickup", &WeaponPickup::RemovePickup);
