@@ -228,7 +228,8 @@ void FPSPlayer::LateUpdate() {
   const auto* pivot = dynamic_cast<const PivotLink*>(pivotComponent_.get());
   camCrosshairPos = {0.5f, 0.5f};
   const HeldWeapon* w = currentWeapon();
-  if (cam && ((pivot && pivot->deadzoneLooking) || raycastCrosshair) && w && !w->unarmed) {
+  const bool followsWeapon = pivot && (pivot->deadzoneLooking || pivot->deadzoneZooming || pivot->leadingCrosshair);
+  if (cam && (followsWeapon || raycastCrosshair) && w && !w->unarmed) {
     engine::Camera* camera = cam->gameObject().GetComponent<engine::Camera>();
     engine::RaycastHit aimHit;
     Vector3 point = engine::Physics::Raycast(cam->position(), w->weaponLookDirection, aimHit, 100, rayMask)

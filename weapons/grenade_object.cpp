@@ -38,6 +38,11 @@ void GrenadeObject::OnEnable() {
   exploded_ = false;
 }
 
+void GrenadeObject::Thrown(float fuse) {
+  fuseTimeAmt = fuse;
+  kinds::TraceProjectile("spawned", "grenade", gameObject().name, transform().position());
+}
+
 void GrenadeObject::Update() {
   if (!exploded_ && engine::Time::time() > startTime + fuseTimeAmt) Detonate();
 }
@@ -46,13 +51,7 @@ void GrenadeObject::Detonate() {
   if (exploded_) return;
   exploded_ = true;
   const engine::Vector3 at = transform().position();
-  if (engine::trace::On()) {
-    const kinds::TracePosition pos(at);
-    engine::trace::Emit(kinds::Projectile, {{"event", "exploded"},
-                                            {"projectile", "grenade"},
-                                            {"object", gameObject().name},
-                                            {"position", pos.view()}});
-  }
+  kinds::TraceProjectile("exploded", "grenade", gameObject().name, at);
   if (DamageReceiver* own = FindDamageReceiver(gameObject(), DamageRole::Explosive)) {
     // Its explosive does the rest (and detonates only once itself).
     DamageHit hit;

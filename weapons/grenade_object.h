@@ -35,6 +35,8 @@ class GrenadeObject : public engine::Component {
   std::shared_ptr<const engine::AudioClip> explosionSound;
 
   bool exploded() const { return exploded_; }
+  // Called by the thrower once it is out of the hand: its fuse from now.
+  void Thrown(float fuse);
   // Sets the fuse off now (a second call does nothing).
   void Detonate();
 

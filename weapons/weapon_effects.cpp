@@ -147,7 +147,9 @@ bool WeaponEffects::ImpactEffects(const engine::Collider* hitcol, const engine::
   WeaponBehavior* weapon = NpcAttack ? nullptr : PlayerWeapon();
   const Surface& surface = SurfaceOf(hitcol ? std::string_view(hitcol->gameObject().tag) : std::string_view());
   const ClipList& clips = this->*(meleeAttack ? surface.meleeSounds : surface.sounds);
-  if (!clips.empty() && clips.front())
+  // No clips: the surface is silent. An unset first clip keeps the last impact's sound.
+  if (clips.empty()) hitSound.reset();
+  else if (clips.front())
     hitSound = clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
 
   impactObj = this->*surface.impact;
