@@ -36,12 +36,17 @@ bool IsPlayersCapsule(const engine::Collider& c) {
 // The player's own capsule and other arrows are flown past.
 bool FliesPast(const engine::Collider& c) { return IsPlayersCapsule(c) || c.gameObject().GetComponent<ArrowObject>(); }
 
-// The first live receiver of these roles on `o`.
-DamageReceiver* FirstReceiver(const engine::GameObject& o, std::initializer_list<DamageRole> roles) {
-  for (DamageRole r : roles)
-    if (DamageReceiver* d = FindDamageReceiver(o, r)) return d;
-  return nullptr;
-}
+// An arrow: an NPC's root and then its part, each while its AI is on; a
+// breakable; on level objects the first of a falling object, a breakable, an
+// explosive or a mine. The player's hit marker shows for every hit on the
+// last two layers, and for an NPC that took it.
+constexpr LayerRule kArrowHitLayers[] = {
+    {layers::kNpc, Each({DamageRole::NpcRoot, DamageRole::NpcPart})},
+    {layers::kBreakables, Each({DamageRole::Breakable}), true},
+    {layers::kLevelObjects,
+     First({DamageRole::FallingObject, DamageRole::Breakable, DamageRole::Explosive, DamageRole::Mine}), true},
+};
+constexpr DeliveryRules kArrowHitRules{kArrowHitLayers};
 }  // namespace
 
 void ArrowObject::Reflect(engine::TypeBuilder<ArrowObject>& t) {
@@ -184,41 +189,20 @@ void ArrowObject::HitTarget(const engine::RaycastHit& rayHit) {
 
   DamageHit dmg;
   dmg.damage = damage + damageAddAmt;
+  dmg.point = rayHit.point;
   dmg.attackDir = forward;
   if (engine::Camera* cam = engine::Camera::main()) dmg.attackerPos = cam->transform().position();
   dmg.attacker = &transform();
+  dmg.how = HitKind::Arrow;
   dmg.isPlayer = true;
-  // The player's hit marker shows for every hit that deals damage.
-  engine::GameObject* playerObj = FindMainPlayer(world());
-  FPSPlayer* shooter = playerObj ? playerObj->GetComponent<FPSPlayer>() : nullptr;
-  switch (target.layer()) {
-    case layers::kNpc: {
-      bool struck = false;
-      for (DamageRole role : {DamageRole::NpcRoot, DamageRole::NpcPart})
-        if (DamageReceiver* r = FindDamageReceiver(target, role); r && r->acceptsDamage()) {
-          r->ReceiveDamage(dmg);
-          if (shooter) shooter->UpdateHitTime();
-          struck = true;
-        }
-      if (struck) {
-        // It sits in the body part.
-        const engine::Vector3 part = target.transform().position();
-        transform().SetPosition(part - 0.15f * engine::SafeNormalize(part - rayHit.point));
-      }
-      break;
-    }
-    case layers::kBreakables:
-      if (DamageReceiver* r = FindDamageReceiver(target, DamageRole::Breakable)) r->ReceiveDamage(dmg);
-      if (shooter) shooter->UpdateHitTime();
-      break;
-    case layers::kLevelObjects:
-      if (DamageReceiver* r = FirstReceiver(target, {DamageRole::FallingObject, DamageRole::Breakable,
-                                                     DamageRole::Explosive, DamageRole::Mine}))
-        r->ReceiveDamage(dmg);
-      if (shooter) shooter->UpdateHitTime();
-      break;
-    default:
-      break;
+  const Delivered d = DeliverHit(dmg, target, kArrowHitRules);
+  if (d.marked)
+    if (engine::GameObject* playerObj = FindMainPlayer(world()))
+      if (FPSPlayer* shooter = playerObj->GetComponent<FPSPlayer>()) shooter->UpdateHitTime();
+  if (target.layer() == layers::kNpc && d.taken > 0) {
+    // It sits in the body part.
+    const engine::Vector3 part = target.transform().position();
+    transform().SetPosition(part - 0.15f * engine::SafeNormalize(part - rayHit.point));
   }
   if (WeaponEffects* fx = WeaponEffects::instance()) fx->ImpactEffects(col, rayHit.point, false, true, rayHit.normal);
 

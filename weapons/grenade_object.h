@@ -47,7 +47,7 @@ class GrenadeObject : public engine::Component {
  private:
   void Blast(const engine::Vector3& at);
   std::vector<engine::Collider*> hits_;
-  std::vector<DamageReceiver*> npcsHit_;
+  std::vector<DamageReceiver*> reached_;  // by this blast, each once
   bool exploded_ = false;
 };
 
