@@ -120,6 +120,35 @@ TEST_F(DeadZone, DeadZoneZoomingHidesTheCrosshairAndFollowsTheSights) {
   EXPECT_NEAR(look->rotationX, yaw0 + 3, 1e-3f) << "the weapon's turn went to the view";
 }
 
+// Raising the sights suspends dead-zone looking; lowering them brings it back.
+TEST_F(DeadZone, AimingSuspendsDeadZoneLookingUntilItEnds) {
+  Begin("at 1.6 press \"Toggle Deadzone Aiming\"\nat 1.65 release \"Toggle Deadzone Aiming\"\n");
+  Play("", 0.2f);
+  ASSERT_TRUE(pivot->deadzoneLooking);
+  vitals->zoomed = true;
+  Play("", 0.2f);
+  EXPECT_FALSE(pivot->deadzoneLooking);
+  EXPECT_TRUE(pivot->dzAimState);
+  vitals->zoomed = false;
+  Play("", 0.1f);
+  EXPECT_TRUE(pivot->deadzoneLooking);
+  EXPECT_FALSE(pivot->dzAimState);
+}
+
+// In sway-leading mode the weapon runs ahead of a turn and the crosshair goes with it.
+TEST_F(DeadZone, SwayLeadingPutsTheWeaponAheadOfTheTurnAndBack) {
+  Begin("at 1.6 send \"Players/PlayerRig/Camera Object/Weapon Rig/Weapon Pivot\" ToggleSwayLeadingMode\n");
+  Play("", 0.1f);
+  ASSERT_TRUE(pivot->swayLeadingMode);
+  engine::Input::SetAxis("Mouse X", 1);
+  Play("", 0.5f);
+  EXPECT_GT(pivot->sumX, 0.5f) << "ahead, to the right";
+  EXPECT_TRUE(pivot->leadingCrosshair);
+  engine::Input::SetAxis("Mouse X", 0);
+  Play("", 2.0f);
+  EXPECT_NEAR(pivot->sumX, 0, 0.01f) << "back on the centre line";
+}
+
 // The crosshair sits where the weapon's ray meets the world, not at the centre.
 TEST_F(DeadZone, TheCrosshairFollowsTheWeaponsRay) {
   vitals->SetEnabled(true);
