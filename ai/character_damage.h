@@ -55,7 +55,7 @@ class CharacterDamage : public engine::Component, public DamageReceiver {
   engine::Vector3 attackerPos2{0, 0, 0}, attackDir2{0, 0, 0};
   engine::Ref<engine::Transform> myTransform;
   bool explosionCheck = false;
-  int raymask = 1 << 13;
+  int raymask = layers::Mask(layers::kNpc);
 
   void ApplyDamage(float damage, const engine::Vector3& attackDir, const engine::Vector3& attackerPos,
                    engine::Transform* attacker, bool isPlayer, bool isExplosion, engine::Rigidbody* hitBody,
@@ -96,9 +96,6 @@ class CharacterDamage : public engine::Component, public DamageReceiver {
   void PushDeadBody(engine::GameObject& body);
   bool dying_ = false;  // the hit being taken kills
 };
-
-// Arrows stuck in `body` fall out of it, to be picked up.
-void FreeArrows(engine::GameObject& body);
 
 // `dst` takes the world pose of `src`, and so on down the children that
 // have the same names (direct children only at each level).
