@@ -193,9 +193,9 @@ int RunWindowed(const RunOptions& o) {
           screen.SetPointerLocked(cursor.locked);
           sound.Sync(world);
           // The 2D overlay is built now and drawn after the 3D pass.
+          DrawMinimap(world);
           screen.Draw(world, {static_cast<float>(engine::Application::screenWidth()),
                               static_cast<float>(engine::Application::screenHeight())});
-          DrawMinimap(world);
           if (debugView) view.Draw(world);
           ImGui::Render();
           int w = 0, h = 0;

@@ -65,6 +65,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 struct LayoutCase {
   int level, gameType;
   int width, height;
+  bool moreOpen;  // the group of rarer actions opened with its button
 };
 
 class HudLayout : public ::testing::TestWithParam<LayoutCase> {
@@ -94,6 +95,19 @@ TEST_P(HudLayout, NoTwoShownElementsOverlap) {
   ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
   ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("GamePlay"));
   for (int i = 0; i < 4 * 60; ++i) w.Frame(1.0f / 60);
+  if (c.moreOpen) {
+    int opened = 0;
+    for (const char* controls : {"Canvas/HUD/Controls 1", "Canvas/HUD/Controls 2", "Canvas/HUD/Controls 3"}) {
+      engine::GameObject* o = w.Find(controls);
+      if (!o || !o->activeInHierarchy() || engine::CanvasGroup::EffectiveAlpha(*o) <= 0) continue;
+      auto* toggle = o->transform().Find("More Toggle")->gameObject().GetComponent<engine::Button>();
+      ASSERT_TRUE(toggle && toggle->Click());
+      ++opened;
+      EXPECT_TRUE(o->transform().Find("More")->gameObject().activeSelf());
+    }
+    EXPECT_EQ(opened, 1);
+    w.Frame(1.0f / 60);
+  }
 
   const engine::Vector2 screen{static_cast<float>(c.width), static_cast<float>(c.height)};
   std::vector<Shown> shown;
@@ -150,11 +164,11 @@ TEST_P(HudLayout, NoTwoShownElementsOverlap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
-                         ::testing::Values(LayoutCase{2, 0, 1280, 720}, LayoutCase{2, 0, 2340, 1080},
-                                           LayoutCase{5, 2, 1280, 720}, LayoutCase{5, 2, 2340, 1080}),
+                         ::testing::Values(LayoutCase{2, 0, 1280, 720, false}, LayoutCase{2, 0, 2340, 1080, false},
+                                           LayoutCase{5, 2, 1280, 720, true}, LayoutCase{5, 2, 2340, 1080, true}),
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.level) + "At" + std::to_string(info.param.width) +
-                                  "x" + std::to_string(info.param.height);
+                                  "x" + std::to_string(info.param.height) + (info.param.moreOpen ? "WithMoreOpen" : "");
                          });
 
 }  // namespace
