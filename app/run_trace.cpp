@@ -13,6 +13,7 @@
 #include "hud/trace_kinds.h"
 #include "player/trace_kinds.h"
 #include "weapons/trace_kinds.h"
+#include "world/trace_kinds.h"
 
 namespace app {
 
@@ -62,6 +63,8 @@ bool AnyKind(F&& f) {
   for (const auto& k : game::kinds::kHudAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kWeaponsAll)
+    if (f(k)) return true;
+  for (const auto& k : game::kinds::kWorldAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kFrontend)
     if (f(k)) return true;
