@@ -57,9 +57,13 @@ TEST_F(NpcDamage, AHeadShotKillCountsByDistanceAndCause) {
     ASSERT_TRUE(head);
     ASSERT_FLOAT_EQ(head->damageMultiplier, 2.5f);
     const Vector3 from = head->transform().position() + Vector3(0, 0, -c.distance);
+    int countAtDeath = -1;
+    Health(ai)->onDie.AddListener([&] { countAtDeath = GameManager::Instance().HeadshotCount; });
     head->ApplyDamage(40, {0, 0, 1}, from, nullptr, c.isPlayer, c.explosion);
     EXPECT_FLOAT_EQ(Health(ai)->hitPoints, c.left) << c.what;
     EXPECT_EQ(GameManager::Instance().HeadshotCount, c.headShots) << c.what;
+    // The owner's death (and whoever listens to it) comes first, the head shot after.
+    EXPECT_EQ(countAtDeath, c.left > 0 ? -1 : 0) << c.what;
     EXPECT_EQ(GameManager::Instance().EnemyCount, c.left > 0 ? 0 : 1) << c.what << ": the kill is counted";
     if (GameObject* o = w.Find("Target")) w.DestroyImmediate(o);
     RunFor(0.05f);
