@@ -110,6 +110,7 @@ TEST_F(HazardYard, ASteadyRideOnThePlatformAllocatesNothing) {
        2.0f);
   ASSERT_TRUE(walker->playerParented);
   runTrace.Close();  // trace lines name objects by path, built as text
+  Play("", 1.0f);     // the rig's own routines settle
   const long n = alloccount::Measure([&] { Play("", 2.0f); });
   EXPECT_EQ(n, 0);
   EXPECT_TRUE(walker->playerParented) << "still riding";
