@@ -91,6 +91,10 @@ bool ConfigureProcess(const RunOptions& o) {
 }
 
 void ScriptPlayer::Dispatch(double unscaledTime) {
+  if (fingerDown_) {
+    fingerDown_ = false;
+    Touch(fingerAt_, false);
+  }
   while (next_ < script_.actions.size() && script_.actions[next_].time <= unscaledTime + 1e-9) {
     Apply(script_.actions[next_]);
     ++next_;
@@ -106,11 +110,16 @@ const char* ActionWord(ActionKind k) {
     case ActionKind::Key: return "key";
     case ActionKind::Pad: return "pad";
     case ActionKind::Click: return "click";
+    case ActionKind::Tap: return "tap";
     case ActionKind::Gui: return "gui";
     case ActionKind::Send: return "send";
     case ActionKind::Quit: return "quit";
   }
   return "";
+}
+
+engine::Vector2 ScreenSize() {
+  return {static_cast<float>(engine::Application::screenWidth()), static_cast<float>(engine::Application::screenHeight())};
 }
 
 void TraceAction(const ScriptAction& a) {
@@ -124,10 +133,17 @@ void TraceAction(const ScriptAction& a) {
       break;
     case ActionKind::Send: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"message", a.message}}); break;
     case ActionKind::Quit: Emit(kinds::Script, {{"line", a.line}, {"action", verb}}); break;
+    case ActionKind::Tap: break;  // traced with what it touched
     default: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}}); break;
   }
 }
 }  // namespace
+
+void ScriptPlayer::Touch(engine::Vector2 at, bool down) {
+  if (touchSink_) touchSink_(at, down);
+  else if (down) touch_.Down(world_, at, ScreenSize());
+  else touch_.Up(at);
+}
 
 void ScriptPlayer::Apply(const ScriptAction& a) {
   using engine::Input;
@@ -147,6 +163,20 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
       engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
       if (!b) Log::Warning(where + "no button at \"" + a.name + "\"");
       else if (!b->Click()) Log::Info(where + "button \"" + a.name + "\" is not clickable now");
+      break;
+    }
+    case ActionKind::Tap: {
+      if (fingerDown_) Touch(fingerAt_, false);  // two taps in one frame: the first lifts at once
+      const engine::Vector2 screen = ScreenSize();
+      const float scale = engine::CanvasUnitScale(world_, screen);
+      fingerAt_ = {a.x * scale, a.y * scale};
+      if (engine::trace::On())
+        engine::trace::Emit(kinds::Script, {{"line", a.line},
+                                            {"action", "tap"},
+                                            {"name", a.name},
+                                            {"hit", TouchedPath(world_, fingerAt_, screen)}});
+      Touch(fingerAt_, true);
+      fingerDown_ = true;
       break;
     }
     case ActionKind::Gui: engine::GuiPass::ClickByLabel(a.name, where); break;
