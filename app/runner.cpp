@@ -22,6 +22,7 @@
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/button_overlaps.h"
 #include "framework/launch_options.h"
 
 namespace app {
@@ -259,6 +260,23 @@ int RunHeadless(const RunOptions& o) {
 }
 
 
+namespace {
+// Buttons that cover each other on a screen the player could see: a warning,
+// since only play decides which of them show.
+void WarnOfButtonOverlaps(const std::string& scene) {
+  engine::World world;
+  // What the scene's own components say as it loads is not the check's to report.
+  const bool echo = Log::echo();
+  Log::SetEcho(false);
+  const bool loaded = engine::SceneManager::Of(world).LoadSceneNow(scene);
+  Log::SetEcho(echo);
+  if (!loaded) return;
+  for (const auto& o : engine::FindButtonOverlaps(world, {1920, 1080}))
+    Log::Warning("check-scenes: scene \"" + scene + "\": buttons \"" + o.under + "\" and \"" + o.over +
+                 "\" overlap and can show together; the later one covers the other");
+}
+}  // namespace
+
 int CheckScenes(const RunOptions& o) {
   namespace fs = std::filesystem;
   if (!ConfigureProcess(o)) return kExitBadInput;
@@ -271,6 +289,8 @@ int CheckScenes(const RunOptions& o) {
     if (!err.empty()) {
       Log::Error(err);
       ++bad;
+    } else {
+      WarnOfButtonOverlaps(name);
     }
   }
   // Every template, and any scene file that the build order does not list.
