@@ -49,6 +49,8 @@ TEST_F(StoreScene, OpenBuyAndCloseFromTheMainMenu) {
 
   ASSERT_TRUE(Click("Canvas/Store/Close"));
   EXPECT_FALSE(Active("Canvas/Store"));
+  // The menu under the store shows what the store left.
+  EXPECT_EQ(TextAt("Canvas/Top/Coins"), "10");
   EXPECT_EQ(testsupport::LogMentions("Zorn_StoreManager"), 0u);  // every row complete
 }
 
