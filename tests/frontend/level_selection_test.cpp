@@ -314,6 +314,21 @@ INSTANTIATE_TEST_SUITE_P(Frontend, LevelSelectionBack,
                          ::testing::Values(BackCase{"Android", true, 0.1}, BackCase{"Android", false, 2},
                                            BackCase{"Linux", false, 2}));
 
+TEST_F(LevelSelection, OneBackPressOnAndroidOpensTheMainMenuAndNothingMore) {
+  engine::Application::SetPlatform("Android");
+  Open("LevelSelection");
+  engine::Input::SetKey("Escape", true);
+  ASSERT_TRUE(RunUntilScene("MainMenu", 1));
+  Run(0.1);  // a short press is still held as the menu opens
+  engine::Input::SetKey("Escape", false);
+  Run(0.1);
+  EXPECT_FALSE(Active("Canvas/Exit Dialogue"));
+  // The next press is the menu's own.
+  engine::Input::SetKey("Escape", true);
+  Run(0.05);
+  EXPECT_TRUE(Active("Canvas/Exit Dialogue"));
+}
+
 TEST_F(LevelSelection, TheBackKeyDoesNothingOffAndroid) {
   Open("LevelSelection");
   engine::Input::SetKey("Escape", true);
