@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/assets_location.h"
+#include "app/closest_name.h"
 #include "app/demo_components.h"
 #include "app/registration.h"
 #include "app/run_trace.h"
@@ -71,11 +73,19 @@ bool ApplyPref(const std::string& kv) {
 bool ConfigureProcess(const RunOptions& o) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::is_directory(o.assetsDir, ec)) {
-    Log::Error("Assets folder \"" + o.assetsDir + "\" does not exist");
+  std::string assets = o.assetsDir;
+  if (assets.empty()) {
+    std::string looked;
+    assets = FindAssetsFolder(looked);
+    if (assets.empty()) {
+      Log::Error("No assets folder next to the executable (looked in " + looked + "); name one with --assets");
+      return false;
+    }
+  } else if (!fs::is_directory(assets, ec)) {
+    Log::Error("Assets folder \"" + assets + "\" does not exist");
     return false;
   }
-  engine::Application::SetAssetsPath(o.assetsDir);
+  engine::Application::SetAssetsPath(assets);
   if (!o.dataDir.empty()) engine::Application::SetDataPath(o.dataDir);
   engine::Application::SetPlatform(o.platform);
   engine::Application::SetScreenSize(o.screenWidth, o.screenHeight);
@@ -195,6 +205,25 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
   }
 }
 
+namespace {
+bool SceneExists(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(
+      engine::Application::assetsPath() / engine::SceneManager::ScenePath(name), ec);
+}
+
+// Every scene file of the assets folder, by name.
+std::vector<std::string> SceneNames() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(engine::Application::assetsPath() / "scenes", ec))
+    if (e.path().extension() == ".json" && e.path().stem() != "build_order") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+}  // namespace
+
 bool LoadStartScene(engine::World& world, const RunOptions& o) {
   auto& scenes = engine::SceneManager::Of(world);
   if (!scenes.LoadBuildOrder()) return false;
@@ -205,6 +234,15 @@ bool LoadStartScene(engine::World& world, const RunOptions& o) {
       return false;
     }
     name = scenes.buildOrder().front();
+  }
+  if (!SceneExists(name)) {
+    const std::vector<std::string> all = SceneNames();
+    const std::string near = ClosestName(name, all);
+    std::string list;
+    for (const auto& n : all) list += (list.empty() ? "" : ", ") + n;
+    Log::Error("No scene \"" + name + "\"" + (near.empty() ? "; the" : "; did you mean \"" + near + "\"? The") +
+               " scenes are: " + list);
+    return false;
   }
   return scenes.LoadSceneNow(name);
 }
