@@ -85,7 +85,7 @@ TEST_F(SaveFile, AFreshStartWritesTheNewGameWithADigest) {
   for (const auto& item : j.items()) keys.push_back(item.key());
   const std::vector<std::string> declared = {"RemoveAds",       "Level",         "Coins",     "Guns",
                                              "Characters",      "UnlockAllLevels", "UnlockAllGuns", "UnlockAll",
-                                             "UnlockAllChar",   "hashOfSaveData"};
+                                             "UnlockAllChar",   "Grenades",        "hashOfSaveData"};
   EXPECT_EQ(keys, declared);
   EXPECT_EQ(j["Level"], 1);
   EXPECT_EQ(j["Coins"], 0);
