@@ -164,7 +164,13 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
     case ActionKind::Press: Input::SetButton(a.name, true); break;
     case ActionKind::Release: Input::SetButton(a.name, false); break;
     case ActionKind::Axis: Input::SetAxis(a.name, a.value); break;
-    case ActionKind::Key: Input::SetKey(a.name, a.down); break;
+    case ActionKind::Key:
+      // A key of the bindings' `keys` list by its name; any other key that the
+      // bindings use is pressed as the keyboard presses it ("W" is Forward).
+      if (!Input::hasBindings() || Input::IsKey(a.name)) Input::SetKey(a.name, a.down);
+      else if (Input::IsSourceBound("key:" + a.name)) Input::SetSource("key:" + a.name, a.down ? 1.0f : 0.0f);
+      else Log::Warning(where + "no key \"" + a.name + "\" in the bindings");
+      break;
     case ActionKind::Pad:
       if (padSink_) padSink_(a.name, a.value);
       else Input::SetSource("pad:" + a.name, a.value);

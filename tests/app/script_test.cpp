@@ -160,6 +160,27 @@ TEST(Script, DispatchFeedsInputClicksButtonsAndSendsMessages) {
   EXPECT_TRUE(player.quitRequested());
 }
 
+TEST(Script, KeyLinesTakeTheKeysListAndEveryKeyTheBindingsUse) {
+  ASSERT_TRUE(engine::Input::LoadBindings(ZORN_SOURCE_DIR "/assets/input/bindings.json"));
+  std::string error;
+  const auto script = ParseScript(
+      "at 0 key W down\nat 0 key Left Shift down\nat 0 key Escape down\nat 0.1 key W up\nat 0.1 key Nope down\n", "s",
+      error);
+  ASSERT_TRUE(script) << error;
+  engine::World w;
+  ScriptPlayer player(w, *script);
+  w.AddFrameHook([&] { player.Dispatch(w.time().unscaledTime); });
+  w.Frame(0.05f);
+  EXPECT_TRUE(engine::Input::GetButton("Forward"));
+  EXPECT_TRUE(engine::Input::GetButton("Sprint"));
+  EXPECT_TRUE(engine::Input::GetKey("Escape"));
+  EXPECT_FALSE(engine::Input::GetButton("Pause")) << "the keys list's Escape is the script's own, as before";
+  w.Frame(0.05f);
+  w.Frame(0.05f);
+  EXPECT_FALSE(engine::Input::GetButton("Forward"));
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Script line 5: no key \"Nope\" in the bindings"));
+}
+
 TEST(Script, PadLinesFeedThePadSourcesOrGoToTheWindowsPad) {
   ASSERT_TRUE(engine::Input::LoadBindings(ZORN_SOURCE_DIR "/assets/input/bindings.json"));
   std::string error;
