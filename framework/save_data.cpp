@@ -147,7 +147,9 @@ std::string WriteSaveJson(const SaveData& d) {
   j["UnlockAllGuns"] = d.UnlockAllGuns;
   j["UnlockAll"] = d.UnlockAll;
   j["UnlockAllChar"] = d.UnlockAllChar;
-  j["Grenades"] = d.Grenades;
+  // Written only when some are held, so a save without any is the very text
+  // (and digest) that builds before the store sold them wrote.
+  if (d.Grenades != 0) j["Grenades"] = d.Grenades;
   j["hashOfSaveData"] = d.hashOfSaveData ? OrderedJson(*d.hashOfSaveData) : OrderedJson(nullptr);
   // Strings only ever come from the parser (valid UTF-8) or the digest, so
   // the replacing handler never changes a byte; it only rules out a throw.

@@ -36,7 +36,7 @@ struct SaveData {
   bool UnlockAllGuns = false;
   bool UnlockAll = false;
   bool UnlockAllChar = false;
-  int Grenades = 0;              // bought in the coin store, handed over at the next level start
+  int Grenades = 0;              // bought in the coin store, handed over at the next level start; in the file when not 0
   std::optional<std::string> hashOfSaveData;  // 64 lowercase hex digits; written as null when absent
 
   // The new game: level 1, no coins, the first weapon and character owned.

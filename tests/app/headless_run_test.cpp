@@ -63,7 +63,8 @@ TEST(HeadlessRun, BadInputsExitWithStatusTwo) {
   // The valid names are listed, and the nearest is named when there is one.
   EXPECT_NE(std::find_if(missing.begin(), missing.end(),
                          [](const std::string& l) {
-                           return l.rfind("[error] No scene \"NoSuchScene\"; the scenes are: CharacterSelection, Consent,", 0) == 0;
+                           return l.rfind("[error] No scene \"NoSuchScene\"; the scenes are: ", 0) == 0 &&
+                                  l.find(", Consent, ") != std::string::npos && l.find(", MainMenu, ") != std::string::npos;
                          }),
             missing.end());
   app::RunOptions mistyped = Options("Mainmenu");

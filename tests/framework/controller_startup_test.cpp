@@ -207,7 +207,7 @@ TEST_F(Startup, GrenadesBoughtInTheStoreGoIntoTheNextLevelOnly) {
   EXPECT_EQ(game::SaveData::Instance->Grenades, 0);
   std::ifstream file(SavePath());
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("\"Grenades\": 0"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"Grenades\""), std::string::npos) << text;
   ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("ControllerLevels"));
   w.Frame(1.0f / 60);
   EXPECT_EQ(At("Rig/Grenade")->GetComponent<game::WeaponBehavior>()->ammo, 1);
