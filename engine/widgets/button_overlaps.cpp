@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
+#include "engine/widgets/canvas_group.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/layout.h"
 
@@ -36,14 +37,18 @@ bool IsAbove(const GameObject& upper, const GameObject& obj) {
   return false;
 }
 
+// A branch the game shows and hides as a whole: hidden in the scene, or
+// faded in and out by a canvas group of its own.
+bool Switched(const GameObject& o) { return !o.activeSelf() || o.GetComponent<CanvasGroup>(); }
+
 // The two objects below the nearest common ancestor on the way to `a` and to
-// `b`: both hidden in the scene means the game shows one of them or the
-// other (a tutorial's messages, two styles of one panel).
+// `b`: both switched means the game shows one of them or the other (a
+// tutorial's messages, two styles of one panel, each character's controls).
 bool Alternatives(const GameObject& a, const GameObject& b) {
   for (const Transform* ta = &a.transform(); ta; ta = ta->parent())
     for (const Transform* tb = &b.transform(); tb; tb = tb->parent())
       if (ta != tb && ta->parent() && ta->parent() == tb->parent())
-        return !ta->gameObject().activeSelf() && !tb->gameObject().activeSelf();
+        return Switched(ta->gameObject()) && Switched(tb->gameObject());
   return false;
 }
 

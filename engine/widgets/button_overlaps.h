@@ -5,7 +5,8 @@
 // that takes touches (a raycast-target image on an object above the later
 // button only) covers the whole overlap: that is a dialogue over the screen,
 // shown instead of what lies under it; and where the two branch apart at
-// objects both hidden in the scene file, which the game shows one at a time.
+// objects that are both hidden in the scene file or both carry a canvas
+// group (faded in and out as a whole), which the game shows one at a time.
 #include <string>
 #include <vector>
 

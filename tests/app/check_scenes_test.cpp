@@ -46,7 +46,8 @@ TEST(CheckScenes, WarnsOfInteractableButtonsThatCoverEachOtherWhenBothCanShow) {
   for (const auto& l : Log::Lines())
     if (l.level == LogLevel::Warning && l.text.find("overlap") != std::string::npos) warned.push_back(l.text);
   // Not the disabled button beside another, not the dialogue's button over
-  // the screen, not the two styles of one panel the game shows one at a time.
+  // the screen, not the two styles of one panel or the two groups of controls
+  // the game shows one at a time.
   EXPECT_EQ(warned, (std::vector<std::string>{
                         "check-scenes: scene \"Shop\": buttons \"Canvas/Buy\" and \"Canvas/Play\" overlap and can show "
                         "together; the later one covers the other"}));
