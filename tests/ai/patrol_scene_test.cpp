@@ -63,8 +63,11 @@ TEST(PatrolScene, TheAlliesTakeOnTheArmedPatrolAndLeaveThePlayerAndEachOtherAlon
   ASSERT_EQ(deaths.size(), 1u);
   EXPECT_EQ(deaths[0]["object"], "Patrol");
   EXPECT_EQ(deaths[0]["cause"], "npc");
-  for (const auto& l : testsupport::OfKind(lines, "npc_target"))
-    if (IsAlly(l["object"])) EXPECT_NE(l["target"], "player") << l.dump();
+  for (const auto& l : testsupport::OfKind(lines, "npc_target")) {
+    if (IsAlly(l["object"])) {
+      EXPECT_NE(l["target"], "player") << l.dump();
+    }
+  }
 }
 
 }  // namespace
