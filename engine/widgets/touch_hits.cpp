@@ -25,8 +25,10 @@ void SortedActiveCanvases(const World& world, std::vector<Canvas*>& canvases) {
                  canvases.end());
 }
 
+// `owner` is the nearest enabled button at or above `obj`: a picture or label
+// drawn on a button is part of it, so a press there presses the button.
 void Collect(const GameObject& obj, const Rect& parent, float alpha, bool blocks, const CanvasSpace& space,
-             std::vector<TouchHit>& out) {
+             const Button* owner, std::vector<TouchHit>& out) {
   const bool isRoot = &obj == &space.canvas->gameObject();
   if (!isRoot && obj.GetComponent<Canvas>()) return;  // a nested canvas is a canvas of its own
   const auto* rt = obj.GetComponent<RectTransform>();
@@ -38,24 +40,28 @@ void Collect(const GameObject& obj, const Rect& parent, float alpha, bool blocks
     }
   if (alpha <= 0.001f) return;
   const Rect r = ToScreen(local, space.scale);
+  const Button* own = obj.GetComponent<Button>();
+  if (own && !own->enabled()) own = nullptr;
+  if (own) owner = own;
   if (blocks) {
     for (const auto& comp : obj.components()) {
       Component* c = comp.get();
       if (!c->enabled()) continue;
       if (auto* im = dynamic_cast<Image*>(c)) {
-        if (im->raycastTarget) out.push_back({r, TouchHitKind::Shield, Ref<Component>(im)});
+        if (!im->raycastTarget) continue;
+        if (owner) out.push_back({r, TouchHitKind::Button, Ref<Component>(const_cast<Button*>(owner))});
+        else out.push_back({r, TouchHitKind::Shield, Ref<Component>(im)});
       } else if (auto* j = dynamic_cast<TouchJoystick*>(c)) {
         out.push_back({r, TouchHitKind::Joystick, Ref<Component>(j)});
       } else if (auto* tb = dynamic_cast<TouchButton*>(c)) {
         out.push_back({r, TouchHitKind::TouchButton, Ref<Component>(tb)});
       }
     }
-    const Button* button = obj.GetComponent<Button>();
-    if (button && button->enabled()) out.push_back({r, TouchHitKind::Button, Ref<Component>(const_cast<Button*>(button))});
+    if (own) out.push_back({r, TouchHitKind::Button, Ref<Component>(const_cast<Button*>(own))});
   }
   for (const Transform* child : obj.transform().children()) {
     const GameObject& co = child->gameObject();
-    if (co.activeSelf()) Collect(co, local, alpha, blocks, space, out);
+    if (co.activeSelf()) Collect(co, local, alpha, blocks, space, owner, out);
   }
 }
 }  // namespace
@@ -65,7 +71,7 @@ void CollectTouchHits(const World& world, Vector2 screen, std::vector<Canvas*>& 
   SortedActiveCanvases(world, canvases);
   for (const Canvas* c : canvases) {
     const CanvasSpace space = CanvasSpaceOf(*c, screen);
-    Collect(c->gameObject(), space.rect, 1, true, space, out);
+    Collect(c->gameObject(), space.rect, 1, true, space, nullptr, out);
   }
 }
 
