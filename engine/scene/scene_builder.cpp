@@ -256,6 +256,12 @@ class Builder {
       auto fields = o.find("fields");
       if (fields != o.end() && !fields->is_object())
         return ctx_.Fail("override: \"fields\" must be an object, got " + JsonKind(*fields)), false;
+      // A component entry's own keys are no fields: here they would be skipped unread.
+      for (const char* key : {"type", "enabled"})
+        if (fields != o.end() && fields->contains(key)) {
+          ctx_.fieldPath = {key};
+          return ctx_.Fail("unknown field"), false;
+        }
       if (!ReadComponent(*c, o, fields == o.end() ? kNoFields : *fields)) return false;
     }
     ctx_.component.clear();

@@ -109,6 +109,8 @@ TEST_F(TemplateOverrides, ABadOverrideFailsTheLoadNamingFileAndPath) {
        "object \"Gate/Guard/Head\", component \"Rigidbody\": override: the object has no such component"},
       {"NoField", R"("overrides": [{"object": "Arm/Hand", "component": "Tracer", "fields": {"labell": "x"}}])",
        "object \"Gate/Guard/Arm/Hand\", component \"Tracer\", field \"labell\": unknown field"},
+      {"EnabledAsField", R"("overrides": [{"object": "Head", "component": "Tracer", "fields": {"enabled": false}}])",
+       "object \"Gate/Guard/Head\", component \"Tracer\", field \"enabled\": unknown field"},
       {"WrongType", R"("overrides": [{"component": "Tracer", "fields": {"traceUpdate": "yes"}}])",
        "object \"Gate/Guard\", component \"Tracer\", field \"traceUpdate\": expected true or false, got \"yes\""},
       {"Dangling", R"("overrides": [{"object": "Head", "component": "Tracer", "fields": {"peer": "Gate/Nobody"}}])",
