@@ -51,6 +51,9 @@ struct SaveData {
   // Adds to the balance (through SetCoins), saturating at 0 and at the
   // largest int instead of wrapping.
   void AddCoins(long long amount, std::string_view cause);
+  // Pays `price` out of the balance (through SetCoins); refused, with
+  // nothing changed, when the price is negative or more than the balance.
+  bool SpendCoins(int price, std::string_view cause);
   // Brings Level and Coins into their ranges; true when something changed.
   bool ClampValues();
 

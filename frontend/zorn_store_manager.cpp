@@ -88,8 +88,7 @@ void Zorn_StoreManager::PurchaseVirtualItem(int id) {
     return;
   }
   const VirtualItem& item = VirtualItems[static_cast<size_t>(id)];
-  if (!CoinsCheck(item.Price)) return;
-  SaveData::Instance->SetCoins(SaveData::Instance->Coins - item.Price, "store_purchase");
+  if (!CoinsCheck(item.Price) || !SaveData::Instance->SpendCoins(item.Price, "store_purchase")) return;
   Zorn_SaveLoad::SaveProgress();
   if (item.ItemKey == "Bullets") GameManager::Instance().UpdateInventory();
   engine::trace::Emit(kinds::ScreenPurchase, {{"screen", ScreenName(*this)},
@@ -111,6 +110,14 @@ void Zorn_StoreManager::UpdateCoins() {
 }
 
 void Zorn_StoreManager::LateUpdate() { UpdateCoins(); }
+
+std::string Zorn_StoreManager::CheckFields() const {
+  for (size_t i = 0; i < VirtualItems.size(); ++i)
+    if (VirtualItems[i].Price < 0)
+      return "VirtualItems[" + std::to_string(i) + "].Price is " + std::to_string(VirtualItems[i].Price) +
+             ": a price cannot be negative";
+  return {};
+}
 
 void Zorn_StoreManager::CloseStore() {
   engine::Time::SetTimeScale(1);

@@ -174,13 +174,20 @@ void Animator::Enter(int state) {
   entered_ = true;
 }
 
+namespace {
+// Integer parameters compare as integers: a float's whole part, kept in a
+// double so values beyond the int range compare as themselves instead of
+// being converted out of range (undefined).
+double ConditionWhole(float v) { return std::trunc(static_cast<double>(v)); }
+}  // namespace
+
 bool Animator::Holds(const AnimatorCondition& c) const {
   const float v = values_[c.parameter];
   switch (c.mode) {
     case ConditionMode::If: return v != 0;
     case ConditionMode::IfNot: return v == 0;
-    case ConditionMode::Equals: return static_cast<int>(v) == static_cast<int>(c.value);
-    case ConditionMode::NotEqual: return static_cast<int>(v) != static_cast<int>(c.value);
+    case ConditionMode::Equals: return ConditionWhole(v) == ConditionWhole(c.value);
+    case ConditionMode::NotEqual: return ConditionWhole(v) != ConditionWhole(c.value);
     case ConditionMode::Greater: return v > c.value;
     case ConditionMode::Less: return v < c.value;
   }
