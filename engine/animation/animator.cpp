@@ -130,7 +130,7 @@ void Animator::SetInteger(std::string_view name, int v) {
 }
 int Animator::GetInteger(std::string_view name) const {
   const int i = Param(name, AnimatorParamType::Int, AnimatorParamType::Int);
-  return i >= 0 ? static_cast<int>(values_[i]) : 0;
+  return i >= 0 ? RoundToInt(values_[i]) : 0;  // INT_MAX is held as 2^31: saturates back
 }
 void Animator::SetFloat(std::string_view name, float v) {
   if (int i = Param(name, AnimatorParamType::Float, AnimatorParamType::Float); i >= 0) values_[i] = v;

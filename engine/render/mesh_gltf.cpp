@@ -49,8 +49,11 @@ bool Inside(const fs::path& root, const std::string& file) {
   return true;
 }
 
+// Anything by that name counts, so that reading it says what is wrong with
+// it (a pipe, a folder) rather than that it is missing.
 bool BufferFileExists(const std::string& file, void* user) {
-  return Inside(static_cast<BufferReads*>(user)->root, file) && engine::FileExists(file);
+  std::error_code ec;
+  return Inside(static_cast<BufferReads*>(user)->root, file) && fs::exists(file, ec);
 }
 
 std::string SameFilePath(const std::string& file, void*) { return file; }
