@@ -122,7 +122,7 @@ bool CharacterDamage::acceptsDamage() const {
 }
 
 void CharacterDamage::ReceiveDamage(const DamageHit& hit) {
-  ApplyDamage(hit.damage, hit.attackDir, hit.attackerPos, hit.attacker.get(), hit.isPlayer, hit.isExplosion,
+  ApplyDamage(hit.damage, hit.attackDir, hit.attackerPos, hit.attacker.get(), hit.isPlayer, hit.isExplosion(),
               hit.hitBody.get(), hit.bodyForce);
 }
 

@@ -55,7 +55,7 @@ class CharacterDamage : public engine::Component, public DamageReceiver {
   engine::Vector3 attackerPos2{0, 0, 0}, attackDir2{0, 0, 0};
   engine::Ref<engine::Transform> myTransform;
   bool explosionCheck = false;
-  int raymask = 1 << 13;
+  int raymask = layers::Mask(layers::kNpc);
 
   void ApplyDamage(float damage, const engine::Vector3& attackDir, const engine::Vector3& attackerPos,
                    engine::Transform* attacker, bool isPlayer, bool isExplosion, engine::Rigidbody* hitBody,

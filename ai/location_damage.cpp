@@ -44,7 +44,7 @@ bool LocationDamage::acceptsDamage() const {
 }
 
 void LocationDamage::ReceiveDamage(const DamageHit& hit) {
-  ApplyDamage(hit.damage, hit.attackDir, hit.attackerPos, hit.attacker.get(), hit.isPlayer, hit.isExplosion);
+  ApplyDamage(hit.damage, hit.attackDir, hit.attackerPos, hit.attacker.get(), hit.isPlayer, hit.isExplosion());
 }
 
 void LocationDamage::ApplyDamage(float damage, const engine::Vector3& attackDir, const engine::Vector3& attackerPos,

@@ -19,7 +19,6 @@
 #include "framework/damage.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
-#include "player/lean_collider_damage.h"
 #include "weapons/weapon_effects.h"
 
 namespace game {
@@ -27,6 +26,19 @@ namespace game {
 namespace {
 constexpr float kNoAimErrorWithin = 2.5f;
 constexpr float kShotLoudness = 0.8f;
+
+// An NPC's shot or blow reaches every receiver it finds, willing or not: on
+// level objects a falling object and then the first of a breakable, an
+// explosive or a mine; an NPC's root and then its part; the player's body
+// and its lean collider.
+constexpr LayerRule kNpcHitLayers[] = {
+    {layers::kLevelObjects, Each({DamageRole::FallingObject}),
+     First({DamageRole::Breakable, DamageRole::Explosive, DamageRole::Mine})},
+    {layers::kNpc, Each({DamageRole::NpcRoot, DamageRole::NpcPart})},
+    {layers::kPlayer, Each({DamageRole::Player, DamageRole::LeanCollider})},
+    {layers::kLeanCollider, Each({DamageRole::Player, DamageRole::LeanCollider})},
+};
+constexpr DeliveryRules kNpcHitRules{kNpcHitLayers, false};
 }  // namespace
 
 void NPCAttack::Reflect(engine::TypeBuilder<NPCAttack>& t) {
@@ -155,36 +167,13 @@ void NPCAttack::HurtWhatWasHit(const engine::RaycastHit& hit) {
     if (WeaponEffects* effects = WeaponEffectsComponent.get())
       effects->ImpactEffects(hit.collider, hit.point, true, isMeleeAttack, hit.normal);
   damageAmt = engine::Random::Range(damage, 2 * damage);
-  switch (o.layer()) {
-    case layers::kLevelObjects: {
-      DamageHit d;
-      d.damage = damageAmt;
-      if (DamageReceiver* r = FindDamageReceiver(o, DamageRole::FallingObject)) r->ReceiveDamage(d);
-      for (DamageRole role : {DamageRole::Breakable, DamageRole::Explosive, DamageRole::Mine}) {
-        if (DamageReceiver* r = FindDamageReceiver(o, role)) {
-          r->ReceiveDamage(d);
-          break;
-        }
-      }
-      break;
-    }
-    case layers::kNpc: {
-      DamageHit d;
-      d.damage = damageAmt;
-      d.attackerPos = transform().position();
-      d.attacker = &transform();
-      if (DamageReceiver* r = FindDamageReceiver(o, DamageRole::NpcRoot)) r->ReceiveDamage(d);
-      if (DamageReceiver* r = FindDamageReceiver(o, DamageRole::NpcPart)) r->ReceiveDamage(d);
-      break;
-    }
-    case layers::kPlayer:
-    case layers::kLeanCollider:
-      if (FPSPlayer* player = o.GetComponent<FPSPlayer>()) player->ApplyDamage(damageAmt, &transform(), isMeleeAttack);
-      if (LeanColliderDamage* lean = o.GetComponent<LeanColliderDamage>()) lean->ApplyDamage(damageAmt);
-      break;
-    default:
-      break;
-  }
+  DamageHit d;
+  d.damage = damageAmt;
+  d.point = hit.point;
+  d.attackerPos = transform().position();
+  d.attacker = &transform();
+  d.how = isMeleeAttack ? HitKind::Melee : HitKind::Shot;
+  DeliverHit(d, o, kNpcHitRules);
 }
 
 void NPCAttack::LateUpdate() {

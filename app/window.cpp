@@ -10,10 +10,13 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app/canvas_view.h"
+#include "app/frame_pacer.h"
 #include "app/minimap_view.h"
 #include "app/run_trace.h"
 #include "app/runner.h"
@@ -135,6 +138,8 @@ int RunWindowed(const RunOptions& o) {
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         long frames = 0;
         int appliedVsync = 1;
+        SDL_DisplayMode mode{};
+        FramePacer pacer(SDL_GetWindowDisplayMode(window, &mode) == 0 ? mode.refresh_rate : 0);
         AppliedCursor cursor;
         bool running = true;
         while (running) {
@@ -160,17 +165,16 @@ int RunWindowed(const RunOptions& o) {
                                     ev.type == SDL_MOUSEMOTION || ev.type == SDL_MOUSEWHEEL;
             if (!(keyEvent && io.WantCaptureKeyboard) && !(mouseEvent && io.WantCaptureMouse)) FeedSdlEvent(ev);
           }
-          // The game's frame-rate settings: vertical sync, else a frame-rate cap.
+          // The game's frame-rate settings: vertical sync (held to the display's
+          // rate where the swap does not wait), else a frame-rate cap.
           const int vsync = world.time().vSyncCount > 0 ? 1 : 0;
           if (vsync != appliedVsync) {
             SDL_GL_SetSwapInterval(vsync);
             appliedVsync = vsync;
           }
-          if (vsync == 0 && world.time().targetFrameRate > 0) {
-            const double minFrame = 1.0 / world.time().targetFrameRate;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
-            if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000.0));
-          }
+          const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+          const double wait = pacer.Wait(spent, vsync != 0, world.time().targetFrameRate);
+          if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
           const Uint64 now = SDL_GetPerformanceCounter();
           float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));
           last = now;

@@ -17,6 +17,7 @@
 #include "engine/core/update_order.h"
 #include "engine/math/types.h"
 #include "engine/physics/physics_types.h"
+#include "framework/damage.h"
 
 namespace engine {
 struct AudioClip;
@@ -44,7 +45,7 @@ class PivotLink;
 class SquadLink;
 class KitMenuLink;
 
-class FPSPlayer : public engine::Component {
+class FPSPlayer : public engine::Component, public DamageReceiver {
  public:
   static constexpr const char* kTypeName = "FPSPlayer";
   // After the frame's hits, pickups and shots.
@@ -153,6 +154,9 @@ class FPSPlayer : public engine::Component {
   // A hit of `damage`; `attacker` (may be none) decides whether an aiming
   // blocking weapon covers it; `melee` marks a close attack.
   void ApplyDamage(float damage, engine::Transform* attacker = nullptr, bool melee = false);
+  // A hit delivered by an attacker (`DeliverHit`): its damage, attacker and whether it was melee.
+  DamageRole damageRole() const override { return DamageRole::Player; }
+  void ReceiveDamage(const DamageHit& hit) override { ApplyDamage(hit.damage, hit.attacker.get(), hit.melee()); }
   // Adds `amount` up to the maximum. A negative amount is a hit (with its
   // feedback) unless `hungerThirst` says it comes from a meter tick.
   void HealPlayer(float amount, bool hungerThirst = false);

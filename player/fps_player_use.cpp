@@ -29,8 +29,6 @@ using engine::Vector3;
 
 namespace {
 constexpr float kTapWindow = 0.4f;
-constexpr int kCharacterLayer = 13;
-constexpr int kDefaultLayer = 0;
 }  // namespace
 
 Vector3 FPSPlayer::LookDirection() const {
@@ -115,7 +113,7 @@ void FPSPlayer::UseRay(float now) {
 
   if (hitValid && hit.collider) {
     engine::GameObject& obj = hit.collider->gameObject();
-    const NpcLink* npcView = obj.layer() == kCharacterLayer ? obj.GetComponentInParent<NpcLink>() : nullptr;
+    const NpcLink* npcView = obj.layer() == layers::kNpc ? obj.GetComponentInParent<NpcLink>() : nullptr;
     if (npcView && w && w->meleeSwingDelay > 0) canBackstab = npcView->backstabbable();
 
     if (obj.CompareTag("Usable")) {
@@ -140,7 +138,7 @@ void FPSPlayer::UseRay(float now) {
       return;
     }
 
-    if (auto* ally = obj.layer() == kCharacterLayer ? obj.GetComponentInParent<NpcLink>() : nullptr;
+    if (auto* ally = obj.layer() == layers::kNpc ? obj.GetComponentInParent<NpcLink>() : nullptr;
         ally && ally->answersUse()) {
       pickupTex = pickupReticle;
       UpdateReticle(false);
@@ -159,7 +157,7 @@ void FPSPlayer::UseRay(float now) {
   if (crosshairTextureState) UpdateReticle(true);
   if (now > moveCommandedTime + 0.5f && pickUpBtnState && in->useHold) {
     if (engine::Physics::Raycast(cam->position(), third ? cam->forward() : LookDirection(), hit2, 500, rayMask) &&
-        hit2.collider && hit2.collider->gameObject().layer() == kDefaultLayer) {
+        hit2.collider && hit2.collider->gameObject().layer() == layers::kLevelObjects) {
       engine::GameObject* mgr = NPCMgrObj.get();
       if (SquadLink* squad = mgr ? mgr->GetComponent<SquadLink>() : nullptr) {
         squad->MoveFolowingNpcs(hit2.point);
@@ -228,7 +226,8 @@ void FPSPlayer::LateUpdate() {
   const auto* pivot = dynamic_cast<const PivotLink*>(pivotComponent_.get());
   camCrosshairPos = {0.5f, 0.5f};
   const HeldWeapon* w = currentWeapon();
-  if (cam && ((pivot && pivot->deadzoneLooking) || raycastCrosshair) && w && !w->unarmed) {
+  const bool followsWeapon = pivot && (pivot->deadzoneLooking || pivot->deadzoneZooming || pivot->leadingCrosshair);
+  if (cam && (followsWeapon || raycastCrosshair) && w && !w->unarmed) {
     engine::Camera* camera = cam->gameObject().GetComponent<engine::Camera>();
     engine::RaycastHit aimHit;
     Vector3 point = engine::Physics::Raycast(cam->position(), w->weaponLookDirection, aimHit, 100, rayMask)

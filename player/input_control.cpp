@@ -49,9 +49,7 @@ void InputControl::Reflect(engine::TypeBuilder<InputControl>& t) { t.field("dead
 
 void InputControl::Start() { FPSPlayerComponent = gameObject().GetComponent<FPSPlayer>(); }
 
-float InputControl::AccelerateInput(float x) {
-  return x * 0.125f * (std::fabs(x) * 8.0f) * engine::Time::smoothDeltaTime() * 60.0f;
-}
+float InputControl::AccelerateInput(float x) { return x * std::fabs(x); }
 
 Vector2 InputControl::ApplyDeadzone(Vector2 v, float d) {
   const float m = std::sqrt(v.x * v.x + v.y * v.y);
@@ -79,10 +77,13 @@ void InputControl::Update() {
   // 3. Movement stick.
   moveInput = ApplyDeadzone({Input::GetAxis("Joystick Move X"), Input::GetAxis("Joystick Move Y")}, deadzone);
 
-  // 4. Look stick: the curve first, then the dead zone on the curved vector.
+  // 4. Look stick: the curve, the dead zone on the curved vector, then the
+  // share of a 60 fps frame this frame is. The dead zone comes before the frame
+  // scale so the stick turns the view at the same rate at any frame rate.
   lookInput = ApplyDeadzone(
-      {AccelerateInput(Input::GetAxis("Joystick Look X")), AccelerateInput(Input::GetAxis("Joystick Look Y"))},
-      deadzone);
+                  {AccelerateInput(Input::GetAxis("Joystick Look X")), AccelerateInput(Input::GetAxis("Joystick Look Y"))},
+                  deadzone) *
+              (engine::Time::smoothDeltaTime() * 60.0f);
 
   // 5. Movement, clamped.
   moveX = std::clamp(moveXButton + moveInput.x, -1.0f, 1.0f);

@@ -94,8 +94,9 @@ class InputControl : public engine::Component {
   void Start() override;
   void Update() override;
 
-  // The look-stick response: the signed square x|x|, scaled by the smoothed
-  // frame duration relative to a 60 fps frame.
+  // The look-stick response curve: the signed square x|x|. The per-frame look
+  // value is this curve after the dead zone, times the smoothed frame duration
+  // relative to a 60 fps frame.
   static float AccelerateInput(float x);
   // The stick dead zone: nothing below `deadzone`, then rescaled so the edge
   // of the dead zone is 0 and length 1 stays 1. Not clamped.

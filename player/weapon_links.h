@@ -124,6 +124,7 @@ struct PivotState {
   bool deadzoneLooking = false;   // dead-zone aiming is on
   bool deadzoneZooming = false;   // ... also while the sights are up
   bool swayLeadingMode = false;   // the weapon leads the view
+  bool leadingCrosshair = false;  // ... and the crosshair follows it (set by the pivot)
 };
 
 class PivotLink : public PivotState {

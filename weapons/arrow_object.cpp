@@ -24,10 +24,7 @@ namespace game {
 
 namespace {
 void TraceArrow(const char* event, const engine::GameObject& arrow, const engine::Vector3& at) {
-  if (!engine::trace::On()) return;
-  const kinds::TracePosition pos(at);
-  engine::trace::Emit(kinds::Projectile,
-                      {{"event", event}, {"projectile", "arrow"}, {"object", arrow.name}, {"position", pos.view()}});
+  kinds::TraceProjectile(event, "arrow", arrow.name, at);
 }
 
 bool IsPlayersCapsule(const engine::Collider& c) {
@@ -36,12 +33,20 @@ bool IsPlayersCapsule(const engine::Collider& c) {
   return c.gameObject().GetComponent<FPSPlayer>() != nullptr;
 }
 
-// The first live receiver of these roles on `o`.
-DamageReceiver* FirstReceiver(const engine::GameObject& o, std::initializer_list<DamageRole> roles) {
-  for (DamageRole r : roles)
-    if (DamageReceiver* d = FindDamageReceiver(o, r)) return d;
-  return nullptr;
-}
+// The player's own capsule and other arrows are flown past.
+bool FliesPast(const engine::Collider& c) { return IsPlayersCapsule(c) || c.gameObject().GetComponent<ArrowObject>(); }
+
+// An arrow: an NPC's root and then its part, each while its AI is on; a
+// breakable; on level objects the first of a falling object, a breakable, an
+// explosive or a mine. The player's hit marker shows for every hit on the
+// last two layers, and for an NPC that took it.
+constexpr LayerRule kArrowHitLayers[] = {
+    {layers::kNpc, Each({DamageRole::NpcRoot, DamageRole::NpcPart})},
+    {layers::kBreakables, Each({DamageRole::Breakable}), true},
+    {layers::kLevelObjects,
+     First({DamageRole::FallingObject, DamageRole::Breakable, DamageRole::Explosive, DamageRole::Mine}), true},
+};
+constexpr DeliveryRules kArrowHitRules{kArrowHitLayers};
 }  // namespace
 
 void ArrowObject::Reflect(engine::TypeBuilder<ArrowObject>& t) {
@@ -58,6 +63,7 @@ void ArrowObject::Awake() {
   body_ = GetComponent<engine::Rigidbody>();
   box_ = GetComponent<engine::BoxCollider>();
   mesh_ = gameObject().GetComponentInChildren<engine::Renderer>(true);
+  pathHits_.reserve(16);
   if (engine::BoxCollider* b = box_.get()) initialColSize_ = b->size;
   // The ammunition pickup lives in a folder above this one: found by its type name.
   for (const auto& c : gameObject().components())
@@ -84,6 +90,7 @@ void ArrowObject::InitializeProjectile() {
   if (KivObjectPool* pool = KivObjectPool::instance())
     if (transform().parent() != &pool->transform()) transform().SetParent(&pool->transform(), true);
   transform().SetLocalScale(scale);
+  castFrom_ = transform().position();
   TraceArrow("spawned", gameObject(), transform().position());
 }
 
@@ -110,14 +117,7 @@ void ArrowObject::Update() {
   if (engine::Renderer* m = mesh_.get(); m && !m->enabled() && now > startTime + visibleDelay) m->SetEnabled(true);
   engine::Rigidbody* rb = body_.get();
   if (!hit) {
-    engine::RaycastHit rayHit;
-    // However fast it flies, the ray covers the frame's travel: nothing is flown through.
-    const float travel = rb ? glm::length(rb->velocity()) * engine::Time::deltaTime() : 0.0f;
-    const float reach = std::max(hitCheckDist * (1 + 3 * velFactor), travel);
-    if (engine::Physics::Raycast(transform().position(), transform().forward(), rayHit, reach, rayMask,
-                                 engine::QueryTriggerInteraction::Ignore))
-      HitTarget(rayHit);
-    if (!hit && !falling && rb) {
+    if (!falling && rb) {
       const engine::Vector3 v = rb->velocity();
       if (glm::length(v) > 0.01f) transform().SetRotation(engine::LookRotation(v));
     }
@@ -135,9 +135,41 @@ void ArrowObject::Update() {
   else FollowTarget();
 }
 
+bool ArrowObject::FirstOnPath(const engine::Vector3& from, const engine::Vector3& dir, float length,
+                              engine::RaycastHit& out) {
+  engine::Physics::RaycastAll(from, dir, pathHits_, length, rayMask, engine::QueryTriggerInteraction::Ignore);
+  const engine::RaycastHit* best = nullptr;
+  for (const engine::RaycastHit& h : pathHits_)
+    if (h.collider && !FliesPast(*h.collider) && (!best || h.distance < best->distance)) best = &h;
+  if (best) out = *best;
+  return best != nullptr;
+}
+
+// The flight is checked per physics step, the only place the body moves:
+// from where the previous step began, through where the body is now, to
+// where this step will leave it, then `hitCheckDist` (longer the harder it
+// was drawn) beyond. Whatever the frame rate and the speed, every stretch of
+// the flight is cast once.
+void ArrowObject::FixedUpdate() {
+  engine::Rigidbody* rb = body_.get();
+  if (hit || falling || !rb || rb->isKinematic) return;
+  const engine::Vector3 now = rb->position();
+  const float dt = engine::Time::fixedDeltaTime();
+  engine::Vector3 v = rb->velocity();
+  if (rb->useGravity) v += engine::Physics::gravity() * dt;
+  const engine::Vector3 next = now + v * dt;
+  const engine::Vector3 from = castFrom_;
+  castFrom_ = now;
+  const engine::Vector3 path = next - from;
+  const float length = glm::length(path);
+  const engine::Vector3 dir = length > 1e-5f ? path / length : transform().forward();
+  engine::RaycastHit rayHit;
+  if (FirstOnPath(from, dir, length + hitCheckDist * (1 + 3 * velFactor), rayHit)) HitTarget(rayHit);
+}
+
 void ArrowObject::HitTarget(const engine::RaycastHit& rayHit) {
   engine::Collider* col = rayHit.collider;
-  if (hit || !col || IsPlayersCapsule(*col) || col->gameObject().GetComponent<ArrowObject>()) return;
+  if (hit || !col || FliesPast(*col)) return;
   hitCol = col;
   engine::GameObject& target = col->gameObject();
   if (engine::Rigidbody* rb = body_.get()) {
@@ -157,41 +189,20 @@ void ArrowObject::HitTarget(const engine::RaycastHit& rayHit) {
 
   DamageHit dmg;
   dmg.damage = damage + damageAddAmt;
+  dmg.point = rayHit.point;
   dmg.attackDir = forward;
   if (engine::Camera* cam = engine::Camera::main()) dmg.attackerPos = cam->transform().position();
   dmg.attacker = &transform();
+  dmg.how = HitKind::Arrow;
   dmg.isPlayer = true;
-  // The player's hit marker shows for every hit that deals damage.
-  engine::GameObject* playerObj = FindMainPlayer(world());
-  FPSPlayer* shooter = playerObj ? playerObj->GetComponent<FPSPlayer>() : nullptr;
-  switch (target.layer()) {
-    case layers::kNpc: {
-      bool struck = false;
-      for (DamageRole role : {DamageRole::NpcRoot, DamageRole::NpcPart})
-        if (DamageReceiver* r = FindDamageReceiver(target, role); r && r->acceptsDamage()) {
-          r->ReceiveDamage(dmg);
-          if (shooter) shooter->UpdateHitTime();
-          struck = true;
-        }
-      if (struck) {
-        // It sits in the body part.
-        const engine::Vector3 part = target.transform().position();
-        transform().SetPosition(part - 0.15f * engine::SafeNormalize(part - rayHit.point));
-      }
-      break;
-    }
-    case layers::kBreakables:
-      if (DamageReceiver* r = FindDamageReceiver(target, DamageRole::Breakable)) r->ReceiveDamage(dmg);
-      if (shooter) shooter->UpdateHitTime();
-      break;
-    case layers::kLevelObjects:
-      if (DamageReceiver* r = FirstReceiver(target, {DamageRole::FallingObject, DamageRole::Breakable,
-                                                     DamageRole::Explosive, DamageRole::Mine}))
-        r->ReceiveDamage(dmg);
-      if (shooter) shooter->UpdateHitTime();
-      break;
-    default:
-      break;
+  const Delivered d = DeliverHit(dmg, target, kArrowHitRules);
+  if (d.marked)
+    if (engine::GameObject* playerObj = FindMainPlayer(world()))
+      if (FPSPlayer* shooter = playerObj->GetComponent<FPSPlayer>()) shooter->UpdateHitTime();
+  if (target.layer() == layers::kNpc && d.taken > 0) {
+    // It sits in the body part.
+    const engine::Vector3 part = target.transform().position();
+    transform().SetPosition(part - 0.15f * engine::SafeNormalize(part - rayHit.point));
   }
   if (WeaponEffects* fx = WeaponEffects::instance()) fx->ImpactEffects(col, rayHit.point, false, true, rayHit.normal);
 

@@ -1,10 +1,14 @@
 #pragma once
 // An arrow: taken from the pool and launched by the bow, it flies facing its
-// velocity, sticks in the first thing its short forward ray meets (dealing
-// its damage through the receiver of what it hit), then lies there as an
+// velocity, sticks in the first thing on its path (every physics step casts
+// from where the last step began to where this one will end, and a short
+// reach beyond, so no stretch of the flight goes unchecked), dealing
+// its damage through the receiver of what it hit, then lies there as an
 // ammunition pickup tagged "Usable", riding along with what it stuck in. If
 // that goes away (destroyed, or its collider switched off) the arrow drops.
 // After `waitDuration` it goes back to the pool.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/math/types.h"
@@ -48,9 +52,12 @@ class ArrowObject : public engine::Component {
   void HitTarget(const engine::RaycastHit& rayHit);
 
   void Awake() override;
+  void FixedUpdate() override;
   void Update() override;
 
  private:
+  // The nearest collider along the stretch that the arrow may stick in.
+  bool FirstOnPath(const engine::Vector3& from, const engine::Vector3& dir, float length, engine::RaycastHit& out);
   void Drop();
   void FollowTarget();
   engine::Ref<engine::Rigidbody> body_;
@@ -61,6 +68,8 @@ class ArrowObject : public engine::Component {
   engine::Ref<engine::Transform> rideOn_;
   engine::Vector3 ridePos_{0, 0, 0};
   engine::Quaternion rideRot_{1, 0, 0, 0};
+  engine::Vector3 castFrom_{0, 0, 0};  // where the last physics step began (the launch point at first)
+  std::vector<engine::RaycastHit> pathHits_;
 };
 
 }  // namespace game

@@ -11,13 +11,24 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "framework/damage.h"
-#include "player/fps_player.h"
 #include "weapons/kiv_object_pool.h"
 #include "weapons/play_clip_at.h"
 #include "weapons/trace_kinds.h"
 #include "weapons/weapon_effects.h"
 
 namespace game {
+
+namespace {
+// A blast: the player's body; an NPC's root (above the part in reach), once
+// however many of its parts are in reach and while its AI is on; anything
+// else the first of a falling object, a breakable, an explosive or a mine.
+constexpr LayerRule kBlastLayers[] = {
+    {layers::kPlayer, Each({DamageRole::Player})},
+    {layers::kNpc, RootAbove({DamageRole::NpcRoot})},
+    {kAnyOtherLayer, First({DamageRole::FallingObject, DamageRole::Breakable, DamageRole::Explosive, DamageRole::Mine})},
+};
+constexpr DeliveryRules kBlastRules{kBlastLayers};
+}  // namespace
 
 void GrenadeObject::Reflect(engine::TypeBuilder<GrenadeObject>& t) {
   ZORN_FIELD(t, fuseTimeAmt);
@@ -30,12 +41,17 @@ void GrenadeObject::Reflect(engine::TypeBuilder<GrenadeObject>& t) {
 
 void GrenadeObject::Awake() {
   hits_.reserve(64);
-  npcsHit_.reserve(32);
+  reached_.reserve(32);
 }
 
 void GrenadeObject::OnEnable() {
   startTime = engine::Time::time();
   exploded_ = false;
+}
+
+void GrenadeObject::Thrown(float fuse) {
+  fuseTimeAmt = fuse;
+  kinds::TraceProjectile("spawned", "grenade", gameObject().name, transform().position());
 }
 
 void GrenadeObject::Update() {
@@ -46,13 +62,7 @@ void GrenadeObject::Detonate() {
   if (exploded_) return;
   exploded_ = true;
   const engine::Vector3 at = transform().position();
-  if (engine::trace::On()) {
-    const kinds::TracePosition pos(at);
-    engine::trace::Emit(kinds::Projectile, {{"event", "exploded"},
-                                            {"projectile", "grenade"},
-                                            {"object", gameObject().name},
-                                            {"position", pos.view()}});
-  }
+  kinds::TraceProjectile("exploded", "grenade", gameObject().name, at);
   if (DamageReceiver* own = FindDamageReceiver(gameObject(), DamageRole::Explosive)) {
     // Its explosive does the rest (and detonates only once itself).
     DamageHit hit;
@@ -69,7 +79,7 @@ void GrenadeObject::Blast(const engine::Vector3& at) {
   if (WeaponEffects* fx = WeaponEffects::instance()) fx->ExplosionEffect(at);
   PlayClipAt(explosionSound, at, 1, 1, 1, 5, 500);
   hits_.clear();
-  npcsHit_.clear();
+  reached_.clear();
   engine::Physics::OverlapSphere(at, blastRadius, hits_, blastMask, engine::QueryTriggerInteraction::Ignore);
   // Everything in reach is hit once: by its body, or by the object of a collider without one.
   const engine::GameObject* self = &gameObject();
@@ -85,30 +95,12 @@ void GrenadeObject::Blast(const engine::Vector3& at) {
     if (share <= 0) continue;
     DamageHit hit;
     hit.damage = blastDamage * share;
+    hit.point = at;
     hit.attackDir = engine::SafeNormalize(o.transform().position() - at);
     hit.attackerPos = at;
+    hit.how = HitKind::Blast;
     hit.isPlayer = true;
-    hit.isExplosion = true;
-    if (o.layer() == layers::kPlayer) {
-      if (auto* player = o.GetComponent<FPSPlayer>()) player->ApplyDamage(hit.damage);
-    } else if (o.layer() == layers::kNpc) {
-      // The NPC's root takes the blast, once however many of its parts are in reach.
-      for (engine::Transform* t = &o.transform(); t; t = t->parent()) {
-        DamageReceiver* r = FindDamageReceiver(t->gameObject(), DamageRole::NpcRoot);
-        if (!r) continue;
-        if (std::find(npcsHit_.begin(), npcsHit_.end(), r) == npcsHit_.end() && r->acceptsDamage()) {
-          npcsHit_.push_back(r);
-          r->ReceiveDamage(hit);
-        }
-        break;
-      }
-    } else {
-      for (DamageRole role : {DamageRole::FallingObject, DamageRole::Breakable, DamageRole::Explosive, DamageRole::Mine})
-        if (DamageReceiver* r = FindDamageReceiver(o, role)) {
-          r->ReceiveDamage(hit);
-          break;
-        }
-    }
+    DeliverHit(hit, o, kBlastRules, &reached_);
     if (engine::Rigidbody* rb = c->attachedRigidbody(); rb && !rb->isKinematic)
       rb->AddExplosionForce(blastForce, at, blastRadius, 1, engine::ForceMode::Impulse);
   }

@@ -35,6 +35,8 @@ class GrenadeObject : public engine::Component {
   std::shared_ptr<const engine::AudioClip> explosionSound;
 
   bool exploded() const { return exploded_; }
+  // Called by the thrower once it is out of the hand: its fuse from now.
+  void Thrown(float fuse);
   // Sets the fuse off now (a second call does nothing).
   void Detonate();
 
@@ -45,7 +47,7 @@ class GrenadeObject : public engine::Component {
  private:
   void Blast(const engine::Vector3& at);
   std::vector<engine::Collider*> hits_;
-  std::vector<DamageReceiver*> npcsHit_;
+  std::vector<DamageReceiver*> reached_;  // by this blast, each once
   bool exploded_ = false;
 };
 

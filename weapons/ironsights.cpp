@@ -376,7 +376,9 @@ void Ironsights::Update() {
     const Vector3 weapAngleAnim = anims_ ? anims_->weapAngleAnim : Vector3(0);
     pivotAmt = engine::SmoothDampAngle(pivotAmt, animX * 6 + weapAngleAnim.y * weapAngleBobAmt.y * 6.5f, dampVel2,
                                        0.04f, dt);
-    rotateAmtNeutral = engine::DeltaAngle(parent->localEulerAngles().x, pivotAmt);
+    // The dead-zone pitch rides on the tilt, unsmoothed (the pivot has already eased it).
+    const float dzPitch = pivot_ ? pivot_->dzPitch() : 0;
+    rotateAmtNeutral = engine::DeltaAngle(parent->localEulerAngles().x, pivotAmt + dzPitch);
     const engine::Transform* p = pivot.get();
     if (rotateAmtNeutral != 0)
       parent->RotateAround(p ? p->position() : parent->position(), parent->right(), rotateAmtNeutral);

@@ -41,4 +41,14 @@ struct TracePosition {
   std::string_view view() const { return text; }
 };
 
+// A `projectile` line: what happened (spawned, stuck, fell, exploded) to which
+// projectile (arrow, grenade), its object and where.
+inline void TraceProjectile(std::string_view event, std::string_view projectile, std::string_view object,
+                            const engine::Vector3& at) {
+  if (!engine::trace::On()) return;
+  const TracePosition pos(at);
+  engine::trace::Emit(Projectile,
+                      {{"event", event}, {"projectile", projectile}, {"object", object}, {"position", pos.view()}});
+}
+
 }  // namespace game::kinds

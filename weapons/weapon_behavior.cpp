@@ -23,6 +23,7 @@
 #include "weapons/kiv_object_pool.h"
 #include "weapons/player_weapons.h"
 #include "weapons/weapon_effects.h"
+#include "weapons/weapon_pivot.h"
 
 namespace game {
 
@@ -286,6 +287,7 @@ bool WeaponBehavior::Link() {
   for (engine::Transform* a = transform().parent(); a && !holder_; a = a->parent())
     if ((inventory_ = a->gameObject().GetComponent<InventoryLink>())) holder_ = a;
   weapons_ = holder_ ? holder_->gameObject().GetComponent<PlayerWeapons>() : nullptr;
+  pivot_ = holder_ ? holder_->gameObject().GetComponentInChildren<WeaponPivot>(true) : nullptr;
   for (engine::Transform* a = transform().parent(); a && !holder_; a = a->parent())
     if (a->gameObject().GetComponent<engine::AudioSource>()) holder_ = a;
   // The holder's sources: [0] shots, [1] everything else, [2] the second shot source.
@@ -467,9 +469,11 @@ void WeaponBehavior::Update() {
 }
 
 void WeaponBehavior::FrameStart(double now) {
-  // The ray along the weapon holder's forward axis, and where it points 20 units out.
+  // The ray along the weapon holder's forward axis (turned by the weapon's
+  // dead-zone offset), and where it points 20 units out.
   if (camera_ && holder_) {
-    const Vector3 f = holder_->forward();
+    const Vector3 f = pivot_ && pivot_->offCentre() ? holder_->rotation() * (pivot_->aimOffset() * engine::kForward)
+                                                    : holder_->forward();
     const Vector3 target = camera_->position() + f * 20.0f;
     weaponLookDirection = engine::SafeNormalize(target - camera_->position());
   }

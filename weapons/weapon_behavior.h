@@ -40,6 +40,7 @@ struct RaycastHit;
 namespace game {
 
 class FPSPlayer;
+class WeaponPivot;
 class FPSRigidBodyWalker;
 class InputControl;
 class SmoothMouseLook;
@@ -370,6 +371,7 @@ class WeaponBehavior : public engine::Component, public HeldWeapon, public Weapo
   engine::Transform* camObject_ = nullptr;  // its parent, which the kick turns
   engine::GameObject* playerObj_ = nullptr;
   engine::Transform* holder_ = nullptr;     // the weapon holder
+  const WeaponPivot* pivot_ = nullptr;      // below the holder: the dead-zone turn of the weapon
   engine::Animator* animator_ = nullptr;        // on this object
   engine::Animator* weaponAnimator_ = nullptr;  // on the weapon mesh
   engine::Animator* cameraAnimator_ = nullptr;  // on the main camera

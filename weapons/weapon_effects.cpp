@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
 #include "engine/render/camera.h"
+#include "framework/layers.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/main_player.h"
 #include "player/smooth_mouse_look.h"
@@ -69,9 +70,6 @@ bool RefusesHoles(const engine::GameObject& o) {
     if (o.CompareTag(tag)) return true;
   return false;
 }
-
-constexpr int kRagdollLayer = 9;
-constexpr int kNpcLayer = 13;
 }  // namespace
 
 void WeaponEffects::Reflect(engine::TypeBuilder<WeaponEffects>& t) {
@@ -147,7 +145,9 @@ bool WeaponEffects::ImpactEffects(const engine::Collider* hitcol, const engine::
   WeaponBehavior* weapon = NpcAttack ? nullptr : PlayerWeapon();
   const Surface& surface = SurfaceOf(hitcol ? std::string_view(hitcol->gameObject().tag) : std::string_view());
   const ClipList& clips = this->*(meleeAttack ? surface.meleeSounds : surface.sounds);
-  if (!clips.empty() && clips.front())
+  // No clips: the surface is silent. An unset first clip keeps the last impact's sound.
+  if (clips.empty()) hitSound.reset();
+  else if (clips.front())
     hitSound = clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
 
   impactObj = this->*surface.impact;
@@ -185,7 +185,7 @@ void WeaponEffects::BulletMarks(const engine::RaycastHit& hit, bool meleeAttack)
   engine::Collider* col = hit.collider;
   if (!col) return;
   engine::GameObject& target = col->gameObject();
-  if (target.layer() == kRagdollLayer || target.layer() == kNpcLayer || RefusesHoles(target)) return;
+  if (target.layer() == layers::kRagdolls || target.layer() == layers::kNpc || RefusesHoles(target)) return;
   const std::vector<int>* ids = nullptr;
   if (!meleeAttack) {
     ids = target.CompareTag("Metal")   ? &metalMarksID

@@ -29,6 +29,17 @@ bool Ray(const Vector3& from, const Vector3& dir, float length, int mask, Raycas
   return Physics::Raycast(from, engine::SafeNormalize(dir), hit, length, mask);
 }
 
+// A shot or swing: an NPC's root and then its part, each while its AI is on;
+// a breakable; on level objects a falling object and then the first of a
+// breakable, an explosive or a mine.
+constexpr LayerRule kWeaponHitLayers[] = {
+    {layers::kNpc, Each({DamageRole::NpcRoot, DamageRole::NpcPart})},
+    {layers::kBreakables, Each({DamageRole::Breakable})},
+    {layers::kLevelObjects, Each({DamageRole::FallingObject}),
+     First({DamageRole::Breakable, DamageRole::Explosive, DamageRole::Mine})},
+};
+constexpr DeliveryRules kWeaponHitRules{kWeaponHitLayers};
+
 }  // namespace
 
 bool WeaponBehavior::CastWithWater(const Vector3& from, const Vector3& dir) {
@@ -98,43 +109,21 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const Vector3& directionAr
     body->AddForceAtPosition(directionArg * (float(force) / (engine::Time::fixedDeltaTime() * 100)), hit.point);
 
   damageAmt = meleeActive ? offhandMeleeDamage : float(damage);
+  const bool melee = meleeSwingDelay != 0 || meleeActive;
   DamageHit dh;
   dh.damage = damageAmt;
+  dh.point = hit.point;
   dh.attackDir = directionArg;
   dh.attackerPos = camera_->position();
   dh.attacker = &transform();
+  dh.how = melee ? HitKind::Melee : HitKind::Shot;
   dh.isPlayer = true;
-  // A receiver takes the hit when it is there and willing.
-  float dealt = 0;
-  auto give = [&](DamageRole role) {
-    DamageReceiver* r = FindDamageReceiver(obj, role);
-    if (!r) return false;
-    if (r->acceptsDamage()) {
-      r->ReceiveDamage(dh);
-      dealt = damageAmt;
-      if (player_) player_->UpdateHitTime();
-    }
-    return true;
-  };
-  switch (obj.layer()) {
-    case layers::kNpc:
-      give(DamageRole::NpcRoot);
-      give(DamageRole::NpcPart);
-      break;
-    case layers::kBreakables:
-      give(DamageRole::Breakable);
-      break;
-    case layers::kLevelObjects:
-      give(DamageRole::FallingObject);
-      if (!give(DamageRole::Breakable) && !give(DamageRole::Explosive)) give(DamageRole::Mine);
-      break;
-    default:
-      break;
-  }
+  const Delivered d = DeliverHit(dh, obj, kWeaponHitRules);
+  if (d.marked && player_) player_->UpdateHitTime();
+  const float dealt = d.taken > 0 ? damageAmt : 0;
   NoteHit(obj.layer(), dealt);
   if (isSecondCast) return;
 
-  const bool melee = meleeSwingDelay != 0 || meleeActive;
   if (obj.CompareTag("Flesh")) {
     if (++hitCount <= 3 && effects_) {
       effects_->ImpactEffects(hit.collider, hit.point - camera_->forward() * 0.2f, false, melee, hit.normal);

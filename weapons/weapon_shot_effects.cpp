@@ -117,8 +117,8 @@ engine::Routine WeaponBehavior::SpawnShell() {
   const float u = Random::Value(), v = Random::Value(), w = Random::Value();
   const Vector3 local(shellSide * (0.7f + 0.4f * u), shellUp * (0.6f + 0.5f * v), shellForward * (0.4f + 0.2f * w));
   const engine::Transform& frame = ps_.thirdPerson ? *eject : transform();
-  if (auto* body = shell->GetComponent<engine::Rigidbody>())
-    body->AddForce(frame.TransformDirection(local) * shellForce, engine::ForceMode::Impulse);
+  // The casing starts from rest (its spin set), then gets its push: the other
+  // way round the reset would take the push away again.
   if (auto* casing = shell->GetComponent<ShellEjection>()) {
     casing->FPSPlayerComponent = player_;
     casing->PlayerWeaponsComponent = weapons_;
@@ -129,6 +129,8 @@ engine::Routine WeaponBehavior::SpawnShell() {
     casing->shellDuration = int(shellDuration);
     casing->InitializeShell();
   }
+  if (auto* body = shell->GetComponent<engine::Rigidbody>())
+    body->AddForce(frame.TransformDirection(local) * shellForce, engine::ForceMode::Impulse);
 }
 
 void WeaponBehavior::LaunchProjectile(const Vector3& dir) {
@@ -161,7 +163,7 @@ void WeaponBehavior::LaunchProjectile(const Vector3& dir) {
                               engine::ForceMode::Impulse);
     }
   }
-  if (auto* grenade = proj->GetComponent<GrenadeObject>()) grenade->fuseTimeAmt = fuseTime * (1 - fireHoldMult) + 0.2f;
+  if (auto* grenade = proj->GetComponent<GrenadeObject>()) grenade->Thrown(fuseTime * (1 - fireHoldMult) + 0.2f);
   fireHoldTimer = fireHoldMult = 0;
 }
 

@@ -108,3 +108,30 @@ TEST_F(CameraLook, ALongFallDipsTheViewForLandTimeAndAShortOneDoesNot) {
 }
 
 }  // namespace
+
+// The look stick turns the view at the same rate whatever the frame rate: the
+// dead zone acts on the stick, not on the stick's share of one frame.
+TEST_F(CameraLook, TheLookStickTurnsAtTheSameRateAtAnyFrameRate) {
+  Play("at 0 send Course StartAt \"Open Field\"\n", 1.0f);
+  const auto turnOverTwoSeconds = [&](float stick, float fps) {
+    // Settle the smoothed frame duration at the new rate first.
+    for (int i = 0; i < int(fps); ++i) w.Frame(1.0f / fps);
+    float turned = 0;
+    Input::SetAxis("Joystick Look X", stick);
+    for (int i = 0; i < int(2 * fps + 0.5f); ++i) {
+      const float before = look->rotationX;
+      w.Frame(1.0f / fps);
+      turned += DeltaAngle(before, look->rotationX);
+    }
+    Input::SetAxis("Joystick Look X", 0);
+    return turned;
+  };
+  for (const float stick : {1.0f, 0.6f}) {
+    const float at60 = turnOverTwoSeconds(stick, 60);
+    EXPECT_GT(at60, 10) << "stick " << stick << " turns the view at 60 fps";
+    for (const float fps : {30.0f, 144.0f, 300.0f}) {
+      SCOPED_TRACE(::testing::Message() << "stick " << stick << " at " << fps << " fps");
+      EXPECT_NEAR(turnOverTwoSeconds(stick, fps), at60, 0.05f * at60);
+    }
+  }
+}

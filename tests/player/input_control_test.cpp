@@ -82,7 +82,11 @@ TEST_F(ActionRecord, LookCurvesTheStickAndAddsTheMouseUnclamped) {
       {"a large mouse move stays large", 1.0f / 60, -1, -7, -1, -8},
       {"0.4 curves to 0.16, inside the dead zone", 1.0f / 60, 0.4f, 5, 0, 5},
       {"0.5 curves to 0.25, just past it", 1.0f / 60, 0.5f, 0, 0.0625f, 0.0625f},
-      {"30 fps doubles the curve", 1.0f / 30, 1, 0, 2.25f, 2.25f},
+      {"30 fps doubles a full stick", 1.0f / 30, 1, 0, 2, 2},
+      {"300 fps gives a fifth of a full stick", 1.0f / 300, 1, 0, 0.2f, 0.2f},
+      {"0.6 at 60 fps: 0.36 past the dead zone", 1.0f / 60, 0.6f, 0, 0.2f, 0.2f},
+      {"0.6 at 300 fps keeps its rate per second", 1.0f / 300, 0.6f, 0, 0.04f, 0.04f},
+      {"0.6 at 144 fps keeps its rate per second", 1.0f / 144, 0.6f, 0, 0.2f * 60 / 144, 0.2f * 60 / 144},
   };
   for (const LookCase& c : cases) {
     for (const bool x : {true, false}) {

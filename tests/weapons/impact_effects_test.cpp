@@ -89,6 +89,36 @@ TEST_F(ImpactEffects, EachSurfaceTagGetsItsEffectSoundAndHole) {
   for (size_t k = 0; k < sounds.size(); ++k) EXPECT_EQ(sounds[k]["clip"], kCases[k].sound);
 }
 
+// A surface without clips is silent; one whose first clip is unset keeps the
+// sound of the impact before it.
+TEST_F(ImpactEffects, AnEmptyClipListSilencesItsSurfaceAnUnsetFirstClipKeepsTheLastSound) {
+  struct Case {
+    const char* name;
+    bool unsetFirst;
+    const char* sound;
+  };
+  const engine::Vector3 at{0, 1, 5};
+  engine::GameObject* metal = Target("Metal Plate", "Metal", at + engine::Vector3(0, 0, 0.5f));
+  engine::GameObject* wood = Target("Wood Plate", "Wood", at + engine::Vector3(3, 0, 0.5f));
+  for (const Case& c : {Case{"no clips", false, ""}, Case{"unset first clip", true, "ImpactMetal"}}) {
+    SCOPED_TRACE(c.name);
+    fx->woodImpactSounds.clear();
+    if (c.unsetFirst) fx->woodImpactSounds.push_back(nullptr);
+    const size_t soundsBefore = Lines("sound").size();
+    fx->ImpactEffects(metal->GetComponent<engine::BoxCollider>(), at, false, false, {0, 0, -1});
+    fx->ImpactEffects(wood->GetComponent<engine::BoxCollider>(), at + engine::Vector3(3, 0, 0), false, false,
+                      {0, 0, -1});
+    testsupport::Frames(w, 1);
+    const auto impacts = Lines("impact");
+    ASSERT_GE(impacts.size(), 2u);
+    EXPECT_EQ(impacts[impacts.size() - 2]["sound"], "ImpactMetal");
+    EXPECT_EQ(impacts.back()["surface"], "Wood");
+    EXPECT_EQ(impacts.back()["sound"], c.sound);
+    const auto sounds = Lines("sound");
+    EXPECT_EQ(sounds.size() - soundsBefore, c.unsetFirst ? 2u : 1u) << "what played";
+  }
+}
+
 // The newest particles of a tilting surface head straight out along the
 // normal at scattered speeds; the default surface keeps its cone.
 TEST_F(ImpactEffects, OnlyRecognisedRoughSurfacesScatterAlongTheNormal) {

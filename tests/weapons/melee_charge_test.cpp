@@ -189,8 +189,15 @@ TEST_F(Charge, AGrenadeFuseShortensWithTheCharge) {
     auto* grenade = Launched<game::GrenadeObject>();
     ASSERT_TRUE(grenade);
     EXPECT_NEAR(grenade->fuseTimeAmt, c.fuse, 0.04f);
+    const auto spawned = Lines("projectile");
+    ASSERT_FALSE(spawned.empty());
+    EXPECT_EQ(spawned.back()["event"], "spawned") << "the throw, before its blast";
+    EXPECT_EQ(spawned.back()["projectile"], "grenade");
     Play(3.0f);
   }
+  size_t throws = 0;
+  for (const auto& l : Lines("projectile")) throws += l["event"] == "spawned" && l["projectile"] == "grenade";
+  EXPECT_EQ(throws, 2u);
 }
 
 }  // namespace

@@ -81,4 +81,28 @@ TEST_F(WeaponsRange, ARifleShotFlashesLightsUpAndThrowsACasing) {
   EXPECT_FALSE(light->enabled());
 }
 
+// The casing leaves the weapon with its push (sideways, up and forward in the
+// weapon's frame), not from rest.
+TEST_F(WeaponsRange, ACasingLeavesTheRifleWithItsEjectionPush) {
+  Own({zorn_test::kRifle}, zorn_test::kRifle);
+  game::WeaponBehavior* rifle = inv->WeaponAt(zorn_test::kRifle);
+  std::vector<game::ShellEjection*> casings;
+  w.FindObjectsOfType(casings);
+  const size_t before = casings.size();
+  engine::Input::SetButton("Fire", true);
+  for (int i = 0; i < 30 && casings.size() == before; ++i) {
+    testsupport::Frames(w, 1);
+    w.FindObjectsOfType(casings);
+  }
+  engine::Input::SetButton("Fire", false);
+  ASSERT_GT(casings.size(), before);
+  const engine::Vector3 v = casings.back()->GetComponent<engine::Rigidbody>()->velocity();
+  const engine::Vector3 local = rifle->transform().InverseTransformDirection(v);
+  EXPECT_GT(glm::length(v), 0.5f) << "pushed out";
+  ASSERT_NE(rifle->shellSide, 0);
+  ASSERT_NE(rifle->shellUp, 0);
+  EXPECT_GT(local.x * rifle->shellSide, 0) << "to its side";
+  EXPECT_GT(local.y * rifle->shellUp, 0) << "and up";
+}
+
 }  // namespace

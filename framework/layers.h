@@ -1,0 +1,19 @@
+#pragma once
+// The physics layers the game's objects sit on, and masks made of them. Every
+// layer number the game code names is here.
+namespace game::layers {
+
+constexpr int kLevelObjects = 0;  // the default layer: level geometry and damageable level objects
+constexpr int kBreakables = 1;
+constexpr int kWater = 4;
+constexpr int kWeaponModels = 8;  // drawn by the weapon camera only
+constexpr int kRagdolls = 9;
+constexpr int kPlayer = 11;       // the player's body
+constexpr int kShells = 12;       // spent casings
+constexpr int kNpc = 13;          // NPC bodies and body parts
+constexpr int kLeanCollider = 20;
+
+// The mask of one layer.
+constexpr int Mask(int layer) { return 1 << layer; }
+
+}  // namespace game::layers
