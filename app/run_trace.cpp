@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace_kinds.h"
 #include "engine/services/application.h"
+#include "engine/services/files.h"
 #include "engine/services/prefs.h"
 #include "framework/zorn_save_load.h"
 #include "ai/trace_kinds.h"
@@ -104,24 +105,13 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
-bool InFolder(const fs::path& file, const fs::path& folder) {
-  std::error_code ec;
-  const fs::path f = fs::weakly_canonical(file, ec), d = fs::weakly_canonical(folder, ec);
-  if (d.empty()) return false;
-  auto q = f.begin();
-  for (auto r = d.begin(); r != d.end(); ++r, ++q) {
-    if (r->empty()) continue;  // a trailing separator
-    if (q == f.end() || *q != *r) return false;
-  }
-  return true;
-}
 }  // namespace
 
 std::string TracePathClash(const RunOptions& o) {
   if (o.trace.empty() || o.trace == "-") return {};
   const std::string shown = "Trace file \"" + o.trace + "\" ";
   if (!o.script.empty() && SameFile(o.trace, o.script)) return shown + "is the run's script: writing it would empty it";
-  if (InFolder(o.trace, o.assetsDir)) return shown + "is in the assets folder, which the run reads";
+  if (engine::IsInFolder(o.trace, o.assetsDir)) return shown + "is in the assets folder, which the run reads";
   const fs::path data = o.dataDir.empty() ? engine::Application::dataPath() : fs::path(o.dataDir);
   for (const char* name : {game::Zorn_SaveLoad::kFileName, engine::Prefs::kFileName})
     if (SameFile(o.trace, data / name))

@@ -39,28 +39,18 @@ struct BufferReads {
   size_t bytesLeft = kMaxMeshBytes;
 };
 
-bool Inside(const fs::path& root, const std::string& file) {
-  std::error_code ec;
-  const fs::path p = fs::weakly_canonical(file, ec);
-  if (ec) return false;
-  auto r = root.begin(), q = p.begin();
-  for (; r != root.end(); ++r, ++q)
-    if (q == p.end() || *q != *r) return false;
-  return true;
-}
-
 // Anything by that name counts, so that reading it says what is wrong with
 // it (a pipe, a folder) rather than that it is missing.
 bool BufferFileExists(const std::string& file, void* user) {
   std::error_code ec;
-  return Inside(static_cast<BufferReads*>(user)->root, file) && fs::exists(file, ec);
+  return IsInFolder(file, static_cast<BufferReads*>(user)->root) && fs::exists(file, ec);
 }
 
 std::string SameFilePath(const std::string& file, void*) { return file; }
 
 bool ReadBufferFile(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* user) {
   auto* reads = static_cast<BufferReads*>(user);
-  if (!Inside(reads->root, file)) {
+  if (!IsInFolder(file, reads->root)) {
     if (err) *err = "outside the assets folder";
     return false;
   }
@@ -260,7 +250,7 @@ std::shared_ptr<Mesh> Mesh::ReadGltf(const std::string& file) {
   std::error_code ec;
   const fs::path dir = fs::weakly_canonical(fs::path(file).parent_path(), ec);
   const fs::path assets = fs::weakly_canonical(Application::assetsPath(), ec);
-  reads.root = Inside(assets, dir.string()) ? assets : dir;
+  reads.root = IsInFolder(dir, assets) ? assets : dir;
 
   std::string error;
   std::string why;
