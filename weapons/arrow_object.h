@@ -50,6 +50,11 @@ class ArrowObject : public engine::Component {
   void InitializeProjectile();
   // Sticks the arrow at `rayHit` (once per flight; the player and other arrows are passed by).
   void HitTarget(const engine::RaycastHit& rayHit);
+  // What it is stuck in (and rides along with), if anything.
+  engine::Collider* stuckIn() const { return hit && !falling ? hitCol.get() : nullptr; }
+  // Lets go of what it is stuck in: detached, simulated, solid, a pickup
+  // tagged "Usable", falling.
+  void Free();
 
   void Awake() override;
   void FixedUpdate() override;

@@ -31,6 +31,8 @@ class FadeOutDecals : public engine::Component {
   void Vary(float amount);
   // The pooled object follows `surface` from where it is now.
   void AttachTo(engine::Transform& surface);
+  // What it rides on, if anything.
+  engine::Transform* surface() const { return surface_.get(); }
 
   void Awake() override;
   void Update() override;
