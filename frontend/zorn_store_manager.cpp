@@ -88,9 +88,16 @@ void Zorn_StoreManager::PurchaseVirtualItem(int id) {
     return;
   }
   const VirtualItem& item = VirtualItems[static_cast<size_t>(id)];
-  if (!CoinsCheck(item.Price) || !SaveData::Instance->SpendCoins(item.Price, "store_purchase")) return;
+  if (!CoinsCheck(item.Price)) return;
+  // No coins go for a row that would grant nothing.
+  if (!SaveData::IsStockKey(item.ItemKey)) {
+    engine::Log::Warning("Zorn_StoreManager on \"" + gameObject().Path() + "\": item \"" + item.Name +
+                         "\" grants nothing the game keeps (item key \"" + item.ItemKey + "\"); not sold");
+    return;
+  }
+  if (!SaveData::Instance->SpendCoins(item.Price, "store_purchase")) return;
+  SaveData::Instance->AddStock(item.ItemKey, item.AmountToGive);
   Zorn_SaveLoad::SaveProgress();
-  if (item.ItemKey == "Bullets") GameManager::Instance().UpdateInventory();
   engine::trace::Emit(kinds::ScreenPurchase, {{"screen", ScreenName(*this)},
                                               {"entry", id},
                                               {"name", item.Name},
