@@ -12,6 +12,7 @@
 #include "frontend/trace_kinds.h"
 #include "player/trace_kinds.h"
 #include "weapons/trace_kinds.h"
+#include "world/trace_kinds.h"
 
 namespace app {
 
@@ -59,6 +60,8 @@ bool AnyKind(F&& f) {
   for (const auto& k : game::kinds::kPlayerAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kWeaponsAll)
+    if (f(k)) return true;
+  for (const auto& k : game::kinds::kWorldAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kFrontend)
     if (f(k)) return true;
