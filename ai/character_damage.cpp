@@ -29,6 +29,7 @@
 #include "player/fps_player.h"
 #include "player/weapon_links.h"
 #include "weapons/arrow_object.h"
+#include "weapons/free_pooled_objects.h"
 #include "weapons/play_clip_at.h"
 
 namespace game {
@@ -333,19 +334,6 @@ engine::Routine CharacterDamage::PushRagdoll(engine::Ref<engine::Rigidbody> hitB
   const engine::Vector3 dir = glm::normalize(transform().position() - from);
   for (auto& ref : bodies)
     if (engine::Rigidbody* b = ref.get()) b->AddForce(dir * engine::Random::Range(2.5f, 4.5f), engine::ForceMode::Impulse);
-}
-
-void FreeArrows(engine::GameObject& body) {
-  std::vector<ArrowObject*> arrows;
-  body.GetComponentsInChildren(arrows, true);
-  for (ArrowObject* arrow : arrows) {
-    engine::GameObject& o = arrow->gameObject();
-    o.transform().SetParent(nullptr);
-    if (auto* r = o.GetComponent<engine::Rigidbody>()) r->isKinematic = false;
-    if (auto* c = o.GetComponent<engine::Collider>()) c->isTrigger = false;
-    o.tag = "Usable";
-    arrow->falling = true;
-  }
 }
 
 void CopyTransformsRecurse(const engine::Transform& src, engine::Transform& dst) {

@@ -97,9 +97,6 @@ class CharacterDamage : public engine::Component, public DamageReceiver {
   bool dying_ = false;  // the hit being taken kills
 };
 
-// Arrows stuck in `body` fall out of it, to be picked up.
-void FreeArrows(engine::GameObject& body);
-
 // `dst` takes the world pose of `src`, and so on down the children that
 // have the same names (direct children only at each level).
 void CopyTransformsRecurse(const engine::Transform& src, engine::Transform& dst);

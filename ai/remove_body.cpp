@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/kits/minimap.h"
+#include "weapons/free_pooled_objects.h"
 
 namespace game {
 

@@ -73,20 +73,10 @@ void LabPad::Fire() {
 }
 
 void LabItem::Reflect(engine::TypeBuilder<LabItem>& t) {
-  ZORN_FIELD(t, healAmount);
   ZORN_FIELD(t, removeOnUse);
   ZORN_FIELD(t, pickupKind);
   ZORN_FIELD(t, pickupIcon);
-  t.message("PickUpItem", &LabItem::PickUpItem).message("ActivateObject", &LabItem::ActivateObject);
-}
-
-void LabItem::PickUpItem(engine::GameObject* by) {
-  if (!(healAmount > 0)) return;
-  FPSPlayer* p = by ? by->GetComponent<FPSPlayer>() : nullptr;
-  if (!p) return;
-  ++pickups;
-  p->HealPlayer(healAmount, false);
-  if (removeOnUse) gameObject().SetActive(false);
+  t.message("ActivateObject", &LabItem::ActivateObject);
 }
 
 void LabItem::ActivateObject() {

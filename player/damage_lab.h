@@ -5,8 +5,9 @@
 // `LabPad`: a trigger volume (or a scene call, "Fire") that does one thing to
 // the player: a hit of `amount` from `attacker` (none: an unaimed hit), a
 // hunger or thirst meter filled to the brim, a drowning hit, a heal or slow
-// motion. `LabItem`: a "Usable" object that takes the use key: a pickup that
-// heals and goes, or a switch that counts how often it was worked.
+// motion. `LabItem`: a "Usable" switch that takes the use key and counts how
+// often it was worked. (The lab's medkit, food, drink and ammunition are the
+// world's own pickups.)
 #include <string>
 
 #include "engine/core/component.h"
@@ -47,11 +48,8 @@ class LabItem : public engine::Component, public PickupLink {
   static constexpr const char* kTypeName = "LabItem";
   static void Reflect(engine::TypeBuilder<LabItem>& t);
 
-  float healAmount = 0;  // a pickup heals this much; 0: a switch
-  int pickups = 0;
   int activations = 0;
 
-  void PickUpItem(engine::GameObject* by);
   void ActivateObject();
 };
 

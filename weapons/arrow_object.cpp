@@ -94,6 +94,12 @@ void ArrowObject::InitializeProjectile() {
   TraceArrow("spawned", gameObject(), transform().position());
 }
 
+void ArrowObject::Free() {
+  if (KivObjectPool* pool = KivObjectPool::instance(); pool && transform().parent() != &pool->transform())
+    transform().SetParent(nullptr, true);
+  Drop();
+}
+
 void ArrowObject::Drop() {
   rideOn_.reset();
   if (engine::Rigidbody* rb = body_.get()) {

@@ -50,12 +50,11 @@ class ArrowObject : public engine::Component {
   void InitializeProjectile();
   // Sticks the arrow at `rayHit` (once per flight; the player and other arrows are passed by).
   void HitTarget(const engine::RaycastHit& rayHit);
-  // What a stuck arrow rides on (none in flight or once it fell).
-  const engine::Transform* stuckIn() const { return hit && !falling ? rideOn_.get() : nullptr; }
-  // A stuck arrow lets go: it falls as a physics object and lies as a pickup.
-  void Free() {
-    if (hit && !falling) Drop();
-  }
+  // What it is stuck in (and rides along with), if anything.
+  engine::Collider* stuckIn() const { return hit && !falling ? hitCol.get() : nullptr; }
+  // Lets go of what it is stuck in: detached, simulated, solid, a pickup
+  // tagged "Usable", falling.
+  void Free();
 
   void Awake() override;
   void FixedUpdate() override;

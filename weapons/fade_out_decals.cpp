@@ -55,15 +55,11 @@ void FadeOutDecals::Update() {
     tempColor.a = engine::Clamp01(tempColor.a - engine::Time::deltaTime());
     r->material.color = tempColor;
   }
-  if (now > startTime + markDuration) ReturnToPool();
-}
-
-void FadeOutDecals::ReturnToPool() {
-  surface_.reset();
-  engine::GameObject* holder = parentObj.get();
-  if (!holder) return;
-  if (KivObjectPool* pool = KivObjectPool::instance()) pool->RecyclePooledObj(holder);
-  else holder->SetActive(false);
+  if (now > startTime + markDuration && holder) {
+    surface_.reset();
+    if (KivObjectPool* pool = KivObjectPool::instance()) pool->RecyclePooledObj(holder);
+    else holder->SetActive(false);
+  }
 }
 
 }  // namespace game

@@ -31,10 +31,8 @@ class FadeOutDecals : public engine::Component {
   void Vary(float amount);
   // The pooled object follows `surface` from where it is now.
   void AttachTo(engine::Transform& surface);
-  // What the hole rides on (none once it was let go).
-  const engine::Transform* surface() const { return surface_.get(); }
-  // The pooled object goes back to the pool now.
-  void ReturnToPool();
+  // What it rides on, if anything.
+  engine::Transform* surface() const { return surface_.get(); }
 
   void Awake() override;
   void Update() override;

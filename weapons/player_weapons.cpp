@@ -292,13 +292,16 @@ void PlayerWeapons::DropWeapon(int slot) {
     const engine::Vector3 origin = thirdPerson || !mainCam_ ? pt.position() : mainCam_->position();
     const engine::Vector3 pos = origin + pt.forward() * 0.25f - engine::kUp * 0.25f;
     const engine::Quaternion rot = mainCam_ ? mainCam_->rotation() : pt.rotation();
-    if (engine::GameObject* dropped = engine::InstantiatePrefab(world(), *w->weaponDropObj, nullptr, &pos, &rot))
+    if (engine::GameObject* dropped = engine::InstantiatePrefab(world(), *w->weaponDropObj, nullptr, &pos, &rot)) {
       if (auto* rb = dropped->GetComponent<engine::Rigidbody>()) {
         rb->AddForce(pt.forward() * force, engine::ForceMode::Impulse);
         const engine::Transform& dt = dropped->transform();
         rb->AddTorque(dt.up() * (engine::Random::Value() > 0.5f ? 7.0f : -7.0f), engine::ForceMode::Impulse);
         rb->AddTorque(dt.right() * (engine::Random::Value() > 0.5f ? 7.0f : -7.0f), engine::ForceMode::Impulse);
       }
+      // Its weapon pickup clears it away after the time it lies for.
+      dropped->SendMessage("DestroyWeapon");
+    }
   }
 
   if (dying) {

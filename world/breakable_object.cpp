@@ -11,7 +11,7 @@
 #include "engine/effects/particle_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/renderer.h"
-#include "world/free_attachments.h"
+#include "weapons/free_pooled_objects.h"
 #include "world/trace_kinds.h"
 
 namespace game {
@@ -56,7 +56,7 @@ void BreakableObject::Break() {
 void BreakableObject::Update() {
   if (!broken || engine::Time::time() < nextLook_) return;
   nextLook_ = engine::Time::time() + kBrokenLook;
-  FreeAttachments(gameObject());
+  FreePooledObjects(gameObject());
   const engine::ParticleSystem* ps = breakParticles.get();
   if (!ps || ps->particleCount() > 0) return;
   engine::trace::Emit(kinds::Cleanup, {{"object", gameObject().name}, {"op", "removed"}});

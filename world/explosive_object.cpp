@@ -12,7 +12,7 @@
 #include "weapons/kiv_object_pool.h"
 #include "weapons/trace_kinds.h"
 #include "weapons/weapon_effects.h"
-#include "world/free_attachments.h"
+#include "weapons/free_pooled_objects.h"
 #include "world/trace_kinds.h"
 
 namespace game {
@@ -123,7 +123,7 @@ void ExplosiveObject::CleanUp() {
   if (!audioPlayed || (a && a->isPlaying())) return;
   if (objectPoolIndex == 0) {
     engine::trace::Emit(kinds::Cleanup, {{"object", gameObject().name}, {"op", "removed"}});
-    FreeAttachments(gameObject());
+    FreePooledObjects(gameObject());
     phase_ = Phase::Intact;  // nothing more to do while it goes
     world().Destroy(&gameObject());
     return;

@@ -15,7 +15,7 @@
 #include "engine/render/renderer.h"
 #include "weapons/trace_kinds.h"
 #include "weapons/weapon_effects.h"
-#include "world/free_attachments.h"
+#include "weapons/free_pooled_objects.h"
 #include "world/trace_kinds.h"
 
 namespace game {
@@ -196,7 +196,7 @@ void MineExplosion::Update() {
       if (!audioPlayed || (a && a->isPlaying())) return;
       removing_ = false;
       engine::trace::Emit(kinds::Cleanup, {{"object", gameObject().name}, {"op", "removed"}});
-      FreeAttachments(gameObject());
+      FreePooledObjects(gameObject());
       world().Destroy(&gameObject());
       break;
     }

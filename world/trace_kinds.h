@@ -1,9 +1,16 @@
 #pragma once
-// The trace kinds of the level objects (fields in the README's trace section).
+// The trace kinds of the world objects (fields in the README's trace section).
 #include "engine/core/trace.h"
 
 namespace game::kinds {
 
+// A pickup was used or touched: object, item (its kind), outcome (taken, full, stays),
+// weapon, amount, ammo (the weapon's after; -1 without a weapon).
+inline constexpr engine::trace::Kind Pickup{"pickup"};
+// A weapon spawn point placed a new copy: spawner, copy.
+inline constexpr engine::trace::Kind WeaponSpawned{"weapon_spawn"};
+
+// Explosives, mines, breakables and falling objects.
 inline constexpr engine::trace::Kind Explosion{"explosion"};   // object, position, cause, pooled
 inline constexpr engine::trace::Kind BlastHit{"blast_hit"};    // object, target, layer, distance, damage
 inline constexpr engine::trace::Kind Mine{"mine"};             // object, op
@@ -11,6 +18,7 @@ inline constexpr engine::trace::Kind Broken{"broken"};         // object, partic
 inline constexpr engine::trace::Kind FallStart{"fall_start"};  // object
 inline constexpr engine::trace::Kind Cleanup{"cleanup"};       // object, op (removed, recycled)
 
-inline constexpr engine::trace::Kind kWorldAll[] = {Explosion, BlastHit, Mine, Broken, FallStart, Cleanup};
+inline constexpr engine::trace::Kind kWorldAll[] = {Pickup,  WeaponSpawned, Explosion, BlastHit,
+                                                    Mine,    Broken,        FallStart, Cleanup};
 
 }  // namespace game::kinds

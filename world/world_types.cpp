@@ -1,13 +1,18 @@
 #include "world/world_types.h"
 
 #include "engine/core/type_registry.h"
+#include "world/ammo_pickup.h"
 #include "world/apple_fall.h"
 #include "world/breakable_object.h"
 #include "world/edge_climb_trigger.h"
 #include "world/edge_climb_trigger_activate.h"
 #include "world/explosive_object.h"
+#include "world/health_pickup.h"
 #include "world/ladder.h"
+#include "world/meter_pickup.h"
 #include "world/mine_explosion.h"
+#include "world/weapon_pickup.h"
+#include "world/weapon_spawn.h"
 
 namespace game {
 // Component types of world/.
@@ -15,6 +20,12 @@ void RegisterWorldTypes() {
   engine::TypeOf<Ladder>();
   engine::TypeOf<EdgeClimbTrigger>();
   engine::TypeOf<EdgeClimbTriggerActivate>();
+  engine::TypeOf<AmmoPickup>();
+  engine::TypeOf<WeaponPickup>();
+  engine::TypeOf<HealthPickup>();
+  engine::TypeOf<FoodPickup>();
+  engine::TypeOf<DrinkPickup>();
+  engine::TypeOf<WeaponSpawn>();
   engine::TypeOf<ExplosiveObject>();
   engine::TypeOf<MineExplosion>();
   engine::TypeOf<BreakableObject>();

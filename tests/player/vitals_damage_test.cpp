@@ -234,7 +234,7 @@ TEST_F(Vitals, MissingScenePiecesAreLoggedOnceWhenTheyMatterAndPlayGoesOn) {
 
 TEST_F(Vitals, AMoveOrderWithoutAnNpcManagerIsLoggedOnce) {
   w.Find("NPC Manager")->name = "Retired Manager";
-  w.Find("Medkit")->SetActive(false);
+  w.Find("Pistol Ammo")->SetActive(false);
   engine::GameObject* wall = w.CreateObject("Wall");
   wall->transform().SetPosition({0, 1.5f, 12});
   wall->AddComponent<engine::BoxCollider>()->size = {20, 6, 1};

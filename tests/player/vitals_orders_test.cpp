@@ -39,7 +39,7 @@ class VitalsOrders : public LabFixture {
  protected:
   void SetUp() override {
     LabFixture::SetUp();
-    w.Find("Medkit")->SetActive(false);
+    w.Find("Pistol Ammo")->SetActive(false);
   }
   engine::GameObject* Block(const char* name, engine::Vector3 at, engine::Vector3 size, int layer) {
     engine::GameObject* o = w.CreateObject(name);

@@ -13,6 +13,7 @@
 #include "lab_fixture.h"
 #include "player/kit_menu.h"
 #include "player/level_load_fade.h"
+#include "weapons/weapon_behavior.h"
 
 namespace {
 
@@ -126,19 +127,22 @@ struct UseCase {
 class UseTap : public VitalsWorld, public ::testing::WithParamInterface<UseCase> {};
 
 TEST_P(UseTap, ATapOnAUsableObjectPicksItUpTheFrameAfterReleaseAndAHoldDoesNothing) {
+  const game::WeaponBehavior* pistol =
+      w.Find("PlayerRig/Camera Object/Weapon Rig/Weapon Pivot/Pistol")->GetComponent<game::WeaponBehavior>();
+  const int ammoBefore = pistol->ammo;
   Play("at 1 press Use\nat " + std::to_string(1 + GetParam().hold) + " release Use\n", 3);
   const auto uses = Lines("player_use");
   const auto picks = Lines("player_pickup");
   ASSERT_EQ(uses.size(), GetParam().picked ? 1u : 0u);
   ASSERT_EQ(picks.size(), uses.size());
-  EXPECT_EQ(w.FindByPath("Medkit")->activeSelf(), !GetParam().picked);
+  EXPECT_EQ(w.FindByPath("Pistol Ammo") != nullptr, !GetParam().picked);
   if (!GetParam().picked) return;
-  EXPECT_EQ(uses[0]["object"], "Medkit");
+  EXPECT_EQ(uses[0]["object"], "Pistol Ammo");
   int releaseFrame = -1;
   for (const auto& l : Lines("script"))
     if (l["action"] == "release") releaseFrame = l["frame"];
   EXPECT_EQ(uses[0]["frame"], releaseFrame + 1);
-  EXPECT_EQ(vitals->hitPoints, 125);
+  EXPECT_EQ(pistol->ammo, ammoBefore + 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Vitals, UseTap,

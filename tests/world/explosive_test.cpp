@@ -132,7 +132,7 @@ TEST_F(BlastYard, AShotBarrelGivesBackItsHolesAndItsArrowWhenItIsRemoved) {
             if (auto* d = c->transform().GetChild(0)->gameObject().GetComponent<game::FadeOutDecals>();
                 d && d->surface() == &barrel->transform())
               holes.push_back(d);
-      stuckBeforeBlast = arrow && arrow->stuckIn() == &barrel->transform();
+      stuckBeforeBlast = arrow && arrow->stuckIn() && &arrow->stuckIn()->gameObject() == barrel;
     }
   });
   ASSERT_EQ(ExplosionTimes("Barrel 5").size(), 1u);
