@@ -2,10 +2,9 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/core/reflect.h"
-#include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
+#include "world/blast_show.h"
 #include "world/trace_kinds.h"
 
 namespace game {
@@ -20,8 +19,7 @@ void AppleFall::Fall() {
   engine::Rigidbody* rb = GetComponent<engine::Rigidbody>();
   if (!rb || rb->useGravity) return;
   if (auto* a = GetComponent<engine::AudioSource>()) {
-    const float ts = engine::Time::timeScale();
-    a->pitch = engine::Random::Range(0.75f * ts, ts);
+    a->pitch = ScaledPitch(0.75f);
     a->Play();
   }
   rb->useGravity = true;

@@ -4,7 +4,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -12,6 +11,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/renderer.h"
 #include "weapons/free_pooled_objects.h"
+#include "world/blast_show.h"
 #include "world/trace_kinds.h"
 
 namespace game {
@@ -43,8 +43,7 @@ void BreakableObject::Break() {
     ps->Emit(emitted);
   }
   if (auto* a = GetComponent<engine::AudioSource>()) {
-    const float ts = engine::Time::timeScale();
-    a->pitch = engine::Random::Range(0.95f * ts, ts);
+    a->pitch = ScaledPitch(0.95f);
     a->Play();
   }
   if (auto* mesh = GetComponent<engine::Renderer>()) mesh->SetEnabled(false);

@@ -4,13 +4,11 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/render/renderer.h"
+#include "engine/physics/physics_types.h"
 #include "weapons/kiv_object_pool.h"
-#include "weapons/trace_kinds.h"
 #include "weapons/weapon_effects.h"
 #include "weapons/free_pooled_objects.h"
 #include "world/trace_kinds.h"
@@ -47,9 +45,7 @@ void ExplosiveObject::Reflect(engine::TypeBuilder<ExplosiveObject>& t) {
 void ExplosiveObject::Awake() {
   initialHitPoints = hitPoints;
   if (!aSource) aSource = GetComponent<engine::AudioSource>();
-  std::vector<engine::Renderer*> found;
-  gameObject().GetComponentsInChildren(found, true);
-  for (engine::Renderer* r : found) meshes_.emplace_back(r);
+  meshes_.Collect(gameObject());
 }
 
 void ExplosiveObject::Start() {
@@ -79,27 +75,15 @@ void ExplosiveObject::Update() {
   else if (phase_ == Phase::Exploded && now >= nextPoll_) CleanUp();
 }
 
-void ExplosiveObject::ShowMesh(bool shown) {
-  for (const engine::Ref<engine::Renderer>& r : meshes_)
-    if (engine::Renderer* m = r.get()) m->SetEnabled(shown);
-}
-
 void ExplosiveObject::Explode() {
   phase_ = Phase::Exploded;
   nextPoll_ = engine::Time::time() + kCleanUpPoll;
   const engine::Vector3 at = transform().position();
-  if (engine::trace::On()) {
-    const kinds::TracePosition pos(at);
-    engine::trace::Emit(kinds::Explosion, {{"object", gameObject().name},
-                                           {"position", pos.view()},
-                                           {"cause", cause_},
-                                           {"pooled", objectPoolIndex != 0}});
-  }
+  TraceExplosion(gameObject(), at, cause_, objectPoolIndex != 0);
   if (WeaponEffects* fx = WeaponEffectsComponent.get()) fx->ExplosionEffect(at);
-  ShowMesh(false);
+  meshes_.Show(false);
   if (engine::AudioSource* a = aSource.get()) {
-    const float ts = engine::Time::timeScale();
-    a->pitch = engine::Random::Range(0.75f * ts, ts);
+    a->pitch = ScaledPitch(0.75f);
     a->Play();
   }
   audioPlayed = true;
@@ -139,7 +123,7 @@ void ExplosiveObject::ResetExplosiveObject() {
   audioPlayed = false;
   hitPoints = initialHitPoints;
   phase_ = Phase::Intact;
-  ShowMesh(true);
+  meshes_.Show(true);
 }
 
 }  // namespace game

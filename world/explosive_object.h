@@ -6,16 +6,14 @@
 // other explosives in reach go off in turn. Once the sound has ended a level
 // object frees what is stuck in it and is removed, a pooled one is put back
 // as new and returned to its pool.
-#include <vector>
-
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "framework/damage.h"
 #include "world/blast.h"
+#include "world/blast_show.h"
 
 namespace engine {
 class AudioSource;
-class Renderer;
 }  // namespace engine
 
 namespace game {
@@ -66,13 +64,12 @@ class ExplosiveObject : public engine::Component, public ExplosiveTuning, public
   void Take(float damage, const char* cause);
   void Explode();
   void CleanUp();
-  void ShowMesh(bool shown);
 
   Phase phase_ = Phase::Intact;
   double blastAt_ = 0;
   double nextPoll_ = 0;
   const char* cause_ = "damage";
-  std::vector<engine::Ref<engine::Renderer>> meshes_;
+  ObjectMeshes meshes_;
   BlastSweep sweep_;
 };
 

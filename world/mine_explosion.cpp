@@ -6,14 +6,12 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/render/renderer.h"
-#include "weapons/trace_kinds.h"
 #include "weapons/weapon_effects.h"
 #include "weapons/free_pooled_objects.h"
 #include "world/trace_kinds.h"
@@ -51,16 +49,18 @@ void MineExplosion::Reflect(engine::TypeBuilder<MineExplosion>& t) {
 }
 
 void MineExplosion::Awake() {
-  if (isRadiusCollider) return;
+  if (isRadiusCollider) {
+    sphere_ = GetComponent<engine::SphereCollider>();
+    inSphere_.reserve(16);
+    return;
+  }
   source_ = GetComponent<engine::AudioSource>();
   for (engine::Transform* child : transform().children())
     if (auto* s = child->gameObject().GetComponent<engine::SphereCollider>(); s && s->isTrigger) {
       sphere_ = s;
       break;
     }
-  std::vector<engine::Renderer*> found;
-  gameObject().GetComponentsInChildren(found, true);
-  for (engine::Renderer* r : found) meshes_.emplace_back(r);
+  meshes_.Collect(gameObject());
   groundHits_.reserve(16);
 }
 
@@ -91,7 +91,22 @@ void MineExplosion::Trace(const char* op) const {
   engine::trace::Emit(kinds::Mine, {{"object", gameObject().name}, {"op", op}});
 }
 
-void MineExplosion::OnTriggerEnter(engine::Collider& other) {
+void MineExplosion::OnTriggerEnter(engine::Collider& other) { SteppedOnBy(other); }
+
+void MineExplosion::FixedUpdate() {
+  if (!isRadiusCollider || detonated) return;
+  const engine::SphereCollider* s = sphere_.get();
+  if (!s || !s->enabled()) return;
+  const engine::Vector3 scale = glm::abs(transform().lossyScale());
+  engine::Physics::OverlapSphere(transform().TransformPoint(s->center), s->radius * std::max({scale.x, scale.y, scale.z}),
+                                 inSphere_, layers::Mask(layers::kNpc), engine::QueryTriggerInteraction::Ignore);
+  for (const engine::Collider* c : inSphere_) {
+    SteppedOnBy(*c);
+    if (detonated) return;
+  }
+}
+
+void MineExplosion::SteppedOnBy(const engine::Collider& other) {
   if (!isRadiusCollider || detonated || other.isTrigger) return;
   const int layer = other.gameObject().layer();
   if (layer != layers::kPlayer && layer != layers::kNpc && !other.attachedRigidbody()) return;
@@ -147,16 +162,10 @@ void MineExplosion::PlayClip(const std::shared_ptr<const engine::AudioClip>& cli
 
 void MineExplosion::Explode() {
   explodePos = transform().position();
-  if (engine::trace::On()) {
-    const kinds::TracePosition pos(explodePos);
-    engine::trace::Emit(kinds::Explosion,
-                        {{"object", gameObject().name}, {"position", pos.view()}, {"cause", cause_}, {"pooled", false}});
-  }
+  TraceExplosion(gameObject(), explodePos, cause_, false);
   if (WeaponEffects* fx = WeaponEffectsComponent.get()) fx->ExplosionEffect(explodePos);
-  for (const engine::Ref<engine::Renderer>& r : meshes_)
-    if (engine::Renderer* m = r.get()) m->SetEnabled(false);
-  const float ts = engine::Time::timeScale();
-  PlayClip(explosionFX, engine::Random::Range(0.75f * ts, ts));
+  meshes_.Show(false);
+  PlayClip(explosionFX, ScaledPitch(0.75f));
   audioPlayed = true;
   if (triggered) {
     phase_ = Phase::Exploded;

@@ -7,7 +7,9 @@
 // anything it explodes and hurts at once. Its blast deals the full
 // `explosionDamage` to everything in the clear within 1.5 x `radius`, then
 // its own collider goes off. A mine set off by damage is removed once its
-// sound has ended; a stepped-on one stays, spent.
+// sound has ended; a stepped-on one stays, spent. NPCs move without bodies of
+// their own, so the sphere also looks for them on the NPCs' layer every
+// physics step (bodies come in as the sphere's trigger contacts).
 #include <memory>
 #include <vector>
 
@@ -16,11 +18,11 @@
 #include "engine/physics/physics_types.h"
 #include "framework/damage.h"
 #include "world/blast.h"
+#include "world/blast_show.h"
 
 namespace engine {
 class AudioSource;
 class Collider;
-class Renderer;
 class SphereCollider;
 struct AudioClip;
 }  // namespace engine
@@ -68,10 +70,12 @@ class MineExplosion : public engine::Component, public MineTuning, public Damage
   void Awake() override;
   void Start() override;
   void Update() override;
+  void FixedUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:
   enum class Phase : unsigned char { Armed, Beeping, Exploded, Spent };
+  void SteppedOnBy(const engine::Collider& other);
   void SetOff(const char* cause);
   void Explode();
   void Hurt();
@@ -84,8 +88,9 @@ class MineExplosion : public engine::Component, public MineTuning, public Damage
   bool removing_ = false;
   const char* cause_ = "damage";
   engine::Ref<engine::AudioSource> source_;
-  engine::Ref<engine::SphereCollider> sphere_;  // the body's trigger sphere
-  std::vector<engine::Ref<engine::Renderer>> meshes_;
+  engine::Ref<engine::SphereCollider> sphere_;  // the body's trigger sphere (the sphere's own on the sphere)
+  std::vector<engine::Collider*> inSphere_;     // the sphere's look for NPCs
+  ObjectMeshes meshes_;
   std::vector<engine::RaycastHit> groundHits_;
   BlastSweep sweep_;
 };

@@ -4,9 +4,12 @@
 // neighbours with it; what may step on one.
 #include <cmath>
 
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "framework/layers.h"
 #include "world/mine_explosion.h"
 #include "world/yard_fixture.h"
 
@@ -117,6 +120,24 @@ TEST_F(BlastYard, OnlyASolidBodySetsAMineOffNotATriggerPassingThrough) {
   ASSERT_EQ(stepped.size(), 1u);
   EXPECT_EQ(stepped[0]["object"], "Edge Mine");
   EXPECT_EQ(LinesFor("explosion", "object", "Edge Mine").size(), 1u);
+}
+
+TEST_F(BlastYard, AnNpcWalkingOntoAMineSetsItOff) {
+  Play("", 0.2f);
+  engine::GameObject* npc = w.CreateObject("Walker");
+  npc->SetLayer(game::layers::kNpc);
+  npc->transform().SetPosition({4, 0, 5});
+  npc->AddComponent<engine::CapsuleCollider>()->center = {0, 0.9f, 0};
+  auto* agent = npc->AddComponent<engine::NavMeshAgent>();
+  agent->speed = 2;
+  Play("", 0.2f);
+  ASSERT_TRUE(agent->SetDestination({-4, 0, 5}));  // across the path mine
+  Play("", 4.0f);
+  const auto stepped = LinesFor("mine", "op", "stepped");
+  EXPECT_LT(npc->transform().position().x, 0) << "it walked across";
+  ASSERT_EQ(stepped.size(), 1u);
+  EXPECT_EQ(stepped[0]["object"], "Path Mine");
+  EXPECT_EQ(LinesFor("explosion", "object", "Path Mine").size(), 1u);
 }
 
 }  // namespace
