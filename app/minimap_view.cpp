@@ -23,7 +23,7 @@ void DrawMinimap(engine::World& world) {
   const ImVec2 c(left ? vp->WorkPos.x + margin + radius : vp->WorkPos.x + vp->WorkSize.x - margin - radius,
                  top ? vp->WorkPos.y + margin + radius : vp->WorkPos.y + vp->WorkSize.y - margin - radius);
 
-  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
   dl->AddCircleFilled(c, radius, IM_COL32(20, 28, 24, 190), 48);
   dl->AddCircle(c, radius, IM_COL32(200, 220, 200, 220), 48, 2);
   // The player: a small arrow pointing up (the view direction when the map turns).

@@ -10,6 +10,7 @@
 #include "ai/trace_kinds.h"
 #include "framework/trace_kinds.h"
 #include "frontend/trace_kinds.h"
+#include "hud/trace_kinds.h"
 #include "player/trace_kinds.h"
 #include "weapons/trace_kinds.h"
 #include "world/trace_kinds.h"
@@ -58,6 +59,8 @@ bool AnyKind(F&& f) {
   for (const auto& k : game::kinds::kAiAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kPlayerAll)
+    if (f(k)) return true;
+  for (const auto& k : game::kinds::kHudAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kWeaponsAll)
     if (f(k)) return true;

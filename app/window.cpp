@@ -1,7 +1,7 @@
 // The windowed game: an SDL2 window with OpenGL 3.3, the frame loop on real
 // time (fixed steps when taking a screenshot), the sound output, and each
 // frame the 3D view, then the phone screen's canvases and immediate-mode GUI
-// drawn over it, the mouse as a touch. F1 (or --debug-view) shows the debug
+// drawn over it, the mouse as a touch. F3 (or --debug-view) shows the debug
 // view (a top-down sketch and the log).
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -147,7 +147,7 @@ int RunWindowed(const RunOptions& o) {
           while (SDL_PollEvent(&ev)) {
             ImGui_ImplSDL2_ProcessEvent(&ev);
             if (ev.type == SDL_QUIT) running = false;
-            if (ev.type == SDL_KEYDOWN && ev.key.keysym.scancode == SDL_SCANCODE_F1 && !ev.key.repeat) debugView = !debugView;
+            if (ev.type == SDL_KEYDOWN && ev.key.keysym.scancode == SDL_SCANCODE_F3 && !ev.key.repeat) debugView = !debugView;
             // A press, drag or release on the screen's widgets is a touch there, not game input
             // (while the cursor is locked for mouse look the screen leaves the pointer to the game).
             bool touched = false;
@@ -191,14 +191,15 @@ int RunWindowed(const RunOptions& o) {
           ImGui_ImplOpenGL3_NewFrame();
           ImGui_ImplSDL2_NewFrame();
           ImGui::NewFrame();
+          engine::Application::SetDebugView(debugView);
           world.Frame(dt);
           ApplyCursorAndSleep(cursor);
           screen.SetPointerLocked(cursor.locked);
           sound.Sync(world);
           // The 2D overlay is built now and drawn after the 3D pass.
+          DrawMinimap(world);
           screen.Draw(world, {static_cast<float>(engine::Application::screenWidth()),
                               static_cast<float>(engine::Application::screenHeight())});
-          DrawMinimap(world);
           if (debugView) view.Draw(world);
           ImGui::Render();
           int w = 0, h = 0;

@@ -17,6 +17,7 @@
 #include "engine/services/prefs.h"
 #include "engine/services/screen_fader.h"
 #include "engine/widgets/activator.h"
+#include "engine/widgets/debug_only.h"
 #include "engine/kits/camera_follow.h"
 #include "engine/kits/minimap.h"
 #include "engine/kits/waypoint_mover.h"
@@ -78,6 +79,7 @@ void RegisterEngineTypes() {
   TypeOf<AdService>();
   TypeOf<ScreenFader>();
   TypeOf<Activator>();
+  TypeOf<DebugOnly>();
   TypeOf<TouchButton>();
   TypeOf<TouchJoystick>();
   TypeOf<Rigidbody>();

@@ -6,7 +6,6 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/services/sprite_asset.h"
-#include "engine/widgets/text.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 
@@ -18,14 +17,6 @@ struct EnumNames<game::LabAction> {
 }  // namespace engine
 
 namespace game {
-
-namespace {
-// A meter switched on in play shows its HUD, which it needs to run.
-void ShowMeter(engine::Ref<engine::GameObject>& hud, engine::Ref<engine::Text>& text) {
-  engine::SetActive(hud, true);
-  if (engine::Text* t = text.get()) t->SetEnabled(true);
-}
-}  // namespace
 
 void LabPad::Reflect(engine::TypeBuilder<LabPad>& t) {
   ZORN_FIELD(t, action);
@@ -51,12 +42,12 @@ void LabPad::Fire() {
       break;
     case LabAction::Starve:
       p->usePlayerHunger = true;
-      ShowMeter(p->hungerHud, p->hungerText);
+      p->ShowMeterHud(true, p->usePlayerThirst);  // a meter switched on in play shows its HUD
       p->UpdateHunger(p->maxHungerPoints);
       break;
     case LabAction::Parch:
       p->usePlayerThirst = true;
-      ShowMeter(p->thirstHud, p->thirstText);
+      p->ShowMeterHud(p->usePlayerHunger, true);
       p->UpdateThirst(p->maxThirstPoints);
       break;
     case LabAction::Drown:

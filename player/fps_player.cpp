@@ -27,6 +27,7 @@
 #include "framework/game_manager.h"
 #include "player/camera_control.h"
 #include "player/fps_rigid_body_walker.h"
+#include "player/hud_links.h"
 #include "player/input_control.h"
 #include "player/kit_menu.h"
 #include "player/level_load_fade.h"
@@ -104,6 +105,8 @@ void FPSPlayer::Reflect(engine::TypeBuilder<FPSPlayer>& t) {
   ZORN_FIELD(t, healthText);
   ZORN_FIELD(t, hungerText);
   ZORN_FIELD(t, thirstText);
+  ZORN_FIELD(t, ammoText1);
+  ZORN_FIELD(t, ammoText2);
   ZORN_FIELD(t, helpText);
   ZORN_FIELD(t, hungerHud);
   ZORN_FIELD(t, thirstHud);
@@ -123,6 +126,15 @@ void FPSPlayer::Reflect(engine::TypeBuilder<FPSPlayer>& t) {
 
 namespace {
 float Now() { return static_cast<float>(Time::time()); }
+
+// The value a status text shows, on the text's own object; null without one.
+template <class L, float L::*Field>
+float* GuiValue(engine::Text* t) {
+  L* link = t ? t->gameObject().GetComponent<L>() : nullptr;
+  return link ? &(link->*Field) : nullptr;
+}
+float* HungerGui(engine::Text* t) { return GuiValue<HungerTextLink, &HungerTextLink::hungerGui>(t); }
+float* ThirstGui(engine::Text* t) { return GuiValue<ThirstTextLink, &ThirstTextLink::thirstGui>(t); }
 
 // The layer pairs whose contacts the player's rig never wants.
 constexpr int kIgnoredLayerPairs[][2] = {{11, 12}, {12, 12}, {8, 2}, {8, 13}, {8, 12}, {8, 11}, {8, 10}};
@@ -180,10 +192,7 @@ void FPSPlayer::LinkComponents() {
   if (cam) {
     if (engine::Transform* camObj = cam->transform().parent()) {
       MouseLookComponent = camObj->gameObject().GetComponent<SmoothMouseLook>();
-      if (auto* m = camObj->gameObject().GetComponent<KitMenuLink>()) {
-        menuComponent_ = dynamic_cast<engine::Component*>(m);
-        if (auto* kit = dynamic_cast<KitMenu*>(m)) kit->FPSPlayerComponent = this;
-      }
+      if (auto* m = camObj->gameObject().GetComponent<KitMenuLink>()) menuComponent_ = dynamic_cast<engine::Component*>(m);
       if (auto* inv = camObj->gameObject().GetComponentInChildren<InventoryLink>(true))
         if (auto* c = dynamic_cast<engine::Component*>(inv)) weaponObj = &c->gameObject();
       if (auto* p = camObj->gameObject().GetComponentInChildren<PivotLink>(true))
@@ -260,13 +269,10 @@ void FPSPlayer::StartHud() {
   }
   if (engine::Text* t = hungerText.get()) hungerTextColor_ = t->color;
   if (engine::Text* t = thirstText.get()) thirstTextColor_ = t->color;
-  engine::SetActive(hungerHud, usePlayerHunger);
-  engine::SetActive(thirstHud, usePlayerThirst);
-  if (engine::Text* t = hungerText.get()) t->SetEnabled(usePlayerHunger);
-  if (engine::Text* t = thirstText.get()) t->SetEnabled(usePlayerThirst);
+  ShowMeterHud(usePlayerHunger, usePlayerThirst);
   ShowHealth(40);
-  ShowMeter(hungerText.get(), hungerPoints, hungerTextColor_);
-  ShowMeter(thirstText.get(), thirstPoints, thirstTextColor_);
+  ShowMeter(hungerText.get(), HungerGui(hungerText.get()), hungerPoints, hungerTextColor_);
+  ShowMeter(thirstText.get(), ThirstGui(thirstText.get()), thirstPoints, thirstTextColor_);
 
   // The wave texts belong to the scene's HUD; unset, they are taken by name.
   const std::pair<engine::Ref<engine::GameObject>*, const char*> waveTexts[] = {
@@ -298,15 +304,16 @@ void FPSPlayer::PlaySound(const std::shared_ptr<const engine::AudioClip>& clip) 
 void FPSPlayer::ShowHealth(int redAt) {
   engine::Text* t = healthText.get();
   if (!t) return;
-  t->text = std::to_string(engine::RoundToInt(hitPoints));
+  if (float* gui = GuiValue<HealthTextLink, &HealthTextLink::healthGui>(t))
+    *gui = static_cast<float>(engine::RoundToInt(hitPoints));
   t->color = hitPoints <= static_cast<float>(redAt) ? engine::Color::Red()
              : hitPoints <= 40                     ? engine::Color{1, 0.92f, 0.016f, 1}
                                                    : healthTextColor_;
 }
 
-void FPSPlayer::ShowMeter(engine::Text* t, float points, const engine::Color& normal) {
+void FPSPlayer::ShowMeter(engine::Text* t, float* gui, float points, const engine::Color& normal) {
   if (!t) return;
-  t->text = std::to_string(engine::RoundToInt(points));
+  if (gui) *gui = static_cast<float>(engine::RoundToInt(points));
   t->color = points <= 65 ? normal : points <= 85 ? engine::Color{1, 0.92f, 0.016f, 1} : engine::Color::Red();
 }
 
@@ -456,17 +463,24 @@ void FPSPlayer::HealPlayer(float amount, bool hungerThirst) {
                         {{"amount", before - hitPoints}, {"source", damageSource_}, {"blocked", false}, {"left", hitPoints}});
 }
 
+void FPSPlayer::ShowMeterHud(bool hunger, bool thirst) {
+  engine::SetActive(hungerHud, hunger);
+  engine::SetActive(thirstHud, thirst);
+  if (engine::Text* t = hungerText.get()) t->SetEnabled(hunger);
+  if (engine::Text* t = thirstText.get()) t->SetEnabled(thirst);
+}
+
 void FPSPlayer::UpdateHunger(float amount) {
   if (dead()) return;
   hungerPoints = std::max(std::min(hungerPoints + amount, maxHungerPoints), 0.0f);
-  ShowMeter(hungerText.get(), hungerPoints, hungerTextColor_);
+  ShowMeter(hungerText.get(), HungerGui(hungerText.get()), hungerPoints, hungerTextColor_);
   lastHungerTime = Now();
 }
 
 void FPSPlayer::UpdateThirst(float amount) {
   if (dead()) return;
   thirstPoints = std::max(std::min(thirstPoints + amount, maxThirstPoints), 0.0f);
-  ShowMeter(thirstText.get(), thirstPoints, thirstTextColor_);
+  ShowMeter(thirstText.get(), ThirstGui(thirstText.get()), thirstPoints, thirstTextColor_);
   lastThirstTime = Now();
 }
 

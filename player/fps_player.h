@@ -137,6 +137,8 @@ class FPSPlayer : public engine::Component, public DamageReceiver {
   engine::Ref<engine::GameObject> levelLoadFadeObj;  // the full-screen fade, with LevelLoadFade
   engine::Ref<engine::Image> crosshair, hitmarker;
   engine::Ref<engine::Text> healthText, hungerText, thirstText;
+  // The ammunition texts the weapon in hand writes (either may be absent).
+  engine::Ref<engine::Text> ammoText1, ammoText2;
   engine::Ref<engine::GameObject> helpText, hungerHud, thirstHud;
   engine::Ref<engine::GameObject> waveText, waveTextShadow, warmupText, warmupTextShadow;
 
@@ -161,6 +163,9 @@ class FPSPlayer : public engine::Component, public DamageReceiver {
   // feedback) unless `hungerThirst` says it comes from a meter tick.
   void HealPlayer(float amount, bool hungerThirst = false);
   void UpdateHunger(float amount);
+  // Shows or hides the hunger and thirst meters' HUD (a meter runs only
+  // while its HUD shows).
+  void ShowMeterHud(bool hunger, bool thirst);
   void UpdateThirst(float amount);
   void Die();
   // A shot of the player hit an enemy: show the hit marker.
@@ -212,7 +217,8 @@ class FPSPlayer : public engine::Component, public DamageReceiver {
   void UseLatches(float now);
   void PlaySound(const std::shared_ptr<const engine::AudioClip>& clip);
   void ShowHealth(int redAt);
-  static void ShowMeter(engine::Text* t, float points, const engine::Color& normal);
+  // Hands `points` (rounded) to the meter text's link and colours the label.
+  static void ShowMeter(engine::Text* t, float* gui, float points, const engine::Color& normal);
   void PainFlash(float alphaRaise);
   void CameraKick(float damage, bool blocked, bool aimingNonBlocking);
   void ShowBlock();

@@ -11,7 +11,6 @@
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/input_control.h"
-#include "player/kit_menu.h"
 #include "player/lean_collider_damage.h"
 #include "player/level_load_fade.h"
 #include "player/pain_fade.h"
@@ -33,7 +32,6 @@ void RegisterPlayerTypes() {
   engine::TypeOf<PainFade>();
   engine::TypeOf<LevelLoadFade>();
   engine::TypeOf<LeanColliderDamage>();
-  engine::TypeOf<KitMenu>();
   engine::TypeOf<LabPad>();
   engine::TypeOf<LabItem>();
 }

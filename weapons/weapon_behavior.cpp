@@ -14,9 +14,11 @@
 #include "engine/math/mathf.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/widgets/text.h"
 #include "player/camera_control.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
+#include "player/hud_links.h"
 #include "player/input_control.h"
 #include "player/smooth_mouse_look.h"
 #include "weapons/ironsights.h"
@@ -260,6 +262,10 @@ void WeaponBehavior::Reflect(engine::TypeBuilder<WeaponBehavior>& t) {
 
 // ---- links ----
 
+namespace {
+AmmoTextLink* AmmoTextOf(engine::Text* label) { return label ? label->gameObject().GetComponent<AmmoTextLink>() : nullptr; }
+}  // namespace
+
 bool WeaponBehavior::Link() {
   // The main camera sits beside the weapon rig under the camera object.
   camControl_ = nullptr;
@@ -270,6 +276,8 @@ bool WeaponBehavior::Link() {
   camera_ = &camControl_->transform();
   camObject_ = camera_->parent();
   player_ = playerObj_->GetComponent<FPSPlayer>();
+  AmmoText1 = AmmoTextOf(player_ ? player_->ammoText1.get() : nullptr);
+  AmmoText2 = AmmoTextOf(player_ ? player_->ammoText2.get() : nullptr);
   walker_ = playerObj_->GetComponent<FPSRigidBodyWalker>();
   input_ = playerObj_->GetComponent<InputControl>();
   aim_ = playerObj_->GetComponent<AimLink>();
@@ -488,9 +496,12 @@ void WeaponBehavior::FrameStart(double now) {
   if (!doReload && !nonReloadWeapon && ammo < 1) walker_->hideWeapon = true;
   Shading(now, Time::smoothDeltaTime());
   ComputeOrigin();
-  ammoGui = bulletsLeft;
-  ammoGui2 = ammo;
-  if (isGun()) showMags = doReload;
+  for (AmmoTextLink* t : {AmmoText1.get(), AmmoText2.get()}) {
+    if (!t) continue;
+    t->ammoGui = bulletsLeft;
+    t->ammoGui2 = ammo;
+    if (isGun()) t->showMags = doReload;
+  }
 }
 
 void WeaponBehavior::ReadinessRule(double now) {

@@ -39,6 +39,7 @@ struct RaycastHit;
 
 namespace game {
 
+class AmmoTextLink;
 class FPSPlayer;
 class WeaponPivot;
 class FPSRigidBodyWalker;
@@ -209,9 +210,8 @@ class WeaponBehavior : public engine::Component, public HeldWeapon, public Weapo
   engine::Color smoothedColor{1, 1, 1, 1};
   engine::Vector3 litPos{0, 0, 0};
 
-  // ---- the ammunition feed (read by the status texts) ----
-  int ammoGui = 0, ammoGui2 = 0;
-  bool showMags = true;
+  // ---- the ammunition texts this weapon writes while in hand (the player's) ----
+  engine::Ref<AmmoTextLink> AmmoText1, AmmoText2;
 
   // ---- pose, bob, sway, zoom and roll (read by Ironsights, GunSway, WeaponPivot) ----
   // Local positions of the weapon object under the pivot.

@@ -23,6 +23,7 @@ struct AppState {
   bool windowed = false;
   int screenWidth = 1280, screenHeight = 720;
   bool quit = false;
+  bool debugView = false;
   int sleepTimeout = Application::kSystemSleep;
 };
 AppState& State() {
@@ -72,6 +73,8 @@ void Application::Quit() {
   State().quit = true;
 }
 bool Application::quitRequested() { return State().quit; }
+bool Application::debugView() { return State().debugView; }
+void Application::SetDebugView(bool shown) { State().debugView = shown; }
 void Application::ClearQuit() { State().quit = false; }
 
 bool Application::IsSafeWebAddress(std::string_view url) {

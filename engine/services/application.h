@@ -38,6 +38,11 @@ class Application {
   static int sleepTimeout();
   static void SetSleepTimeout(int seconds);
 
+  // Whether the window shows its debug view (never headless); the
+  // debug-only widgets follow it.
+  static bool debugView();
+  static void SetDebugView(bool shown);
+
   static void Quit();
   static bool quitRequested();
   static void ClearQuit();

@@ -157,7 +157,7 @@ TEST_F(Vitals, AnInvulnerablePlayerStillFlashesAndKicksButKeepsItsHitPoints) {
   EXPECT_EQ(vitals->hitPoints, 100);
   EXPECT_GT(std::abs(glm::dot(before, cam->localRotation()) - 1), 1e-6f) << "the camera was kicked";
   Frames(1.0f / 60);
-  EXPECT_GT(w.FindByPath("PlayerRig/Vitals HUD/Pain")->GetComponent<game::PainFade>()->alpha(), 0);
+  EXPECT_GT(w.FindByPath("PlayerRig/Vitals Overlay/Pain")->GetComponent<game::PainFade>()->alpha(), 0);
   EXPECT_EQ(PainClips().size(), 1u);
 }
 

@@ -60,7 +60,7 @@ TEST_P(MeterTicks, AMeterWhoseHudIsHiddenNeitherFillsNorHurtsUntilShownAgain) {
   EXPECT_FALSE(hud->activeSelf()) << "the rig starts with its meters off";
   Play(std::string("at 1 send \"Pads/") + c.pad + "\" Fire\n", 1.5f);
   ASSERT_TRUE(hud->activeInHierarchy());
-  EXPECT_EQ(hud->transform().Find("Value")->gameObject().GetComponent<engine::Text>()->text, "100");
+  EXPECT_EQ(hud->GetComponent<engine::Text>()->text, std::string(c.name) + " : 100");
   hud->SetActive(false);
   vitals->*c.points = 50;
   Frames(10);
@@ -190,7 +190,8 @@ TEST_F(VitalsWorld, SlowMotionShortensThePhysicsStepWithTheTimeScaleAndGivesBoth
 }
 
 TEST_F(VitalsWorld, TheMenuKeyOpensTheKitMenuAndFreezesTimeAndClosingItRestoresBoth) {
-  auto* menu = w.Find("PlayerRig/Camera Object")->GetComponent<game::KitMenu>();
+  auto* menu = dynamic_cast<engine::Component*>(w.Find("PlayerRig/Camera Object")->GetComponent<game::KitMenuLink>());
+  ASSERT_TRUE(menu);
   Play("at 1 press Main Menu\nat 1.1 release Main Menu\nat 2 press Main Menu\nat 2.1 release Main Menu\n", 1.5f);
   EXPECT_TRUE(menu->enabled());
   EXPECT_TRUE(vitals->menuDisplayed);

@@ -106,12 +106,12 @@ TEST_F(CourseInWindow, KeysWalkSprintJumpAndCrouchAsBound) {
     if (Is(game->Lines()[i], "course_pose")) highest = std::max(highest, game->Lines()[i].value("y", -1e9f));
   EXPECT_GT(highest, walked.value("y", 0.0f) + 0.3f) << "the body rose before it landed";
 
-  // C crouches.
+  // Left Ctrl crouches.
   mark = Mark();
-  game->Key("c", true);
+  game->Key("Control_L", true);
   EXPECT_GE(game->WaitFor(mark, [](const Line& l) { return Is(l, "stance") && l.value("stance", "") == "crouch"; }),
             0);
-  game->Key("c", false);
+  game->Key("Control_L", false);
 
   EXPECT_EQ(game->Stop(), 128 + 15) << "a clean stop on SIGTERM\n" << game->Log();
 }
