@@ -100,8 +100,8 @@ TEST_F(BlastYard, AChainOfBarrelsGoesOffATwoTenthsOfASecondALink) {
   EXPECT_NEAR(hits.front()["damage"].get<float>(), 200 * (1 - 3.0f / 7), 1e-3f);
 }
 
-// The player shoots the nearest barrel of the line (straight ahead) until it
-// goes; an arrow sits in it too. Its holes go back to the pool, the arrow
+// The player shoots the nearest barrel of the line (straight ahead, through
+// the path mine's trigger sphere) until it goes; an arrow sits in it too. Its holes go back to the pool, the arrow
 // falls free, and the barrel is removed once its sound has ended.
 TEST_F(BlastYard, AShotBarrelGivesBackItsHolesAndItsArrowWhenItIsRemoved) {
   auto* pool = game::KivObjectPool::instance();
