@@ -53,13 +53,13 @@ void BreakableObject::Break() {
 }
 
 void BreakableObject::Update() {
-  if (!broken || engine::Time::time() < nextLook_) return;
+  if (!broken || removed_ || engine::Time::time() < nextLook_) return;
   nextLook_ = engine::Time::time() + kBrokenLook;
   FreePooledObjects(gameObject());
   const engine::ParticleSystem* ps = breakParticles.get();
   if (!ps || ps->particleCount() > 0) return;
   engine::trace::Emit(kinds::Cleanup, {{"object", gameObject().name}, {"op", "removed"}});
-  broken = false;  // nothing more to do while it goes
+  removed_ = true;
   world().Destroy(&gameObject());
 }
 

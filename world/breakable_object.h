@@ -37,6 +37,7 @@ class BreakableObject : public engine::Component, public BreakableTuning, public
  private:
   void Break();
   double nextLook_ = 0;
+  bool removed_ = false;
 };
 
 }  // namespace game

@@ -48,6 +48,12 @@ void ExplosiveObject::Awake() {
   meshes_.Collect(gameObject());
 }
 
+// A pooled copy handed out again before its clean-up came (the pool takes
+// the oldest when all are out) starts over whole.
+void ExplosiveObject::OnEnable() {
+  if (objectPoolIndex != 0 && phase_ != Phase::Intact) ResetExplosiveObject();
+}
+
 void ExplosiveObject::Start() {
   if (!WeaponEffectsComponent) WeaponEffectsComponent = WeaponEffects::instance();
 }

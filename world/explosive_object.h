@@ -56,6 +56,7 @@ class ExplosiveObject : public engine::Component, public ExplosiveTuning, public
   void ReceiveDamage(const DamageHit& hit) override;
 
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
   void Update() override;
 

@@ -194,4 +194,23 @@ TEST_F(BlastYard, APooledGrenadeBlastsThenComesBackFromThePoolIntact) {
   }
 }
 
+// With all six out, the pool hands the oldest out again, even mid-blast.
+TEST_F(BlastYard, AGrenadeTakenAgainBeforeItsCleanUpStartsOverWhole) {
+  auto* pool = game::KivObjectPool::instance();
+  ASSERT_TRUE(pool);
+  engine::GameObject* first = pool->SpawnPooledObj(kGrenadeEntry, {30, 0.3f, 0}, engine::Identity());
+  auto* own = first->GetComponent<game::ExplosiveObject>();
+  own->Detonate();
+  Play("", 0.3f);
+  ASSERT_TRUE(own->exploded());
+  engine::GameObject* again = nullptr;
+  for (int i = 0; i < 6; ++i) again = pool->SpawnPooledObj(kGrenadeEntry, {30, 0.3f, 4}, engine::Identity());
+  ASSERT_EQ(again, first);
+  EXPECT_FALSE(own->detonated);
+  EXPECT_FALSE(own->exploded());
+  EXPECT_FLOAT_EQ(own->hitPoints, own->initialHitPoints);
+  Play("", 2.0f);
+  EXPECT_TRUE(first->activeSelf()) << "not sent back by the old clean-up";
+}
+
 }  // namespace
