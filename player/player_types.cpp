@@ -5,7 +5,6 @@
 #include "player/camera_control.h"
 #include "player/course_platform.h"
 #include "player/course_start.h"
-#include "player/course_water.h"
 #include "player/damage_lab.h"
 #include "player/footsteps.h"
 #include "player/fps_player.h"
@@ -25,7 +24,6 @@ void RegisterPlayerTypes() {
   engine::TypeOf<Footsteps>();
   engine::TypeOf<CourseStart>();
   engine::TypeOf<CoursePlatform>();
-  engine::TypeOf<CourseWater>();
   engine::TypeOf<SmoothMouseLook>();
   engine::TypeOf<CamAndWeapAnims>();
   engine::TypeOf<CameraControl>();

@@ -6,6 +6,8 @@
 #include "world/edge_climb_trigger.h"
 #include "world/edge_climb_trigger_activate.h"
 #include "world/elevator_crush_collider.h"
+#include "world/fence_rustle.h"
+#include "world/foliage_rustle.h"
 #include "world/health_pickup.h"
 #include "world/instant_death_collider.h"
 #include "world/ladder.h"
@@ -13,7 +15,9 @@
 #include "world/moving_elevator.h"
 #include "world/moving_platform.h"
 #include "world/weapon_pickup.h"
+#include "world/water_zone.h"
 #include "world/weapon_spawn.h"
+#include "world/world_recenter.h"
 
 namespace game {
 // Component types of world/.
@@ -32,5 +36,9 @@ void RegisterWorldTypes() {
   engine::TypeOf<ElevatorCrushCollider>();
   engine::TypeOf<MovingElevator>();
   engine::TypeOf<MovingPlatform>();
+  engine::TypeOf<WaterZone>();
+  engine::TypeOf<FoliageRustle>();
+  engine::TypeOf<FenceRustle>();
+  engine::TypeOf<WorldRecenter>();
 }
 }  // namespace game
