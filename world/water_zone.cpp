@@ -16,7 +16,6 @@
 #include "engine/render/texture.h"
 #include "player/camera_control.h"
 #include "player/footsteps.h"
-#include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "weapons/play_clip_at.h"
 #include "weapons/player_weapons.h"
@@ -68,15 +67,16 @@ void WaterZone::Start() {
   if (engine::Camera* cam = engine::Camera::Main(gameObject().world())) {
     mainCamTransform_ = &cam->transform();
     control_ = cam->GetComponent<CameraControl>();
-    if (engine::Transform* parent = cam->transform().parent())
+    if (engine::Transform* parent = cam->transform().parent()) {
       FootstepsComponent = parent->gameObject().GetComponent<Footsteps>();
+      // The weapon object rides under the camera object (the vitals link it
+      // in their own start, which may come after this one).
+      PlayerWeaponsComponent = parent->gameObject().GetComponentInChildren<PlayerWeapons>(true);
+    }
   }
   if (CameraControl* control = Control()) playerObj = control->playerObj;
-  if (engine::GameObject* p = playerObj.get()) {
-    FPSWalkerComponent = p->GetComponent<FPSRigidBodyWalker>();
-    if (const FPSPlayer* vitals = p->GetComponent<FPSPlayer>()) weaponObj = vitals->weaponObj;
-  }
-  if (engine::GameObject* weapons = weaponObj.get()) PlayerWeaponsComponent = weapons->GetComponent<PlayerWeapons>();
+  if (engine::GameObject* p = playerObj.get()) FPSWalkerComponent = p->GetComponent<FPSRigidBodyWalker>();
+  if (PlayerWeapons* weapons = PlayerWeaponsComponent.get()) weaponObj = &weapons->gameObject();
   if (const WeaponEffects* fx = WeaponEffects::instance()) {
     waterSplash = fx->waterSplash;
     rippleEffect = fx->rippleEffect;
@@ -84,8 +84,11 @@ void WaterZone::Start() {
     splashTrail = fx->splashTrail;
   }
   // The lean collider leans out of the body and must not wade on its own.
-  if (FPSRigidBodyWalker* w = FPSWalkerComponent.get())
-    if (engine::Collider* lean = w->leanCol(); lean && volume_) engine::Physics::IgnoreCollision(*volume_, *lean);
+  if (const FPSRigidBodyWalker* w = FPSWalkerComponent.get(); w && volume_) {
+    engine::Collider* lean = w->leanCol();
+    if (!lean && w->leanObj) lean = w->leanObj->GetComponent<engine::Collider>();  // the walker starts later
+    if (lean) engine::Physics::IgnoreCollision(*volume_, *lean);
+  }
 
   audioSource = gameObject().AddComponent<engine::AudioSource>();
   audioSource->playOnAwake = false;
@@ -131,8 +134,7 @@ void WaterZone::ResetWalker() {
 void WaterZone::Update() {
   const engine::GameObject* p = playerObj.get();
   if (!p || !p->activeInHierarchy()) {
-    if (FPSRigidBodyWalker* w = FPSWalkerComponent.get(); w && w->inWater) TraceState("leave", w->transform().position());
-    ResetWalker();
+    LeaveWater(p ? p->transform().position() : transform().position());
     StopUnderwaterEffects();
     return;
   }
@@ -155,7 +157,6 @@ void WaterZone::EnterWater(engine::Collider& col) {
   if (!w) return;
   const double now = engine::Time::time();
   const engine::Vector3 body = w->transform().position();
-  if (!w->inWater) TraceState("enter", body);
   w->inWater = true;
   const engine::Collider* first = col.gameObject().GetComponent<engine::Collider>();
   const float top = (first ? *first : col).bounds().max().y;
@@ -221,6 +222,8 @@ void WaterZone::Splash(engine::Collider& other) {
   const Footsteps* steps = FootstepsComponent.get();
   if (isPlayer) {
     const FPSRigidBodyWalker* w = FPSWalkerComponent.get();
+    if (!playerInside_) TraceState("enter", t.position());
+    playerInside_ = true;
     const bool falling = w && (w->jumping || !w->grounded);  // walking in makes none
     EnterWater(other);
     if (!falling) return;
@@ -242,7 +245,12 @@ void WaterZone::Splash(engine::Collider& other) {
 
 void WaterZone::OnTriggerExit(engine::Collider& other) {
   if (!other.gameObject().CompareTag("Player")) return;
-  if (FPSRigidBodyWalker* w = FPSWalkerComponent.get(); w && w->inWater) TraceState("leave", w->transform().position());
+  LeaveWater(other.transform().position());
+}
+
+void WaterZone::LeaveWater(const engine::Vector3& at) {
+  if (playerInside_) TraceState("leave", at);
+  playerInside_ = false;
   ResetWalker();
 }
 

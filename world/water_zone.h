@@ -106,6 +106,8 @@ class WaterZone : public engine::Component, public WaterZoneTuning {
 
  private:
   void ResetWalker();
+  // The player's body left (or the player object went inactive).
+  void LeaveWater(const engine::Vector3& at);
   void Splash(engine::Collider& other);
   void SurfaceEffects(FPSRigidBodyWalker& w, float surface, double now);
   void Bubbles(float surface);
@@ -113,6 +115,7 @@ class WaterZone : public engine::Component, public WaterZoneTuning {
   CameraControl* Control() const;
 
   engine::Collider* volume_ = nullptr;
+  bool playerInside_ = false;  // between the body's entry and its exit
   engine::Ref<engine::Transform> mainCamTransform_;
   engine::Ref<CameraControl> control_;
 };
