@@ -35,11 +35,6 @@ class PoolWater : public zorn_test::WalkerCourse {
       if (l["state"] == state) out.push_back(l);
     return out;
   }
-  static Vector3 At(const nlohmann::json& line) {
-    Vector3 p;
-    std::sscanf(line["position"].get<std::string>().c_str(), "%f %f %f", &p.x, &p.y, &p.z);
-    return p;
-  }
   game::WaterZone* zone = nullptr;
   game::CameraControl* control = nullptr;
 };
@@ -51,7 +46,7 @@ TEST_F(PoolWater, WalkingInMakesNoSplash) {
   Play("at 0 send Course StartAt \"Pool Side\"\nat 0.3 axis \"Joystick Move Y\" 1\n", 1.4f);
   ASSERT_EQ(States("enter").size(), 1u);
   EXPECT_TRUE(walker->inWater);
-  for (const auto& s : States("splash")) EXPECT_GT(std::abs(At(s).z - 5), 1.0f) << "only the dropped tins splash";
+  EXPECT_TRUE(States("splash").empty());
 }
 
 TEST_F(PoolWater, JumpingInSplashesOnceFlatAtFullVolumeAndBurstsEachSplashSystemJustAboveTheSurface) {
@@ -67,7 +62,6 @@ TEST_F(PoolWater, JumpingInSplashesOnceFlatAtFullVolumeAndBurstsEachSplashSystem
   Play(kJumpIn, 4.0f, [&] {
     if (zone->lastSplashTime == seen) return;
     seen = zone->lastSplashTime;
-    if (std::abs(zone->splashPos.z - 5) > 1.2f) return;  // a tin
     for (ParticleSystem* ps : systems) {
       counts.push_back(ps->particleCount());
       heights.push_back(ps->transform().position().y);
@@ -85,20 +79,8 @@ TEST_F(PoolWater, JumpingInSplashesOnceFlatAtFullVolumeAndBurstsEachSplashSystem
   ASSERT_TRUE(sound);
   EXPECT_EQ(sound->spatialBlend, 0.0f) << "heard as it is, wherever the body is";
   EXPECT_EQ(sound->volume, 1.0f);
-  int bodySplashes = 0;
-  for (const auto& s : States("splash")) bodySplashes += std::abs(At(s).z - 5) < 1.2f;
-  EXPECT_EQ(bodySplashes, 1);
+  EXPECT_EQ(States("splash").size(), 1u);
   EXPECT_EQ(States("enter").size(), 1u);
-}
-
-TEST_F(PoolWater, OfTheTinsOnlyTheFirstInTheWaterSplashesAndOneLyingDeepNeverDoes) {
-  Play("", 2.0f);
-  const auto splashes = States("splash");
-  ASSERT_EQ(splashes.size(), 1u) << "the second tin follows within 0.6 s; the sunken one is below the line";
-  EXPECT_NEAR(At(splashes[0]).x, 28.6f, 0.05f);
-  EXPECT_NEAR(At(splashes[0]).y, 2.51f, 0.006f);
-  EXPECT_GT(splashes[0]["t"].get<double>(), 0.6);
-  EXPECT_LT(w.Find("Second Tin")->transform().position().y, zone->Surface()) << "the second tin is in the water";
 }
 
 TEST_F(PoolWater, StandingOnTheSurfaceRipplesEveryHalfSecondAndSwimmingLeavesATrailAtMostEveryFewFrames) {
