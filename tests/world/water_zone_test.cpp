@@ -199,6 +199,27 @@ TEST_F(PoolWater, UnderTheSurfaceTheViewTurnsUnderwaterOnceAndSurfacingGivesTheS
   EXPECT_FALSE(turns[1]["on"].get<bool>());
 }
 
+TEST_F(PoolWater, TheCausticsLightShowsOnlyUnderTheSurfaceAndPlaysItsFramesInTurnThere) {
+  auto* caustics = w.FindByPath("Pool Caustics")->GetComponent<Light>();
+  ASSERT_TRUE(caustics);
+  ASSERT_EQ(zone->frames.size(), 4u);
+  // Under water from the start: the frames advance every 1/fps s while the light shows.
+  std::vector<int> shown;
+  Play("at 0 send Course StartAt \"Pool Bottom\"\nat 3 axis \"Joystick Move Y\" 1\n", 1.0f, [&] {
+    if (shown.empty() || shown.back() != zone->index) shown.push_back(zone->index);
+  });
+  EXPECT_TRUE(caustics->gameObject().activeSelf());
+  ASSERT_GE(shown.size(), 8u) << "eight a second";
+  for (size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], (shown[i - 1] + 1) % 4) << i;
+  EXPECT_EQ(caustics->cookie, zone->frames[size_t(zone->index)]);
+  Play("", 5.0f);
+  ASSERT_FALSE(zone->effectsState);
+  EXPECT_FALSE(caustics->gameObject().activeSelf());
+  const int held = zone->index;
+  Play("", 1.0f);
+  EXPECT_EQ(zone->index, held) << "a hidden light does not animate";
+}
+
 TEST_F(PoolWater, ThePlayerGoingInactiveInTheWaterClearsTheWalkersWaterFlags) {
   Play("at 0 send Course StartAt \"Pool Bottom\"\n", 1.0f);
   ASSERT_TRUE(walker->inWater && walker->swimming && walker->belowWater && walker->holdingBreath);
