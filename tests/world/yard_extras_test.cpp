@@ -45,7 +45,7 @@ TEST_F(YardExtras, OfTheTinsDroppedInOnlyTheFirstSplashesAndOneLyingDeepNeverDoe
   EXPECT_LT(w.Find("Second Tin")->transform().position().y, zone->Surface()) << "the second tin is in the water";
 }
 
-TEST_F(YardExtras, TheFenceRattlesAtMostOnceASecondAndTheBushesRustleFromTheFootstepsList) {
+TEST_F(YardExtras, TheFenceRattlesAtMostOnceASecondAndTheBushesRustleFromTheFootstepsListForThePlayerAndNpcs) {
   // Into the fence, out, straight back in (refused), out, and in again later.
   // The fence's rattle volume reaches 0.8 m out; the body is 0.5 m round.
   int entries = 0;
@@ -63,8 +63,13 @@ TEST_F(YardExtras, TheFenceRattlesAtMostOnceASecondAndTheBushesRustleFromTheFoot
   EXPECT_EQ(entries, 3);
   Play("", 2.1f);
   std::vector<double> fence;
-  int bushes = 0;
+  int bushes = 0, hiding = 0;
   for (const auto& l : Lines("rustle")) {
+    if (l["object"] == "Bush East") {  // the villager hiding in it since the start
+      EXPECT_LT(l["t"].get<double>(), 0.1);
+      ++hiding;
+      continue;
+    }
     const std::string clip = l["clip"];
     if (l["object"] == "Fence/Rattle") {
       fence.push_back(l["t"].get<double>());
@@ -78,6 +83,7 @@ TEST_F(YardExtras, TheFenceRattlesAtMostOnceASecondAndTheBushesRustleFromTheFoot
   ASSERT_EQ(fence.size(), 2u) << "the second entry came within a second of the first";
   EXPECT_GT(fence[1] - fence[0], 1.0);
   EXPECT_EQ(bushes, 1);
+  EXPECT_EQ(hiding, 1) << "an NPC rustles a bush as the player does";
   int fenceSounds = 0;
   for (const auto& s : Lines("sound")) fenceSounds += s["clip"].get<std::string>().rfind("RustleFence", 0) == 0;
   EXPECT_EQ(fenceSounds, 2);
