@@ -2,20 +2,24 @@
 
 #include "engine/core/type_registry.h"
 #include "world/ammo_pickup.h"
+#include "world/apple_fall.h"
+#include "world/breakable_object.h"
 #include "world/damage_zone.h"
 #include "world/edge_climb_trigger.h"
 #include "world/edge_climb_trigger_activate.h"
 #include "world/elevator_crush_collider.h"
+#include "world/explosive_object.h"
 #include "world/fence_rustle.h"
 #include "world/foliage_rustle.h"
 #include "world/health_pickup.h"
 #include "world/instant_death_collider.h"
 #include "world/ladder.h"
 #include "world/meter_pickup.h"
+#include "world/mine_explosion.h"
 #include "world/moving_elevator.h"
 #include "world/moving_platform.h"
-#include "world/weapon_pickup.h"
 #include "world/water_zone.h"
+#include "world/weapon_pickup.h"
 #include "world/weapon_spawn.h"
 #include "world/world_recenter.h"
 
@@ -40,5 +44,9 @@ void RegisterWorldTypes() {
   engine::TypeOf<FoliageRustle>();
   engine::TypeOf<FenceRustle>();
   engine::TypeOf<WorldRecenter>();
+  engine::TypeOf<ExplosiveObject>();
+  engine::TypeOf<MineExplosion>();
+  engine::TypeOf<BreakableObject>();
+  engine::TypeOf<AppleFall>();
 }
 }  // namespace game
