@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "framework/player_hold.h"
 #include "player/camera_control.h"
 
 namespace game {
@@ -15,7 +16,10 @@ CameraControl* MainCameraControl(engine::World& world) {
 
 engine::GameObject* FindMainPlayer(engine::World& world) {
   CameraControl* control = MainCameraControl(world);
-  return control ? control->playerObj.get() : nullptr;
+  if (control && control->playerObj) return control->playerObj.get();
+  // A parachute drop or a cut-scene films the level with its own camera
+  // while it holds the player's rig (switched off) for later.
+  return HeldPlayer();
 }
 
 }  // namespace game

@@ -12,7 +12,8 @@ class CameraControl;
 
 // The CameraControl of the world's main camera, or none.
 CameraControl* MainCameraControl(engine::World& world);
-// The player object of the main camera's CameraControl, or none.
+// The player object of the main camera's CameraControl; while a scripted
+// sequence holds the player (framework/player_hold.h), the held rig; or none.
 engine::GameObject* FindMainPlayer(engine::World& world);
 
 }  // namespace game
