@@ -53,7 +53,11 @@ void Parachute::Reflect(engine::TypeBuilder<Parachute>& t) {
 
 void Parachute::Awake() { HoldPlayer(*this, fps.get()); }
 
-void Parachute::OnDestroy() { ReleasePlayer(*this); }
+void Parachute::OnDestroy() {
+  // A level restarted in mid-air starts again under standard gravity.
+  if (inAir) engine::Physics::SetGravity(kStandardGravity);
+  ReleasePlayer(*this);
+}
 
 void Parachute::Start() { StartRoutine("JumpSequence", JumpSequence()); }
 

@@ -19,7 +19,12 @@ engine::GameObject* FindMainPlayer(engine::World& world) {
   if (control && control->playerObj) return control->playerObj.get();
   // A parachute drop or a cut-scene films the level with its own camera
   // while it holds the player's rig (switched off) for later.
-  return HeldPlayer();
+  engine::GameObject* held = HeldPlayer();
+  if (!held) return nullptr;
+  // A sequence holds the whole rig: its camera names the player object.
+  if (auto* rigCamera = held->GetComponentInChildren<CameraControl>(true))
+    if (rigCamera->playerObj) return rigCamera->playerObj.get();
+  return held;
 }
 
 }  // namespace game
