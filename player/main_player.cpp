@@ -9,22 +9,17 @@
 namespace game {
 
 CameraControl* MainCameraControl(engine::World& world) {
-  engine::Camera* cam = engine::Camera::Main(world);
-  if (!cam) return nullptr;
-  return cam->GetComponent<CameraControl>();
+  if (engine::Camera* cam = engine::Camera::Main(world))
+    if (auto* control = cam->GetComponent<CameraControl>()) return control;
+  // A parachute drop or a cut-scene films the level with its own camera
+  // while it holds the player's rig (switched off) for later.
+  engine::GameObject* held = HeldPlayer();
+  return held ? held->GetComponentInChildren<CameraControl>(true) : nullptr;
 }
 
 engine::GameObject* FindMainPlayer(engine::World& world) {
   CameraControl* control = MainCameraControl(world);
-  if (control && control->playerObj) return control->playerObj.get();
-  // A parachute drop or a cut-scene films the level with its own camera
-  // while it holds the player's rig (switched off) for later.
-  engine::GameObject* held = HeldPlayer();
-  if (!held) return nullptr;
-  // A sequence holds the whole rig: its camera names the player object.
-  if (auto* rigCamera = held->GetComponentInChildren<CameraControl>(true))
-    if (rigCamera->playerObj) return rigCamera->playerObj.get();
-  return held;
+  return control ? control->playerObj.get() : nullptr;
 }
 
 }  // namespace game
