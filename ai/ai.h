@@ -210,6 +210,8 @@ class AI : public engine::Component, public NpcLink {
   void EndShot();
   void Perceived(const char* sense);
   void LostTarget(const char* why);
+  // The target (or its AI) was destroyed outright since it was chosen.
+  bool TargetDestroyed() const;
 
   std::string_view mode_ = "inert";
 };

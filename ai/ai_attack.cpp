@@ -39,6 +39,10 @@ engine::Routine AI::AttackTarget() {
     const AI* targetAI = TargetAIComponent.get();
     if (!target || (targetAI && !targetAI->enabled() && !huntPlayer)) {
       // Nothing (left) to attack.
+      if (TargetDestroyed()) {
+        target = nullptr;
+        LostTarget("gone");
+      }
       timeout = 0;
       heardPlayer = heardTarget = damaged = false;
       TargetAIComponent = nullptr;

@@ -201,10 +201,14 @@ engine::Routine AI::RotateTowards(engine::Vector3 position, float rotationSpeed,
     turning = true;
     engine::Transform* t = target.get();
     const AI* targetAI = TargetAIComponent.get();
-    if (attacking && t && (t == playerTransform.get() || (targetAI && targetAI->enabled())))
+    if (pursueTarget) {
+      // A leaning player: toward where the attack last saw the lean point.
+      if (const engine::Transform* lean = LeanPoint()) position = lean->position();
+    } else if (attacking && t && (t == playerTransform.get() || (targetAI && targetAI->enabled()))) {
       lastVisibleTargetPosition = t->position() + t->up() * targetEyeHeight;
-    else
+    } else {
       lastVisibleTargetPosition = position;
+    }
     engine::Vector3 dir = lastVisibleTargetPosition - transform().position();
     dir.y = 0;
     if (dir.x == 0 && dir.z == 0) break;  // standing on the point: no way to face

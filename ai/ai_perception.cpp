@@ -68,6 +68,11 @@ void AI::Perceived(const char* sense) {
                        {"target", TargetIsPlayer() ? std::string("player") : t ? t->gameObject().Path() : ""}});
 }
 
+bool AI::TargetDestroyed() const {
+  // Named something once, and that is gone (a body replaced on its death).
+  return (target.rawIndex() != 0 && !target) || (TargetAIComponent.rawIndex() != 0 && !TargetAIComponent);
+}
+
 void AI::LostTarget(const char* why) {
   if (engine::trace::On())
     engine::trace::Emit(kinds::NpcLostTarget, {{"object", gameObject().Path()}, {"reason", why}});
@@ -80,7 +85,7 @@ void AI::CanSeeTarget() {
   // A target that went away.
   const AI* targetAI = TargetAIComponent.get();
   const engine::Transform* t = target.get();
-  if ((targetAI && !targetAI->enabled()) || (t && !t->gameObject().activeInHierarchy())) {
+  if ((targetAI && !targetAI->enabled()) || (t && !t->gameObject().activeInHierarchy()) || TargetDestroyed()) {
     target = nullptr;
     TargetAIComponent = nullptr;
     targetVisible = false;

@@ -61,20 +61,19 @@ void LocationDamage::ApplyDamage(float damage, const engine::Vector3& attackDir,
   const float multiplier = isPlayer ? damageMultiplier : 1.0f;
   const float before = owner->hitPoints;
   const bool killed = owner->Hurt(damage * multiplier, attackDir, attackerPos, attacker, isPlayer, isExplosion);
-  bool head = false;
-  if (isPlayer && headShot && !headShotState && owner->hitPoints <= 0 &&
-      glm::distance(transform().position(), attackerPos) < kHeadShotRange && !isExplosion) {
-    GameManager::Instance().HeadshotCount += 1;
-    PlayHeadShot();
-    if (engine::Random::Value() <= sloMoKillChance) {
-      engine::GameObject* p = ai->playerObj.get();
-      if (FPSPlayer* vitals = p ? p->GetComponent<FPSPlayer>() : nullptr) vitals->ActivateBulletTime(sloMoTime);
-    }
-    headShotState = true;
-    head = true;
-  }
+  const bool head = isPlayer && headShot && !headShotState && owner->hitPoints <= 0 &&
+                    glm::distance(transform().position(), attackerPos) < kHeadShotRange && !isExplosion;
   owner->TraceHit(gameObject().name, before - owner->hitPoints, multiplier, head);
+  // The owner dies (and tells its listeners) before the head shot counts.
+  engine::Ref<engine::GameObject> player = ai->playerObj;
   if (killed) owner->Kill(isPlayer, isExplosion, attacker, body_.get(), damageForce);
+  if (!head) return;
+  GameManager::Instance().HeadshotCount += 1;
+  PlayHeadShot();
+  if (engine::Random::Value() <= sloMoKillChance)
+    if (engine::GameObject* p = player.get())
+      if (FPSPlayer* vitals = p->GetComponent<FPSPlayer>()) vitals->ActivateBulletTime(sloMoTime);
+  headShotState = true;
 }
 
 void LocationDamage::PlayHeadShot() { PlayClipAt(headShot, transform().position(), 0.6f, 0, 1, 1, 500); }

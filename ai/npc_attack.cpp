@@ -117,13 +117,10 @@ void NPCAttack::FireOneShot() {
     const engine::Vector3 error{engine::Random::Range(-inaccuracy, inaccuracy),
                                 engine::Random::Range(-inaccuracy, inaccuracy),
                                 engine::Random::Range(-inaccuracy, inaccuracy)};
-    const FPSRigidBodyWalker* walker = FPSWalker.get();
-    const bool low = walker && (walker->crouched || walker->prone);
-    const engine::Transform* player = ai->playerTransform.get();
-    if (ai->TargetAIComponent || low || !player)
-      targetPos = p + error;
-    else
-      targetPos = p + error + player->up() * ai->targetEyeHeight;
+    // The last seen point already stands the aim height above the target's
+    // origin (a quarter of the player's capsule): raised by it once more, a
+    // standing player was aimed at the top of his head.
+    targetPos = p + error;
   }
   rayOrigin = self + engine::kUp * ai->eyeHeight;
   const float length = glm::distance(rayOrigin, targetPos);

@@ -47,7 +47,9 @@ void NPCSpawner::Update() {
 
 void NPCSpawner::Spawn(engine::GameObject& npcTemplate) {
   engine::Transform& here = transform();
-  engine::GameObject* copy = engine::Instantiate(npcTemplate, here.position(), here.rotation());
+  // Made switched off: its behaviour must not start before it knows it was
+  // spawned, and it is switched on once, set up.
+  engine::GameObject* copy = engine::InstantiateInactive(npcTemplate, here.position(), here.rotation());
   if (!copy) return;
   // "Soldier (North Gate 3)": which spawner made it, and which of its NPCs.
   copy->name = npcTemplate.name + " (" + gameObject().name + " " + std::to_string(spawnedNpcAmt + 1) + ")";

@@ -431,11 +431,22 @@ void FPSPlayer::ApplyDamage(float damage, engine::Transform* attacker, bool mele
   }
 
   if (engine::trace::On()) {
-    const std::string source = attacker ? attacker->gameObject().Path() : std::string(damageSource_);
+    const engine::Transform* from = attacker ? attacker : hazardSource_;
+    const std::string source = from ? from->gameObject().Path() : std::string(damageSource_);
     engine::trace::Emit(kinds::PlayerDamage,
                         {{"amount", damage}, {"source", source}, {"blocked", blocked}, {"left", hitPoints}});
   }
   if (hitPoints < 1) SendMessage("Die");
+}
+
+void FPSPlayer::ReceiveDamage(const DamageHit& hit) {
+  if (hit.how != HitKind::Hazard && hit.how != HitKind::Crush) {
+    ApplyDamage(hit.damage, hit.attacker.get(), hit.melee());
+    return;
+  }
+  hazardSource_ = hit.attacker.get();
+  ApplyDamage(hit.damage, nullptr, false);
+  hazardSource_ = nullptr;
 }
 
 void FPSPlayer::ApplyDamageFrom(float damage, const char* source) {

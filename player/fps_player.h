@@ -158,7 +158,9 @@ class FPSPlayer : public engine::Component, public DamageReceiver {
   void ApplyDamage(float damage, engine::Transform* attacker = nullptr, bool melee = false);
   // A hit delivered by an attacker (`DeliverHit`): its damage, attacker and whether it was melee.
   DamageRole damageRole() const override { return DamageRole::Player; }
-  void ReceiveDamage(const DamageHit& hit) override { ApplyDamage(hit.damage, hit.attacker.get(), hit.melee()); }
+  // A hazard volume or a lift (`Hazard`, `Crush`) is named as the hit's
+  // source but is no attacker a block could face.
+  void ReceiveDamage(const DamageHit& hit) override;
   // Adds `amount` up to the maximum. A negative amount is a hit (with its
   // feedback) unless `hungerThirst` says it comes from a meter tick.
   void HealPlayer(float amount, bool hungerThirst = false);
@@ -233,6 +235,7 @@ class FPSPlayer : public engine::Component, public DamageReceiver {
   engine::Color hungerTextColor_ = engine::Color::White();
   engine::Color thirstTextColor_ = engine::Color::White();
   const char* damageSource_ = "none";  // what a hit without an attacker came from, for the trace
+  const engine::Transform* hazardSource_ = nullptr;  // the volume dealing the hit in progress, for the trace
   float crosshairStartAlpha_ = 1;
   float sprintStopTime_ = -1;
   bool wasSprinting_ = false;

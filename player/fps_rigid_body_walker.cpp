@@ -13,6 +13,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/terrain.h"
 #include "player/footsteps.h"
 #include "player/fps_player.h"
@@ -177,12 +178,14 @@ void FPSRigidBodyWalker::Start() {
   input_ = GetComponent<InputControl>();
   body_ = GetComponent<engine::Rigidbody>();
   capsule_ = GetComponent<engine::CapsuleCollider>();
+  sphereCol_ = GetComponent<engine::SphereCollider>();
   if (engine::GameObject* cam = CameraObj.get()) {
     footsteps_ = cam->GetComponent<Footsteps>();
     look_ = cam->GetComponent<SmoothMouseLook>();
     cameraControl_ = cam->GetComponentInChildren<CameraControl>();
     cameraAnimator_ = cam->GetComponent<engine::Animator>();
   }
+  if (cameraControl_) camSmoothSpeedAtStart_ = cameraControl_->camSmoothSpeed;
   if (engine::GameObject* lean = leanObj.get()) {
     leanCol_ = lean->GetComponent<engine::Collider>();
     leanCapsule_ = dynamic_cast<engine::CapsuleCollider*>(leanCol_);
@@ -267,7 +270,11 @@ void FPSRigidBodyWalker::Update() {
       }
     } else {
       crouchState = false;
-      if ((sprintActive || climbing || swimming) && Headroom(pos + kUp * 0.75f, standTop, r * 0.9f)) crouched = false;
+      if ((sprintActive || climbing || swimming) && Headroom(pos + kUp * 0.75f, standTop, r * 0.9f)) {
+        camDampSpeed = 0.2f;
+        crouched = false;
+        lastCrouchTime_ = now;
+      }
     }
   }
 
@@ -447,6 +454,7 @@ void FPSRigidBodyWalker::Lean(float step, float r) {
   } else {
     leanAmt = 0;
   }
+  if (sphereCol_ && sphereCol_->enabled()) sphereCol_->center.x = leanAmt;
   leanPos = engine::SmoothDamp(leanPos, leanAmt, leanVel_, 0.1f, step);
   if (leanCol_) {
     const bool out = allowLeaning && std::fabs(leanAmt) > 0.1f;
@@ -549,7 +557,9 @@ void FPSRigidBodyWalker::FixedUpdate() {
     const bool hit = glm::length(checkDirection_) > 0 &&
                      Physics::CapsuleCast(sweepBase, sweepHeight, r * 0.45f, checkDirection_, wall, capsuleCastDist,
                                           clipMask, kIgnore);
-    const bool blocked = hit && !wall.rigidbody && (grounded || now < airTime + 0.5);
+    // A solid wall stops the walk on the ground; for half a second after
+    // leaving the ground anything ahead does, a loose body too.
+    const bool blocked = hit && ((!wall.rigidbody && grounded) || now < airTime + 0.5);
     // On a ladder the way ahead is the ladder itself: the input passes.
     if (blocked && !climbing) {
       // A wall ahead: only backing away passes.
@@ -623,6 +633,8 @@ void FPSRigidBodyWalker::FixedUpdate() {
     } else {
       lastStepTime = now - 0.4;
     }
+    // The view follows a step-up slower, so a kerb does not jolt it.
+    if (cameraControl_) cameraControl_->camSmoothSpeed = now < lastStepTime + 0.3 ? 0.12f : camSmoothSpeedAtStart_;
     airTimeState_ = true;
     if (falling) {
       fallingDistance = 0;
@@ -661,7 +673,9 @@ void FPSRigidBodyWalker::FixedUpdate() {
       const float f = playerHeightMod / 2.24f + 1;
       if (!crouched && !prone && hp >= 1) {
         midPos = standingCamHeight;
-        capsule_->height = std::min(capsule_->height + 0.9f * f * step * 4, standingCapsuleheight);
+        // The third-person body stands up faster than the first-person view.
+        const float g = cameraControl_ && cameraControl_->thirdPersonActive ? 2 * f : 0.9f * f;
+        capsule_->height = std::min(capsule_->height + g * step * 4, standingCapsuleheight);
       } else if (crouched && hp >= 1) {
         midPos = crouchingCamHeight;
         capsule_->height = std::max(capsule_->height - f * step * 4, crouchingCapsuleHeight);
@@ -739,6 +753,8 @@ void FPSRigidBodyWalker::FixedUpdate() {
       change.y = climbing ? ClimbChange() : 0;
       body_->AddForce(change, engine::ForceMode::VelocityChange);
     }
+  } else if (hp < 1 && look_ && look_->enabled()) {
+    look_->SetEnabled(false);  // the dead do not look around
   }
 
   // Gravity: twice the world's while up on the feet or in the air.

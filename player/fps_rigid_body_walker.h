@@ -19,6 +19,7 @@ class AudioSource;
 class Collider;
 class Rigidbody;
 class CapsuleCollider;
+class SphereCollider;
 class GameObject;
 }  // namespace engine
 
@@ -193,6 +194,7 @@ class FPSRigidBodyWalker : public engine::Component {
 
   engine::Rigidbody* body_ = nullptr;
   engine::CapsuleCollider* capsule_ = nullptr;
+  engine::SphereCollider* sphereCol_ = nullptr;  // the body's head sphere, shifted with the lean; may be absent
   FPSPlayer* player_ = nullptr;
   InputControl* input_ = nullptr;
   Footsteps* footsteps_ = nullptr;
@@ -203,6 +205,7 @@ class FPSRigidBodyWalker : public engine::Component {
   engine::CapsuleCollider* leanCapsule_ = nullptr;  // leanCol_ when it is a capsule
   engine::Animator* cameraAnimator_ = nullptr;
   float leanVel_ = 0;
+  float camSmoothSpeedAtStart_ = 0.075f;  // the view's follow smoothing when not stepping up
   bool breathHeld_ = false;
   double lastDryTime_ = 0;  // the last step with the head above water
   float capsuleCheckRadius_ = 0;

@@ -9,7 +9,21 @@ namespace game::kinds {
 inline constexpr engine::trace::Kind Pickup{"pickup"};
 // A weapon spawn point placed a new copy: spawner, copy.
 inline constexpr engine::trace::Kind WeaponSpawned{"weapon_spawn"};
+// A lift or platform turned: object, direction (+1/-1), position ("x y z").
+inline constexpr engine::trace::Kind Mover{"mover"};
+// A lift's crush volume killed the player: object (the volume), damage.
+inline constexpr engine::trace::Kind Crush{"crush"};
+// The player and a water volume: object (the volume), state (enter, swim,
+// dive, surface, leave, splash, ripple, trail), position ("x y z").
+inline constexpr engine::trace::Kind Water{"water"};
+// A water volume's underwater effects went on or off: object, on.
+inline constexpr engine::trace::Kind Underwater{"underwater"};
+// A bush or fence rustled: object, clip.
+inline constexpr engine::trace::Kind Rustle{"rustle"};
+// The world was shifted back toward the origin: dx, dz (the shift taken off).
+inline constexpr engine::trace::Kind Recenter{"recenter"};
 
-inline constexpr engine::trace::Kind kWorldAll[] = {Pickup, WeaponSpawned};
+inline constexpr engine::trace::Kind kWorldAll[] = {Pickup, WeaponSpawned, Mover,  Crush,
+                                                    Water,  Underwater,    Rustle, Recenter};
 
 }  // namespace game::kinds

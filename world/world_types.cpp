@@ -2,11 +2,16 @@
 
 #include "engine/core/type_registry.h"
 #include "world/ammo_pickup.h"
+#include "world/damage_zone.h"
 #include "world/edge_climb_trigger.h"
 #include "world/edge_climb_trigger_activate.h"
+#include "world/elevator_crush_collider.h"
 #include "world/health_pickup.h"
+#include "world/instant_death_collider.h"
 #include "world/ladder.h"
 #include "world/meter_pickup.h"
+#include "world/moving_elevator.h"
+#include "world/moving_platform.h"
 #include "world/weapon_pickup.h"
 #include "world/weapon_spawn.h"
 
@@ -22,5 +27,10 @@ void RegisterWorldTypes() {
   engine::TypeOf<FoodPickup>();
   engine::TypeOf<DrinkPickup>();
   engine::TypeOf<WeaponSpawn>();
+  engine::TypeOf<DamageZone>();
+  engine::TypeOf<InstantDeathCollider>();
+  engine::TypeOf<ElevatorCrushCollider>();
+  engine::TypeOf<MovingElevator>();
+  engine::TypeOf<MovingPlatform>();
 }
 }  // namespace game

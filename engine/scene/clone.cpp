@@ -34,8 +34,9 @@ Json WriteObject(GameObject& o, WriteCtx& ctx) {
 }
 
 GameObject* Finish(World& world, std::vector<GameObject*>& roots, Transform* parent, const Vector3* position,
-                   const Quaternion* rotation) {
+                   const Quaternion* rotation, bool active = true) {
   GameObject* root = roots.front();
+  if (!active) root->SetActive(false);  // still staged: nothing is told
   Transform& t = root->transform();
   if (position) t.SetLocalPosition(parent ? parent->InverseTransformPoint(*position) : *position);
   if (rotation) t.SetLocalRotation(parent ? glm::inverse(parent->rotation()) * *rotation : *rotation);
@@ -45,7 +46,7 @@ GameObject* Finish(World& world, std::vector<GameObject*>& roots, Transform* par
 }  // namespace
 
 GameObject* CloneObject(World& world, GameObject& original, Transform* parent, const Vector3* position,
-                        const Quaternion* rotation) {
+                        const Quaternion* rotation, bool active) {
   std::set<const GameObject*> inside;
   std::vector<GameObject*> stack{&original};
   while (!stack.empty()) {
@@ -78,7 +79,7 @@ GameObject* CloneObject(World& world, GameObject& original, Transform* parent, c
     return nullptr;
   }
   roots.front()->name = original.name + "(Clone)";
-  return Finish(world, roots, parent, position, rotation);
+  return Finish(world, roots, parent, position, rotation, active);
 }
 
 GameObject* InstantiatePrefab(World& world, const Prefab& prefab, Transform* parent, const Vector3* position,
@@ -107,6 +108,10 @@ GameObject* Instantiate(GameObject& original, Transform* parent) {
 GameObject* Instantiate(GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
   return CloneObject(original.world(), original, parent, &position, &rotation);
+}
+
+GameObject* InstantiateInactive(GameObject& original, const Vector3& position, const Quaternion& rotation) {
+  return CloneObject(original.world(), original, nullptr, &position, &rotation, false);
 }
 
 }  // namespace engine

@@ -22,11 +22,14 @@ struct Prefab {
 };
 
 GameObject* CloneObject(World& world, GameObject& original, Transform* parent, const Vector3* position = nullptr,
-                        const Quaternion* rotation = nullptr);
+                        const Quaternion* rotation = nullptr, bool active = true);
 // A copy of a live object in its own world, optionally placed.
 GameObject* Instantiate(GameObject& original, Transform* parent = nullptr);
 GameObject* Instantiate(GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
+// As Instantiate, with the copy's root switched off: nothing in it wakes
+// until the caller, having set it up, switches it on.
+GameObject* InstantiateInactive(GameObject& original, const Vector3& position, const Quaternion& rotation);
 // Returns null (and logs the error) when the template cannot be built.
 GameObject* InstantiatePrefab(World& world, const Prefab& prefab, Transform* parent = nullptr,
                               const Vector3* position = nullptr, const Quaternion* rotation = nullptr);

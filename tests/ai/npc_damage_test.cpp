@@ -1,7 +1,8 @@
 // Hits on NPCs: head shots by distance and cause, NPC bullets unscaled,
 // the 65 % turn on the attacker and friendly fire, the knife in the back,
 // one death with its listeners and counts, ragdoll and dead-body deaths,
-// body removal; and the NPC's weapon: bursts, aim error, loudness.
+// body removal; and the NPC's weapon: bursts, aim error, loudness, and a
+// soldier's shots from its eyes at the standing player's body.
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -57,9 +58,13 @@ TEST_F(NpcDamage, AHeadShotKillCountsByDistanceAndCause) {
     ASSERT_TRUE(head);
     ASSERT_FLOAT_EQ(head->damageMultiplier, 2.5f);
     const Vector3 from = head->transform().position() + Vector3(0, 0, -c.distance);
+    int countAtDeath = -1;
+    Health(ai)->onDie.AddListener([&] { countAtDeath = GameManager::Instance().HeadshotCount; });
     head->ApplyDamage(40, {0, 0, 1}, from, nullptr, c.isPlayer, c.explosion);
     EXPECT_FLOAT_EQ(Health(ai)->hitPoints, c.left) << c.what;
     EXPECT_EQ(GameManager::Instance().HeadshotCount, c.headShots) << c.what;
+    // The owner's death (and whoever listens to it) comes first, the head shot after.
+    EXPECT_EQ(countAtDeath, c.left > 0 ? -1 : 0) << c.what;
     EXPECT_EQ(GameManager::Instance().EnemyCount, c.left > 0 ? 0 : 1) << c.what << ": the kill is counted";
     if (GameObject* o = w.Find("Target")) w.DestroyImmediate(o);
     RunFor(0.05f);
@@ -279,6 +284,30 @@ TEST_F(NpcWeapon, EveryShotSoundsAtLoudnessPointEightWhateverTheSourceVolume) {
     EXPECT_FLOAT_EQ(loudness, 0.8f) << "source volume " << volume;
     w.DestroyImmediate(&shooter->gameObject());
   }
+}
+
+TEST_F(NpcWeapon, ASoldierShootsFromItsEyesAtTheStandingPlayersBody) {
+  Aim(14);
+  gun->inaccuracy = 0.5f;  // the soldier's own spread
+  // As the attack sees the standing player: a quarter of his capsule above his middle.
+  shooter->targetEyeHeight = 0.5f;
+  const Vector3 seen = player->transform().position() + Vector3(0, 0.5f, 0);
+  shooter->lastVisibleTargetPosition = seen;
+  const Transform* head = shooter->transform().Find("Head");
+  ASSERT_TRUE(head);
+  int hits = 0;
+  const int shots = 100;
+  for (int i = 0; i < shots; ++i) {
+    RunFor(0.2f);
+    const float before = vitals->hitPoints;
+    gun->Fire();
+    if (vitals->hitPoints < before) ++hits;
+    EXPECT_NEAR(gun->rayOrigin.y, head->position().y, 0.15f) << "from the eyes";
+    EXPECT_LE(std::fabs(gun->targetPos.y - seen.y), 0.5f + 1e-4f) << "at the point seen, within the spread";
+  }
+  // Raised by the aim height once more, the shots went over his head (a quarter hit).
+  // What still misses stops short at an aim point in front of his round side.
+  EXPECT_GE(hits, shots / 2) << hits << " of " << shots;
 }
 
 }  // namespace

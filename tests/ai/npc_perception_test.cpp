@@ -1,8 +1,9 @@
 // What an NPC sees and hears: the blind first second, the view cone with
 // its sprint and hurt exceptions, hearing gunfire through walls (never a
 // silent weapon, not right after a dropped object), its own body never in
-// the way, aiming at the lean point, and the attack sequence: chase beyond
-// shooting range, stop, turn and fire within it, give up after 6 s.
+// the way, aiming at the lean point and turning toward it, and the attack
+// sequence: chase beyond shooting range, stop, turn and fire within it, give
+// up after 6 s, drop a target destroyed outright.
 #include <nlohmann/json.hpp>
 
 #include <glm/geometric.hpp>
@@ -171,6 +172,22 @@ TEST_F(Perception, ALeaningPlayerIsAimedAtOnTheLeanPointByAnAlertedNpc) {
   EXPECT_FLOAT_EQ(ai->targetEyeHeight, 0.5f);
 }
 
+TEST_F(Perception, ATurnTowardALeaningPlayerFollowsTheLeanPointAsTheAttackLastSawIt) {
+  RunFor(1.2f);
+  AI* ai = Watcher(*this, {0, 0, -10});  // facing the player, to the north
+  ai->target = &lean->transform();
+  ai->targetEyeHeight = 0;
+  ai->pursueTarget = true;
+  // Where the attack's last pass saw the lean point, off to the east; the
+  // turn itself was asked toward where it was before.
+  const Vector3 seen{10, 1, -10};
+  ai->lastVisibleTargetPosition = seen;
+  ai->StartRotateTowards({0, 1, 0}, 20, 2, true);
+  RunFor(1);
+  EXPECT_EQ(ai->lastVisibleTargetPosition, seen) << "left as the attack set it";
+  EXPECT_GT(glm::dot(ai->transform().forward(), Vector3(1, 0, 0)), 0.99f) << "turned to face it";
+}
+
 struct TraceFile : testsupport::RunTraceFile {
   TraceFile() { EXPECT_TRUE(Open("npc_fight")); }
   std::vector<nlohmann::json> Lines() {
@@ -239,6 +256,29 @@ TEST_F(Perception, AfterSixSecondsWithoutSightOrSoundItGivesUp) {
   EXPECT_FALSE(npc->heardPlayer);
   EXPECT_FALSE(npc->targetVisible);
   EXPECT_EQ(npc->mode(), "watch") << "back on watch";
+}
+
+TEST_F(Perception, ATargetDestroyedOutrightIsDroppedAsGone) {
+  TraceFile trace;
+  // Out of everyone's range, even six times it for the hurt.
+  player->transform().SetPosition({150, 1, 150});
+  AI* guard = Soldier("Guard", {0, 0, -10});
+  AI* ally = Soldier("Ally", {0, 0, 0}, 180, "templates/FriendlySoldier.json");
+  for (AI* npc : {guard, ally}) Health(npc)->hitPoints = 1e6f;  // nobody falls
+  RunFor(3);
+  ASSERT_EQ(guard->target.get(), &ally->transform());
+  w.Destroy(&ally->gameObject());
+  RunFor(2);  // a shot under way (up to 1.45 s) ends before the next pass looks
+  EXPECT_FALSE(guard->target);
+  EXPECT_NE(guard->mode(), "attack");
+  const auto lines = trace.Lines();
+  int gone = 0;
+  for (const auto& l : testsupport::OfKind(lines, "npc_lost_target"))
+    if (l["object"] == "Guard") {
+      EXPECT_EQ(l["reason"], "gone");
+      ++gone;
+    }
+  EXPECT_EQ(gone, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The shipped spawner scene: both gates at their pace and limits, the
-// ambush let out when the player walks into the yard, the crate's guard
-// let out by use, and the guide's first leg.
+// The shipped spawner scene: both gates at their pace and limits, each copy
+// starting its behaviour once, set up as spawned; the ambush let out when
+// the player walks into the yard, the crate's guard let out by use, and the
+// guide's first leg.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,14 @@ TEST(SpawnerScene, GatesKeepTheirPaceTheAmbushAndTheCrateLetSoldiersOutAndTheGui
   for (const auto& l : testsupport::OfKind(lines, "npc_spawned")) ++made[l["spawner"]];
   EXPECT_EQ(made["North Gate"], 2) << "at 0 s and 30 s";
   EXPECT_EQ(made["East Gate"], 2) << "two alive at most";
+  // A copy wakes once, already knowing it was spawned: one first state each,
+  // under the name the spawner gave it.
+  std::map<std::string, int> starts;
+  for (const auto& l : testsupport::OfKind(lines, "npc_state")) {
+    EXPECT_EQ(l["object"].get<std::string>().find("(Clone)"), std::string::npos) << l.dump();
+    if (l["from"] == "inert") ++starts[l["object"]];
+  }
+  for (const auto& l : testsupport::OfKind(lines, "npc_spawned")) EXPECT_EQ(starts[l["object"]], 1) << l.dump();
   std::map<std::string, int> revealed;
   for (const auto& l : testsupport::OfKind(lines, "npc_revealed")) ++revealed[l["object"]];
   EXPECT_EQ(revealed["Ambush"], 1);

@@ -1,5 +1,6 @@
 // The view on the movement course: look turns per frame and time scale, the
-// pitch limit with recoil, the snap after a teleport, and the landing dip.
+// pitch limit with recoil, the snap after a teleport, the landing dip and the
+// slower follow over a step-up.
 #include <cmath>
 #include <string>
 
@@ -105,6 +106,22 @@ TEST_F(CameraLook, ALongFallDipsTheViewForLandTimeAndAShortOneDoesNot) {
   EXPECT_NEAR(dipEnd - dipStart, 0.35, 0.04);
   EXPECT_NEAR(lowest, -0.35f / 2, 0.03f) << "down for half the time at one per second, then back";
   EXPECT_NEAR(control->gunDown, 0, 1e-6f);
+}
+
+TEST_F(CameraLook, TheFollowSmoothsSlowerForAMomentAfterEachStepUp) {
+  const float usual = control->camSmoothSpeed;
+  int slowFrames = 0, wrongFrames = 0;
+  // Up the step and on across the flat beyond it.
+  Play("at 0 send Course StartAt \"Before Step\"\nat 0.5 axis Joystick Move Y 1\n", 3.0f, [&] {
+    if (!walker->grounded) return;
+    const bool justStepped = Time::time() < walker->lastStepTime + 0.3;
+    if (control->camSmoothSpeed == 0.12f) ++slowFrames;
+    if (control->camSmoothSpeed != (justStepped ? 0.12f : usual)) ++wrongFrames;
+  });
+  EXPECT_GT(slowFrames, 3) << "the step was stepped up";
+  // A physics step may fall after the frame's check: one frame of lag at each edge.
+  EXPECT_LE(wrongFrames, 2);
+  EXPECT_EQ(control->camSmoothSpeed, usual) << "back to the scene's value on the flat";
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The orbit view on the movement course: a tap of "Toggle Camera" swaps
 // views, a hold orbits freely, a scoped weapon aims in first person, and the
-// camera is never inside geometry nor behind it, wherever the body goes.
+// camera is never inside geometry nor behind it, wherever the body goes;
+// and the third-person body stands up faster than the first-person view.
 #include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
 #include "player/camera_control.h"
 #include "player/course_fixture.h"
@@ -181,5 +183,40 @@ TEST_F(ThirdPerson, WalkingTurnsTheBodyToTheOrbitAndAScopedWeaponAimsInFirstPers
   EXPECT_TRUE(control->thirdPersonActive) << "back out when the aim is let go";
   EXPECT_FALSE(control->tpScopeState);
 }
+
+struct StandUpCase {
+  const char* name;
+  bool thirdPerson;
+  float rate;  // of the height factor, per second times four
+};
+
+class StandUps : public ThirdPerson, public ::testing::WithParamInterface<StandUpCase> {};
+
+TEST_P(StandUps, StandingUpGrowsTheCapsuleAtTheViewsRate) {
+  const StandUpCase& c = GetParam();
+  auto* capsule = player->GetComponent<CapsuleCollider>();
+  ASSERT_TRUE(capsule);
+  Play(std::string("at 0 send Course StartAt \"Open Field\"\n") + (c.thirdPerson ? Tap(0.3f) : "") +
+           "at 1 press Crouch\nat 1.1 release Crouch\nat 2 press Crouch\nat 2.1 release Crouch\n",
+       1.9f);
+  ASSERT_EQ(control->thirdPersonActive, c.thirdPerson);
+  ASSERT_NEAR(capsule->height, walker->crouchingCapsuleHeight, 1e-4f);
+  double rise = -1, stood = -1;
+  Play("", 1.0f, [&] {
+    if (rise < 0 && capsule->height > walker->crouchingCapsuleHeight + 1e-4f) rise = Time::time();
+    if (stood < 0 && capsule->height >= walker->standingCapsuleheight - 1e-4f) stood = Time::time();
+  });
+  ASSERT_GT(rise, 0);
+  ASSERT_GT(stood, 0);
+  const float f = walker->playerHeightMod / 2.24f + 1;
+  const float expected = (walker->standingCapsuleheight - walker->crouchingCapsuleHeight) / (c.rate * f * 4);
+  // The first step of growth falls within a frame of the rise being seen.
+  EXPECT_NEAR(stood - rise, expected - Time::fixedDeltaTime(), 0.03f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Camera, StandUps,
+                         ::testing::Values(StandUpCase{"FirstPerson", false, 0.9f},
+                                           StandUpCase{"ThirdPerson", true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The player's life in the damage lab over time: hunger and thirst ticks
-// that kill, death's single loss and its fade, the use key's tap rule, the
-// "Game Type" wave texts, slow motion and the menu key.
+// that kill, death's single loss and its fade, a dead player's view that
+// turns no more, the use key's tap rule, the "Game Type" wave texts, slow
+// motion and the menu key.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -8,11 +9,14 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/math/mathf.h"
 #include "engine/services/prefs.h"
 #include "engine/widgets/text.h"
 #include "lab_fixture.h"
 #include "player/kit_menu.h"
 #include "player/level_load_fade.h"
+#include "player/smooth_mouse_look.h"
 #include "weapons/weapon_behavior.h"
 
 namespace {
@@ -80,6 +84,26 @@ INSTANTIATE_TEST_SUITE_P(Vitals, MeterTicks,
                                            MeterCase{"Thirst", "Parch", "thirst", &game::FPSPlayer::thirstHud,
                                                      &game::FPSPlayer::thirstPoints}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VitalsWorld, ADeadPlayersViewNoLongerTurns) {
+  engine::GameObject* camObj = w.Find("PlayerRig/Camera Object");
+  ASSERT_TRUE(camObj);
+  auto* look = camObj->GetComponent<game::SmoothMouseLook>();
+  ASSERT_TRUE(look);
+  Play("at 1 send \"Pads/Hit 50 Front\" Fire\nat 1 send \"Pads/Hit 50 Front\" Fire\n", 1.2f);
+  ASSERT_EQ(Lines("player_death").size(), 1u);
+  EXPECT_FALSE(look->enabled()) << "switched off at death, as the movement is";
+  const float yaw = look->rotationX, pitch = look->rotationY;
+  const float camYaw = camObj->transform().eulerAngles().y;
+  engine::Input::SetAxis("Mouse X", 1);
+  engine::Input::SetAxis("Mouse Y", 1);
+  Frames(1);
+  engine::Input::SetAxis("Mouse X", 0);
+  engine::Input::SetAxis("Mouse Y", 0);
+  EXPECT_EQ(look->rotationX, yaw);
+  EXPECT_EQ(look->rotationY, pitch);
+  EXPECT_NEAR(engine::DeltaAngle(camObj->transform().eulerAngles().y, camYaw), 0, 0.01f);
+}
 
 TEST_F(VitalsWorld, DeathLosesOnceAndFadesToBlackOverOnePointTwoSecondsThenClearsASecondLater) {
   Play("at 3 send \"Pads/Hit 50 Front\" Fire\nat 3 send \"Pads/Hit 50 Front\" Fire\n"

@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_manager.h"
@@ -130,6 +131,47 @@ TEST_F(WalkerCourse, ACrouchPressDuringTheDelayWaitsForItOrIsDroppedOnRelease) {
   EXPECT_TRUE(walker->crouched);
 }
 
+struct UnCrouchCase {
+  const char* name;
+  const char* script;  // crouches at 0.5, then makes it stand without crouch held
+  double recrouch;     // when a later crouch press takes; 0: none is made
+};
+
+class UnCrouches : public WalkerCourse, public ::testing::WithParamInterface<UnCrouchCase> {};
+
+TEST_P(UnCrouches, StandingUpBySprintOrSwimEasesTheViewUpAndRestartsTheCrouchDelay) {
+  const UnCrouchCase& c = GetParam();
+  float dampAtStand = -1;
+  bool wasCrouched = false;
+  Play(std::string("at 0 send Course StartAt \"Open Field\"\nat 0.5 press Crouch\nat 0.6 release Crouch\n") + c.script,
+       4.0f, [&] {
+         if (wasCrouched && !walker->crouched && dampAtStand < 0) dampAtStand = walker->camDampSpeed;
+         wasCrouched = walker->crouched;
+       });
+  EXPECT_FLOAT_EQ(dampAtStand, 0.2f) << "the view rises at the standing pace";
+  const auto stance = Lines("stance");
+  ASSERT_GE(stance.size(), 2u);
+  EXPECT_EQ(stance[0]["stance"], "crouch");
+  EXPECT_EQ(stance[1]["stance"], "stand");
+  if (c.recrouch == 0) return;
+  ASSERT_EQ(stance.size(), 3u);
+  EXPECT_EQ(stance[2]["stance"], "crouch");
+  EXPECT_NEAR(stance[2]["t"].get<double>(), c.recrouch, 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walker, UnCrouches,
+    ::testing::Values(
+        // A tap of sprint while walking stands the body up, and so does every
+        // frame of sprint after it with crouch let go: a crouch pressed at 1.7
+        // waits the delay from there.
+        UnCrouchCase{"Sprint",
+                     "at 1 axis \"Joystick Move Y\" 1\nat 1.5 press Sprint\nat 1.6 release Sprint\n"
+                     "at 1.7 axis \"Joystick Move Y\" 0\nat 1.7 press Crouch\nat 2.5 release Crouch\n",
+                     1.7 + 0.57},
+        UnCrouchCase{"Swim", "at 1.5 send Course StartAt \"Pool Bottom\"\n", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WalkerCourse, StandingUpUnderTheLowCeilingFailsAndTheBodyStaysCrouched) {
   Play(
       "at 0 send Course StartAt \"Before Ceiling\"\n"
@@ -189,6 +231,32 @@ TEST_F(WalkerCourse, AWallAheadStopsForwardInputButLetsTheBodyBackAway) {
   Play("", 1.0f);
   EXPECT_LT(walker->inputY, 0.0f);
   EXPECT_LT(Pos().z, atFace - 1.0f) << "backed away from the wall";
+}
+
+TEST_F(WalkerCourse, JustOffTheGroundEvenALooseCrateAheadStopsForwardInput) {
+  // A crate with a body of its own, too tall to jump onto, in the way of the walk.
+  GameObject* crate = w.CreateObject("Crate");
+  crate->transform().SetPosition({-35, 1.5f, -63.2f});
+  crate->AddComponent<BoxCollider>()->size = {2, 3, 1};
+  crate->AddComponent<Rigidbody>()->isKinematic = true;
+  int groundFrames = 0, groundPassed = 0, airFrames = 0, airBlocked = 0;
+  Play("at 0 send Course StartAt \"Open Field\"\nat 0.5 axis \"Joystick Move Y\" 1\nat 2 press Jump\n"
+       "at 2.1 release Jump\n",
+       2.8f, [&] {
+         if (Time::unscaledTime() < 1.5) return;  // time to reach the crate
+         if (walker->grounded && !walker->jumping) {
+           ++groundFrames;
+           if (walker->inputY > 0.9f) ++groundPassed;
+         } else if (!walker->grounded && Time::time() < walker->airTime + 0.45) {
+           ++airFrames;
+           if (walker->inputY == 0) ++airBlocked;
+         }
+       });
+  EXPECT_EQ(groundPassed, groundFrames) << "on the ground a loose body ahead does not stop the walk";
+  EXPECT_GT(airFrames, 10) << "the jump left the ground";
+  // The first step in the air goes by the ground's rule: it notes the time of leaving after.
+  EXPECT_GE(airBlocked, airFrames - 1) << "in the air it does";
+  EXPECT_LT(Pos().z, -63.2f - 0.5f) << "and the body stayed on its side of the crate";
 }
 
 struct FallCase {

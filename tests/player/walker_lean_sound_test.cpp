@@ -1,5 +1,6 @@
 // Leaning out on the course, with the lean collider out only while leaning
-// and a wall beside the body keeping it upright; and the jump and landing
+// and a wall beside the body keeping it upright, a head sphere on the body
+// moving out with the lean; and the jump and landing
 // sounds, chosen by the surface landed on.
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "player/camera_control.h"
 #include "player/course_fixture.h"
 
@@ -52,6 +54,27 @@ INSTANTIATE_TEST_SUITE_P(Walker, Leans,
                                            LeanCase{"LeftIntoTheTower", "Beside Tower", "Lean Left", 0.0f},
                                            LeanCase{"RightAwayFromIt", "Beside Tower", "Lean Right", 0.75f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WalkerCourse, ASphereOnTheBodyMovesOutWithTheLeanWhileItIsOn) {
+  // The rig carries none; a body that has one moves it sideways with the lean.
+  auto* sphere = player->AddComponent<SphereCollider>();
+  sphere->isTrigger = true;
+  sphere->radius = 0.3f;
+  sphere->center = {0, 0.6f, 0};
+  Play("at 0 send Course StartAt \"Field Centre\"\nat 1 press \"Lean Right\"\nat 2 release \"Lean Right\"\n"
+       "at 3 press \"Lean Left\"\nat 4 release \"Lean Left\"\n",
+       1.9f);
+  EXPECT_FLOAT_EQ(sphere->center.x, walker->leanAmt);
+  EXPECT_FLOAT_EQ(sphere->center.x, 0.75f);
+  EXPECT_FLOAT_EQ(sphere->center.y, 0.6f) << "only the centre's x follows";
+  Play("", 0.5f);
+  EXPECT_FLOAT_EQ(sphere->center.x, 0);
+  // Switched off, it stays where it is.
+  sphere->SetEnabled(false);
+  Play("", 1.5f);
+  EXPECT_FLOAT_EQ(walker->leanAmt, -0.75f);
+  EXPECT_FLOAT_EQ(sphere->center.x, 0);
+}
 
 struct LandingCase {
   const char* name;
