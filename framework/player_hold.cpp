@@ -41,12 +41,12 @@ void HoldPlayer(engine::Component& holder, engine::GameObject* player) {
   if (first) TellController();
 }
 
-void ReleasePlayer(engine::Component& holder) {
+void ReleasePlayer(engine::Component& holder, bool handBack) {
   DropGone();
   auto& h = Holds();
   const auto before = h.size();
   h.erase(std::remove_if(h.begin(), h.end(), [&](const Hold& x) { return x.holder.get() == &holder; }), h.end());
-  if (h.size() == before || !h.empty()) return;
+  if (h.size() == before || !h.empty() || !handBack) return;
   TellController();
 }
 

@@ -16,7 +16,9 @@ class GameObject;
 namespace game {
 
 void HoldPlayer(engine::Component& holder, engine::GameObject* player);
-void ReleasePlayer(engine::Component& holder);
+// Ends the hold; the last one gives the player back to the level controller
+// unless `handBack` is false (the holder goes with its scene).
+void ReleasePlayer(engine::Component& holder, bool handBack = true);
 bool PlayerHeld();
 // The rig of the first live hold, or none.
 engine::GameObject* HeldPlayer();

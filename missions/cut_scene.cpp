@@ -59,7 +59,7 @@ void CutScene::Reflect(engine::TypeBuilder<CutScene>& t) {
 
 void CutScene::Awake() { HoldPlayer(*this, Player.get()); }
 
-void CutScene::OnDestroy() { ReleasePlayer(*this); }
+void CutScene::OnDestroy() { ReleasePlayer(*this, false); }
 
 void CutScene::Start() {
   StartRoutine("WalkSequence", WalkSequence());

@@ -56,7 +56,7 @@ void Parachute::Awake() { HoldPlayer(*this, fps.get()); }
 void Parachute::OnDestroy() {
   // A level restarted in mid-air starts again under standard gravity.
   if (inAir) engine::Physics::SetGravity(kStandardGravity);
-  ReleasePlayer(*this);
+  ReleasePlayer(*this, false);
 }
 
 void Parachute::Start() { StartRoutine("JumpSequence", JumpSequence()); }
