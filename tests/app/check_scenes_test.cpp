@@ -20,7 +20,12 @@ TEST(CheckScenes, ReportsFilePathComponentAndFieldAndFails) {
   EXPECT_TRUE(Log::Contains(LogLevel::Error,
                             "\"templates/Crate.json\": object \"Crate\", component \"Button\", field "
                             "\"onClick[0]\": dangling reference \"Crate/Lid\""));
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "check-scenes: 2 file(s) with errors"));
+  // Settings that only make sense together: Recast's detail build refuses
+  // samples closer than 0.9 m (here 0.5 cells of 0.2 m).
+  EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                            "Scene file \"scenes/BadNavigation.json\": settings \"navigation.detailSampleDistance\" "
+                            "must be 0 (none) or at least 0.9 m (4.5 cells of cellSize 0.2 m), got 0.5; using 0.9 m"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "check-scenes: 3 file(s) with errors"));
   engine::Application::SetAssetsPath("assets");
 }
 
@@ -33,4 +38,23 @@ TEST(CheckScenes, TheGameAssetsAreValid) {
   for (const auto& l : Log::Lines())
     if (l.level == LogLevel::Error) errors += l.text + "\n";
   EXPECT_EQ(rc, app::kExitOk) << errors;
+  for (const auto& l : Log::Lines()) EXPECT_EQ(l.text.find("overlap"), std::string::npos) << l.text;
+}
+
+TEST(CheckScenes, WarnsOfInteractableButtonsThatCoverEachOtherWhenBothCanShow) {
+  app::RunOptions o;
+  o.assetsDir = testsupport::FixturePath("overlap_assets");
+  o.dataDir = testsupport::UniqueTempPath("zorn-check-overlaps");
+  // A warning: the files are sound, the layout is not.
+  EXPECT_EQ(app::CheckScenes(o), app::kExitOk);
+  std::vector<std::string> warned;
+  for (const auto& l : Log::Lines())
+    if (l.level == LogLevel::Warning && l.text.find("overlap") != std::string::npos) warned.push_back(l.text);
+  // Not the disabled button beside another, not the dialogue's button over
+  // the screen, not the two styles of one panel or the two groups of controls
+  // the game shows one at a time.
+  EXPECT_EQ(warned, (std::vector<std::string>{
+                        "check-scenes: scene \"Shop\": buttons \"Canvas/Buy\" and \"Canvas/Play\" overlap and can show "
+                        "together; the later one covers the other"}));
+  engine::Application::SetAssetsPath("assets");
 }
