@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
+#include "framework/update_order.h"
 #include "engine/math/types.h"
 
 namespace engine {
@@ -41,6 +42,7 @@ struct CutSceneTuning {
 class CutScene : public engine::Component, public CutSceneTuning {
  public:
   static constexpr const char* kTypeName = "CutScene";
+  static constexpr int kExecutionOrder = game::update_order::kCutsceneCamera;
   static void Reflect(engine::TypeBuilder<CutScene>& t);
 
   // Run-time state.

@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
+#include "framework/update_order.h"
 
 namespace engine {
 class Button;
@@ -45,6 +46,7 @@ struct ParachuteTuning {
 class Parachute : public engine::Component, public ParachuteTuning {
  public:
   static constexpr const char* kTypeName = "Parachute";
+  static constexpr int kExecutionOrder = game::update_order::kParachute;
   static void Reflect(engine::TypeBuilder<Parachute>& t);
 
   // Run-time state.
