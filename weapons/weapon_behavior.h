@@ -7,7 +7,8 @@
 // hit and launches pooled projectiles; around the shot it reloads (whole
 // magazines or shell by shell), clicks when dry, switches fire modes, makes
 // the off-hand melee attack, charges bows and grenades, and lights and
-// tints the weapon model.
+// tints the weapon model. What a scene sets is its WeaponTuning
+// (weapon_tuning.h); the running state lives here.
 //
 // The work is split by topic: weapon_behavior.cpp (start-up, the frame and
 // the readiness and trigger rules), weapon_fire.cpp (the shot gate and shot
@@ -33,7 +34,6 @@ class Animator;
 class AudioSource;
 class Light;
 class MeshRenderer;
-class ParticleSystem;
 struct Material;
 struct RaycastHit;
 }  // namespace engine

@@ -5,9 +5,12 @@
 // state apart; its reflection declares these fields once, through
 // DeclareWeaponTuningFields (weapon_tuning_fields.h).
 //
-// The ammunition counts, the silencer, the weapon light switch and the
-// shading colour start here and the running weapon changes them as it goes
-// (a pickup refills `ammo`, the light key flips `lightOn`).
+// A few of these are start values the running weapon goes on changing: the
+// ammunition counts (`ammo`, `bulletsLeft`), the fire mode (`semiAuto`,
+// `burstFire`, flipped by the mode switch), `silentShots`, `lightOn`,
+// `muzzActive`, `shaded`, and `shadeColor` and `sunLightObj`, which
+// the inventory's own values replace at start.
+
 #include <memory>
 
 #include "engine/core/handle.h"
