@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "app/demo_components.h"
 #include "app/registration.h"
@@ -17,6 +18,8 @@
 #include "engine/gui/gui_pass.h"
 #include "engine/input/cursor.h"
 #include "engine/input/input.h"
+#include "engine/navigation/nav_settings.h"
+#include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
@@ -229,6 +232,25 @@ int RunHeadless(const RunOptions& o) {
 }
 
 
+namespace {
+// A scene file's objects, then its settings that the scene code leaves to
+// the systems reading them (the navigation mesh's).
+bool CheckSceneFile(engine::SceneManager& scenes, const std::string& rel, bool isTemplate) {
+  const std::string err = scenes.Validate(rel, isTemplate);
+  if (!err.empty()) {
+    Log::Error(err);
+    return false;
+  }
+  if (isTemplate) return true;
+  nlohmann::json doc;
+  std::string error;
+  if (!engine::LoadJsonAsset(rel, doc, error) || !doc.is_object() || !doc.contains("settings")) return true;
+  const auto problems = engine::NavBuildSettings::Problems(doc["settings"], rel);
+  for (const std::string& p : problems) Log::Error(p);
+  return problems.empty();
+}
+}  // namespace
+
 int CheckScenes(const RunOptions& o) {
   namespace fs = std::filesystem;
   if (!ConfigureProcess(o)) return kExitBadInput;
@@ -236,13 +258,8 @@ int CheckScenes(const RunOptions& o) {
   int bad = 0;
   auto& scenes = engine::SceneManager::Of(world);
   if (!scenes.LoadBuildOrder()) return kExitBadInput;
-  for (const auto& name : scenes.buildOrder()) {
-    const std::string err = scenes.Validate(engine::SceneManager::ScenePath(name), false);
-    if (!err.empty()) {
-      Log::Error(err);
-      ++bad;
-    }
-  }
+  for (const auto& name : scenes.buildOrder())
+    if (!CheckSceneFile(scenes, engine::SceneManager::ScenePath(name), false)) ++bad;
   // Every template, and any scene file that the build order does not list.
   std::vector<std::pair<std::string, bool>> extra;
   std::error_code ec;
@@ -259,13 +276,8 @@ int CheckScenes(const RunOptions& o) {
     }
   }
   std::sort(extra.begin(), extra.end());
-  for (const auto& [rel, isTemplate] : extra) {
-    const std::string err = scenes.Validate(rel, isTemplate);
-    if (!err.empty()) {
-      Log::Error(err);
-      ++bad;
-    }
-  }
+  for (const auto& [rel, isTemplate] : extra)
+    if (!CheckSceneFile(scenes, rel, isTemplate)) ++bad;
   if (bad > 0) {
     Log::Error("check-scenes: " + std::to_string(bad) + " file(s) with errors");
     return kExitBadInput;

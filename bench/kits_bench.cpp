@@ -51,6 +51,28 @@ void BM_StepWithLimpRagdolls(benchmark::State& state) {
 }
 BENCHMARK(BM_StepWithLimpRagdolls)->Arg(1)->Arg(10);
 
+// Ten limp ragdolls that have come to rest on the ground: what bodies lying
+// about after a fight cost a step.
+void BM_StepWithTenRestingRagdolls(benchmark::State& state) {
+  World w;
+  GameObject* ground = w.CreateObject("Ground");
+  ground->transform().SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->size = {100, 1, 100};
+  std::vector<Ragdoll*> dolls;
+  for (int i = 0; i < 10; ++i) {
+    const Vector3 at(static_cast<float>(i % 5) * 3, 1, static_cast<float>(i / 5) * 3);
+    GameObject* o = InstantiatePrefab(w, Prefab{"templates/Ragdoll.json"}, nullptr, &at);
+    if (!o) return state.SkipWithError("templates/Ragdoll.json not found");
+    dolls.push_back(o->GetComponent<Ragdoll>());
+  }
+  w.Frame(0.02f);
+  for (Ragdoll* d : dolls) d->GoLimp({0, 0, 20}, d->transform().position() + Vector3(0, 1.3f, 0));
+  for (int i = 0; i < 50 * 10; ++i) w.Frame(0.02f);  // ten seconds to fall and settle
+  for (auto _ : state) w.Frame(0.02f);
+  state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_StepWithTenRestingRagdolls)->Unit(benchmark::kMicrosecond);
+
 // 200 movers on one looping path, one frame each.
 void BM_FrameOf200WaypointMovers(benchmark::State& state) {
   World w;

@@ -23,3 +23,7 @@ static void BM_ThirtyPatrollingNpcsFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_ThirtyPatrollingNpcsFrame)->Arg(30)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// How the cost grows with the crowd.
+static void BM_PatrollingNpcsFrame(benchmark::State& state) { BM_ThirtyPatrollingNpcsFrame(state); }
+BENCHMARK(BM_PatrollingNpcsFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);

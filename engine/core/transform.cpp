@@ -8,41 +8,72 @@
 
 namespace engine {
 
-glm::mat4 Transform::LocalMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-  m *= glm::mat4_cast(localRotation_);
-  return glm::scale(m, localScale_);
+const glm::mat4& Transform::LocalMatrix() const {
+  if (localStale_) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    local_ = glm::scale(m, localScale_);
+    localStale_ = false;
+  }
+  return local_;
 }
 
-glm::mat4 Transform::WorldMatrix() const {
+void Transform::Moved() {
+  if (allStale_) return;
+  if (!stale_) {
+    stale_ = true;
+    ++poseVersion_;
+  }
+  allStale_ = true;
+  for (Transform* c : children_) c->Moved();
+}
+
+void Transform::Refresh() const {
+  // Products from this transform up, as a walk up the chain makes them.
   glm::mat4 m = LocalMatrix();
-  for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-  return m;
+  Quaternion q = localRotation_;
+  Vector3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) {
+    m = p->LocalMatrix() * m;
+    q = p->localRotation_ * q;
+    s *= p->localScale_;
+  }
+  world_ = m;
+  worldRotation_ = q;
+  worldScale_ = s;
+  worldPosition_ = parent_ ? Vector3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+  stale_ = false;
+  inverseStale_ = true;
+  // No longer is everything below the ancestors stale.
+  for (const Transform* t = this; t && t->allStale_; t = t->parent_) t->allStale_ = false;
 }
 
 Vector3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+  if (stale_) Refresh();
+  return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-  Quaternion q = localRotation_;
-  for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-  return q;
+  if (!parent_) return localRotation_;
+  if (stale_) Refresh();
+  return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
-  return s;
+  if (!parent_) return localScale_;
+  if (stale_) Refresh();
+  return worldScale_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Changed();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  Changed();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -54,7 +85,12 @@ Vector3 Transform::TransformVector(const Vector3& v) const {
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return Vector3(glm::inverse(WorldMatrix()) * glm::vec4(p, 1.0f));
+  const glm::mat4& m = WorldMatrix();
+  if (inverseStale_) {
+    inverse_ = glm::inverse(m);
+    inverseStale_ = false;
+  }
+  return Vector3(inverse_ * glm::vec4(p, 1.0f));
 }
 
 void Transform::Translate(const Vector3& delta, bool world) {
@@ -64,7 +100,7 @@ void Transform::Translate(const Vector3& delta, bool world) {
 void Transform::Rotate(const Vector3& eulerDegrees, bool world) {
   const Quaternion r = Euler(eulerDegrees);
   if (world) SetRotation(r * rotation());
-  else localRotation_ = glm::normalize(localRotation_ * r);
+  else SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
@@ -102,6 +138,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     world.RemoveRoot(owner_);
   }
   parent_ = parent;
+  Moved();
   if (parent_) parent_->children_.push_back(this);
   else if (!owner_->staged_) world.AddRoot(owner_);
   if (parent_ && parent_->owner_->staged_ != owner_->staged_) owner_->staged_ = parent_->owner_->staged_;
@@ -111,10 +148,10 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     SetRotation(wr);
     if (parent_) {
       const Vector3 ps = parent_->lossyScale();
-      localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                            ps.z != 0 ? ws.z / ps.z : ws.z);
+      SetLocalScale(Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                            ps.z != 0 ? ws.z / ps.z : ws.z));
     } else {
-      localScale_ = ws;
+      SetLocalScale(ws);
     }
   }
 

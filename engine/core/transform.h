@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale in a parent hierarchy. World values are
-// computed from the parent chain on demand.
+// computed from the parent chain when first asked for after a change, and
+// kept until the transform or one above it changes again.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +24,23 @@ class Transform {
   const Vector3& localPosition() const { return localPosition_; }
   const Quaternion& localRotation() const { return localRotation_; }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Changed();
+  }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+  }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Euler(e); }
+  void SetLocalEulerAngles(const Vector3& e) {
+    localRotation_ = Euler(e);
+    Changed();
+  }
 
   // World pose.
   Vector3 position() const;
@@ -72,11 +86,30 @@ class Transform {
   void DetachChildren();
   size_t GetSiblingIndex() const;
 
+  // Counts the times the world pose may have changed (this transform's or
+  // one above it): readers that keep a copy of the pose (the physics sync)
+  // compare it instead of the pose.
+  uint32_t poseVersion() const {
+    if (stale_) Refresh();
+    return poseVersion_;
+  }
+
  private:
   friend class GameObject;
   friend class World;
-  glm::mat4 LocalMatrix() const;
-  glm::mat4 WorldMatrix() const;
+  const glm::mat4& LocalMatrix() const;
+  const glm::mat4& WorldMatrix() const {
+    if (stale_) Refresh();
+    return world_;
+  }
+  // The local values changed.
+  void Changed() {
+    localStale_ = true;
+    Moved();
+  }
+  // The world pose of this transform and everything below it changed.
+  void Moved();
+  void Refresh() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -84,6 +117,21 @@ class Transform {
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+
+  // The world values, computed in the same order as from scratch, so a
+  // cached pose is the same to the last bit as a fresh one.
+  mutable glm::mat4 local_{1.0f};
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 inverse_{1.0f};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 worldPosition_{0, 0, 0};
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable bool localStale_ = true;
+  mutable bool stale_ = true;
+  mutable bool inverseStale_ = true;
+  // Every transform below this one is stale too: a change stops here.
+  mutable bool allStale_ = true;
+  uint32_t poseVersion_ = 0;
 };
 
 }  // namespace engine

@@ -572,6 +572,7 @@ void World::DestroyNow(GameObject* obj) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &obj->transform_), sib.end());
     obj->transform_.parent_ = nullptr;
+    obj->transform_.Moved();
   } else {
     RemoveRoot(obj);
   }
@@ -638,6 +639,7 @@ void World::CommitStaged(const std::vector<GameObject*>& roots, Transform* paren
     for (GameObject* n : nodes) n->staged_ = false;
     if (parent) {
       r->transform_.parent_ = parent;
+      r->transform_.Moved();
       parent->children_.push_back(&r->transform_);
     } else {
       roots_.push_back(r);

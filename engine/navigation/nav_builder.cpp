@@ -49,6 +49,8 @@ int Log2(unsigned v) {
   return r;
 }
 
+constexpr float kNoDetailSamples = 1e9f;
+
 struct TileBuilder {
   const NavInput& in;
   const NavBuildSettings& s;
@@ -62,7 +64,8 @@ struct TileBuilder {
     base.cs = s.cellSize;
     base.ch = s.cellHeight;
     base.walkableSlopeAngle = s.maxSlope;
-    base.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / base.ch));
+    base.walkableHeight =
+        std::max(NavBuildSettings::kMinAgentVoxels, static_cast<int>(std::ceil(s.agentHeight / base.ch)));
     base.walkableClimb = static_cast<int>(std::floor(s.agentClimb / base.ch));
     base.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / base.cs));
     base.maxEdgeLen = static_cast<int>(s.edgeMaxLength / base.cs);
@@ -74,7 +77,11 @@ struct TileBuilder {
     base.borderSize = base.walkableRadius + 3;
     base.width = base.tileSize + base.borderSize * 2;
     base.height = base.tileSize + base.borderSize * 2;
-    base.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : base.cs * s.detailSampleDistance;
+    // No detail samples (0) is a distance no polygon reaches: Recast's own
+    // 0 crashes its detail build. Recast takes nothing below 0.9 m.
+    base.detailSampleDist = s.detailSampleDistance <= 0
+                                ? kNoDetailSamples
+                                : std::max(NavBuildSettings::kMinDetailSampleMetres, base.cs * s.detailSampleDistance);
     base.detailSampleMaxError = base.ch * s.detailSampleMaxError;
     const size_t n = in.triangles.size() / 3;
     triMin.resize(n * 2);

@@ -1,8 +1,11 @@
 #include "engine/navigation/nav_cache.h"
 
+#include <cmath>
 #include <cstring>
 #include <deque>
+#include <set>
 
+#include "engine/navigation/nav_tile_check.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
 
@@ -12,6 +15,12 @@ namespace {
 constexpr char kMagic[8] = {'Z', 'N', 'A', 'V', 'M', 'E', 'S', 'H'};
 constexpr uint32_t kVersion = 1;
 constexpr size_t kMemoryEntries = 4;
+// Detour's polygon references: tile and polygon bits share 22 bits.
+constexpr int64_t kMaxTilesTimesPolys = int64_t(1) << 22;
+// What the build settings allow (tileSize 16 to 1024 cells of 0.02 to 2 m):
+// a query walks every tile its box covers.
+constexpr float kMinTileWidth = 0.3f;
+constexpr float kMaxTileWidth = 2100.0f;
 
 struct Memory {
   std::deque<std::pair<uint64_t, std::shared_ptr<const NavMeshData>>> entries;
@@ -44,6 +53,48 @@ struct Reader {
     return true;
   }
 };
+bool IsPow2(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// The mesh after the key: a header, then the tiles, each checked before
+// Detour is given it (a file can be made to pass the checksum).
+bool ReadMeshFrom(Reader& r, NavMeshData& d, std::string& why) {
+  int32_t count = 0;
+  if (!r.Get(d.origin) || !r.Get(d.tileWidth) || !r.Get(d.maxTiles) || !r.Get(d.maxPolys) || !r.Get(d.polygons) ||
+      !r.Get(count) || count < 0 || !IsPow2(d.maxTiles) || !IsPow2(d.maxPolys) ||
+      int64_t(d.maxTiles) * d.maxPolys > kMaxTilesTimesPolys || count > d.maxTiles ||
+      !(std::isfinite(d.origin[0]) && std::isfinite(d.origin[1]) && std::isfinite(d.origin[2])) ||
+      !(d.tileWidth >= kMinTileWidth && d.tileWidth <= kMaxTileWidth)) {
+    why = "damaged header";
+    return false;
+  }
+  std::set<std::pair<int, int>> seen;
+  int64_t polygons = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    NavMeshData::Tile t;
+    uint32_t size = 0;
+    std::string tileWhy;
+    if (!r.Get(t.x) || !r.Get(t.y) || !r.Get(size) || size > r.s.size() - r.at ||
+        !seen.emplace(t.x, t.y).second ||
+        !CheckNavTileData(reinterpret_cast<const unsigned char*>(r.s.data() + r.at), size,
+                          NavTilePlace{t.x, t.y, d.origin, d.tileWidth, d.maxPolys}, tileWhy)) {
+      why = "damaged tile " + std::to_string(i) + (tileWhy.empty() ? "" : " (" + tileWhy + ")");
+      return false;
+    }
+    t.data.assign(r.s.begin() + static_cast<std::ptrdiff_t>(r.at), r.s.begin() + static_cast<std::ptrdiff_t>(r.at + size));
+    r.at += size;
+    polygons += NavTilePolygons(t.data);
+    d.tiles.push_back(std::move(t));
+  }
+  if (r.at != r.s.size()) {
+    why = "unexpected data after the last tile";
+    return false;
+  }
+  if (polygons != d.polygons) {
+    why = "damaged header (polygon count)";
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 std::shared_ptr<const NavMeshData> NavMeshCache::FindInMemory(uint64_t key) {
@@ -65,11 +116,21 @@ void NavMeshCache::Remember(uint64_t key, std::shared_ptr<const NavMeshData> dat
 
 void NavMeshCache::ForgetAll() { Mem().entries.clear(); }
 
-std::filesystem::path NavMeshCache::FileFor(const std::string& sceneName) {
+namespace {
+std::string FileName(const std::string& sceneName) {
   std::string name = sceneName;
   for (char& c : name)
     if (c == '/' || c == '\\') c = '_';
-  return Application::dataPath() / "navmesh" / (name + ".navmesh");
+  return name + ".navmesh";
+}
+}  // namespace
+
+std::filesystem::path NavMeshCache::FileFor(const std::string& sceneName) {
+  return Application::dataPath() / "navmesh" / FileName(sceneName);
+}
+
+std::filesystem::path NavMeshCache::ShippedFileFor(const std::string& sceneName) {
+  return Application::assetsPath() / "navmesh" / FileName(sceneName);
 }
 
 bool NavMeshCache::Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why) {
@@ -113,28 +174,15 @@ bool NavMeshCache::Load(const std::filesystem::path& file, uint64_t key, NavMesh
     return false;
   }
   NavMeshData d;
-  int32_t count = 0;
-  if (!r.Get(d.origin) || !r.Get(d.tileWidth) || !r.Get(d.maxTiles) || !r.Get(d.maxPolys) || !r.Get(d.polygons) ||
-      !r.Get(count) || count < 0 || count > d.maxTiles) {
-    why = "damaged header";
-    return false;
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    NavMeshData::Tile t;
-    uint32_t size = 0;
-    if (!r.Get(t.x) || !r.Get(t.y) || !r.Get(size) || size > text->size() - r.at) {
-      why = "damaged tile " + std::to_string(i);
-      return false;
-    }
-    t.data.assign(text->begin() + static_cast<std::ptrdiff_t>(r.at),
-                  text->begin() + static_cast<std::ptrdiff_t>(r.at + size));
-    r.at += size;
-    d.tiles.push_back(std::move(t));
-  }
-  if (r.at != text->size()) {
-    why = "unexpected data after the last tile";
-    return false;
-  }
+  if (!ReadMeshFrom(r, d, why)) return false;
+  out = std::move(d);
+  return true;
+}
+
+bool NavMeshCache::ReadMesh(const std::string& bytes, NavMeshData& out, std::string& why) {
+  Reader r{bytes};
+  NavMeshData d;
+  if (!ReadMeshFrom(r, d, why)) return false;
   out = std::move(d);
   return true;
 }

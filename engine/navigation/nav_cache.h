@@ -3,6 +3,7 @@
 // settings): in memory for the process, and on disk per scene under the
 // data folder ("navmesh/<scene>.navmesh"), so an unchanged scene loads its
 // mesh instead of building it again. A damaged or outdated file is rebuilt.
+// The shipped scenes' meshes come with the assets, read the same way.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,10 +20,16 @@ class NavMeshCache {
   static void ForgetAll();  // tests
 
   static std::filesystem::path FileFor(const std::string& sceneName);
+  // The mesh shipped with the assets: "navmesh/<scene>.navmesh" under the
+  // assets folder, in the same format.
+  static std::filesystem::path ShippedFileFor(const std::string& sceneName);
   // True with `out` filled when the file holds the mesh of `key`; false with
   // `why` otherwise (a missing file leaves `why` empty).
   static bool Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why);
   static bool Save(const std::filesystem::path& file, uint64_t key, const NavMeshData& data, std::string& error);
+  // The mesh part of a file (after its magic, version and key), every tile
+  // checked before Detour sees it; the fuzz target's way in.
+  static bool ReadMesh(const std::string& bytes, NavMeshData& out, std::string& why);
 };
 
 }  // namespace engine

@@ -18,13 +18,16 @@
 //   regionMergeSize      20     cells: smaller regions merge into neighbours
 //   edgeMaxLength        12 m   longest polygon edge along walls
 //   edgeMaxError         1.3    cells: how far outlines may leave the voxels
-//   detailSampleDistance 6      cells between height samples (0: none)
+//   detailSampleDistance 6      cells between height samples (0: none; else
+//                               at least 0.9 m)
 //   detailSampleMaxError 1      cells of height error the detail mesh allows
 //
-// Sizes are rounded to voxels: radius and height up, climb down.
+// Sizes are rounded to voxels: radius and height up, climb down. The agent
+// is at least 3 voxels (cellHeight) tall.
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -45,9 +48,15 @@ struct NavBuildSettings {
   float detailSampleDistance = 6;
   float detailSampleMaxError = 1;
 
+  static constexpr int kMinAgentVoxels = 3;
+  static constexpr float kMinDetailSampleMetres = 0.9f;
+
   // Reads the "navigation" entry of a scene's settings. A bad value is
-  // logged (naming `file` and the key) and its default kept.
+  // logged (naming `file` and the key) and its default kept, or, below a
+  // limit that depends on another value, the least value accepted used.
   static NavBuildSettings FromSceneSettings(const nlohmann::json& settings, const std::string& file);
+  // What FromSceneSettings would log, for check-scenes.
+  static std::vector<std::string> Problems(const nlohmann::json& settings, const std::string& file);
 };
 
 }  // namespace engine

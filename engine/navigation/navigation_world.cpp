@@ -128,15 +128,22 @@ bool NavigationWorld::EnsureMesh() {
   NavMeshStats::Source source = NavMeshStats::Source::Memory;
   std::shared_ptr<const NavMeshData> data = NavMeshCache::FindInMemory(key);
   const std::filesystem::path cacheFile = name.empty() ? std::filesystem::path() : NavMeshCache::FileFor(name);
-  if (!data && !name.empty()) {
+  // The mesh shipped with the assets, then the data folder's, each only
+  // when made for this very geometry and these settings.
+  auto load = [&](const std::filesystem::path& path, NavMeshStats::Source from, const char* otherwise) {
+    if (data || name.empty()) return;
     NavMeshData loaded;
     std::string why;
-    if (NavMeshCache::Load(cacheFile, key, loaded, why)) {
+    if (NavMeshCache::Load(path, key, loaded, why)) {
       data = std::make_shared<NavMeshData>(std::move(loaded));
-      source = NavMeshStats::Source::Disk;
+      source = from;
     } else if (!why.empty()) {
-      Log::Warning("Navigation mesh cache \"" + cacheFile.string() + "\" not used (" + why + "): building again");
+      Log::Warning("Navigation mesh cache \"" + path.string() + "\" not used (" + why + "): " + otherwise);
     }
+  };
+  if (!name.empty()) {
+    load(NavMeshCache::ShippedFileFor(name), NavMeshStats::Source::Shipped, "trying the data folder's");
+    load(cacheFile, NavMeshStats::Source::Disk, "building again");
   }
   if (!data) {
     auto built = std::make_shared<NavMeshData>();

@@ -17,7 +17,9 @@ namespace engine {
 class NavMeshAgent;
 
 struct NavMeshStats {
-  enum class Source { None, Built, Memory, Disk };
+  // Disk: the data folder's cache; Shipped: the mesh shipped with the
+  // assets (assets/navmesh/, made by scripts/make-navmeshes).
+  enum class Source { None, Built, Memory, Disk, Shipped };
   Source source = Source::None;
   int tiles = 0;
   int polygons = 0;

@@ -112,6 +112,10 @@ class Collider : public Component {
     Vector3 localPosition{0, 0, 0};  // shape pose relative to the body's object
     Quaternion localRotation{1, 0, 0, 0};
     size_t index = 0;  // position in the world's collider list
+    // What the last sync saw: nothing to do while all of it is the same.
+    uint32_t syncedPose = 0;
+    uint64_t syncedBodies = 0;
+    Vector3 syncedOffset{0, 0, 0};
   } link_;
   // Colliders this one never touches: (generation << 32 | handle index).
   std::vector<uint64_t> ignoredWith_;

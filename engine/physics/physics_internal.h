@@ -139,15 +139,21 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   void PreTick(float dt);
   void PostTick(float dt);
   void SweepContinuous(Rigidbody& b);  // physics_sweep.cpp
+  void Settle(Rigidbody& b, float dt);
+  static constexpr float kRestAverageSeconds = 1.0f;
+  static constexpr float kRestSeconds = 2.0f;
   void Sync();
   void SyncIfPending() {
     if (syncPending) Sync();
   }
   void FinishBodies();
+  void KeepInBounds(Rigidbody& b);
+  static constexpr float kWorldBound = 1e6f;
   btCollisionObject* MakeObject(Collider& c, const btTransform& pose, bool follower);
   btCollisionObject* ObjectOf(Collider& c) const;
   void SyncBody(Rigidbody& b);
   void SyncCollider(Collider& c);
+  void SyncColliderNow(Collider& c);
   void Attach(Collider& c, Rigidbody* body);
   void Detach(Collider& c);
   void RebuildBody(Rigidbody& b, bool structure);
@@ -185,6 +191,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   float stepLength = 0.02f;
   uint64_t steps = 0;
   bool syncPending = false;  // a collider or body came or went since the last sync
+  bool boundsWarned = false;
+  bool noSleepers = false;  // during a sync that found no body asleep
+  uint64_t bodiesVersion = 1;  // counts bodies coming and going: which body a collider belongs to
   ContactTracker contacts;
 
   // Reused buffers.

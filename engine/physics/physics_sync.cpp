@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
 
 namespace engine {
@@ -36,10 +37,21 @@ btCollisionObject* PhysicsWorld::Impl::ObjectOf(Collider& c) const {
 
 void PhysicsWorld::Impl::Sync() {
   syncPending = false;
+  // Moving things wake the sleeping bodies around them; with no body asleep
+  // there is nobody to look for (a sync puts none to sleep).
+  noSleepers = true;
+  for (Rigidbody* b : bodies) {
+    const btRigidBody& rb = *A::Link(*b).body;
+    if (rb.isInWorld() && !rb.isActive() && !rb.isStaticOrKinematicObject()) {
+      noSleepers = false;
+      break;
+    }
+  }
   for (Rigidbody* b : bodies) SyncBody(*b);
   for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
   FinishBodies();
   SyncJoints();
+  noSleepers = false;
 }
 
 void PhysicsWorld::Impl::FinishBodies() {
@@ -48,6 +60,34 @@ void PhysicsWorld::Impl::FinishBodies() {
     if (L.structureDirty) RebuildBody(*b, true);
     else if (L.posesDirty) RebuildBody(*b, false);
     PlaceFollowers(*b);
+    KeepInBounds(*b);
+  }
+}
+
+void PhysicsWorld::Impl::KeepInBounds(Rigidbody& b) {
+  // Far out, floats cannot tell bodies apart: every one there overlaps
+  // every other, and a pile of them costs the broadphase and the solver
+  // all they have. A body beyond the bounds (or at no number at all) waits
+  // outside the simulation until it is put back inside.
+  auto& L = A::Link(b);
+  btRigidBody& rb = *L.body;
+  const btVector3& o = rb.getWorldTransform().getOrigin();
+  const bool inside = std::fabs(o.x()) <= kWorldBound && std::fabs(o.y()) <= kWorldBound && std::fabs(o.z()) <= kWorldBound;
+  if (inside == !L.outOfBounds) return;
+  L.outOfBounds = !inside;
+  if (L.outOfBounds) {
+    if (!boundsWarned) {
+      boundsWarned = true;
+      Log::Warning("Physics: \"" + b.gameObject().name + "\" is beyond the world's bounds (" +
+                   std::to_string(static_cast<int>(kWorldBound)) +
+                   " m on an axis) and waits outside the simulation until it is moved back");
+    }
+    if (rb.isInWorld()) dynamics.removeRigidBody(&rb);
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+  } else if (!rb.isInWorld()) {
+    dynamics.addRigidBody(&rb);
+    if (!L.appliedKinematic) rb.activate(true);
   }
 }
 
@@ -138,6 +178,21 @@ void PhysicsWorld::Impl::Teleport(Rigidbody& b, const Vector3& position, const Q
 }
 
 void PhysicsWorld::Impl::SyncCollider(Collider& c) {
+  // Most colliders stand still: the transform's pose version, the bodies
+  // and the collider's own fields tell that without a look at the pose.
+  auto& L = A::Link(c);
+  const Transform& t = c.transform();
+  const uint32_t pose = t.poseVersion();
+  if (pose == L.syncedPose && L.syncedBodies == bodiesVersion && !L.shapeStale && c.isTrigger == L.builtTrigger &&
+      c.gameObject().layer() == L.builtLayer && !A::ShapeChanged(c) && A::Offset(c, L.builtScale) == L.syncedOffset)
+    return;
+  SyncColliderNow(c);
+  L.syncedPose = pose;
+  L.syncedBodies = bodiesVersion;
+  L.syncedOffset = A::Offset(c, L.builtScale);
+}
+
+void PhysicsWorld::Impl::SyncColliderNow(Collider& c) {
   auto& L = A::Link(c);
   const GameObject& go = c.gameObject();
   const Transform& t = go.transform();
@@ -351,7 +406,7 @@ void PhysicsWorld::Impl::RefilterLayers(uint32_t layerBits) {
 }
 
 void PhysicsWorld::Impl::WakeAround(const btCollisionObject* o) {
-  if (!o || !o->getCollisionShape()) return;
+  if (noSleepers || !o || !o->getCollisionShape()) return;
   struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -389,6 +444,7 @@ void PhysicsWorld::Impl::WriteBack() {
     L.lastRotation = t.rotation();
     L.moved = false;
     PlaceFollowers(*b);
+    KeepInBounds(*b);
   }
 }
 

@@ -179,15 +179,38 @@ void PhysicsWorld::Impl::PreTick(float dt) {
   }
 }
 
-void PhysicsWorld::Impl::PostTick(float) {
+void PhysicsWorld::Impl::PostTick(float dt) {
   for (Rigidbody* b : bodies) {
     btRigidBody* rb = A::Link(*b).body;
     const btScalar w = rb->getAngularVelocity().length();
     if (w > b->maxAngularVelocity && w > 0)
       rb->setAngularVelocity(rb->getAngularVelocity() * (std::max(0.0f, b->maxAngularVelocity) / w));
     if (b->continuousCollision && !A::Link(*b).appliedKinematic && rb->isActive()) SweepContinuous(*b);
+    Settle(*b, dt);
   }
   contacts.Gather(dispatcher, *this);
+}
+
+void PhysicsWorld::Impl::Settle(Rigidbody& b, float dt) {
+  // Bullet puts a body to sleep (with everything touching it) after 2 s
+  // below its thresholds, and one step's jolt starts the 2 s over: the
+  // joints of a ragdoll lying still pop now and then, and it never slept.
+  // Speeds averaged over a second tell a twitch from motion; 2 s of
+  // averaged rest hand the body to Bullet's deactivation.
+  auto& L = A::Link(b);
+  btRigidBody& rb = *L.body;
+  const int state = rb.getActivationState();
+  if (L.appliedKinematic || state == DISABLE_DEACTIVATION || !rb.isActive()) {
+    L.restV2 = L.restW2 = L.restTime = 0;
+    return;
+  }
+  const float k = std::min(1.0f, dt / kRestAverageSeconds);
+  L.restV2 += (rb.getLinearVelocity().length2() - L.restV2) * k;
+  L.restW2 += (rb.getAngularVelocity().length2() - L.restW2) * k;
+  const float lin = rb.getLinearSleepingThreshold(), ang = rb.getAngularSleepingThreshold();
+  if (L.restV2 < lin * lin && L.restW2 < ang * ang) L.restTime += dt;
+  else L.restTime = 0;
+  if (L.restTime > kRestSeconds && state != WANTS_DEACTIVATION) rb.setActivationState(WANTS_DEACTIVATION);
 }
 
 // ---- registration ---------------------------------------------------------
@@ -226,6 +249,7 @@ void PhysicsWorld::Register(Rigidbody& b) {
   L.index = m.bodies.size();
   m.bodies.push_back(&b);
   m.bodyOf[&b.gameObject()] = &b;
+  ++m.bodiesVersion;
   m.ApplyFields(b);
   const Transform& t = b.transform();
   L.lastPosition = t.position();
@@ -252,6 +276,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
   m.scratchColliders = L.colliders;
   for (Collider* c : m.scratchColliders) m.Detach(*c);
   m.bodyOf.erase(&b.gameObject());
+  ++m.bodiesVersion;
   SwapRemove(m.bodies, L.index);
   m.WakeAround(L.body);
   m.dynamics.removeRigidBody(L.body);

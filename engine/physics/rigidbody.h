@@ -120,6 +120,9 @@ class Rigidbody : public Component {
     Quaternion moveRotation{1, 0, 0, 0};
     bool moved = false;  // a kinematic move ran in the last step
     Vector3 sweepFrom{0, 0, 0};  // centre of mass before the running step (continuousCollision)
+    float restV2 = 0, restW2 = 0;  // squared speeds averaged over the last second awake
+    float restTime = 0;            // seconds those have been below the sleep threshold
+    bool outOfBounds = false;      // beyond the world's bounds: out of the simulation
     size_t index = 0;
   };
   mutable Link link_;

@@ -20,7 +20,12 @@ TEST(CheckScenes, ReportsFilePathComponentAndFieldAndFails) {
   EXPECT_TRUE(Log::Contains(LogLevel::Error,
                             "\"templates/Crate.json\": object \"Crate\", component \"Button\", field "
                             "\"onClick[0]\": dangling reference \"Crate/Lid\""));
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "check-scenes: 2 file(s) with errors"));
+  // Settings that only make sense together: Recast's detail build refuses
+  // samples closer than 0.9 m (here 0.5 cells of 0.2 m).
+  EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                            "Scene file \"scenes/BadNavigation.json\": settings \"navigation.detailSampleDistance\" "
+                            "must be 0 (none) or at least 0.9 m (4.5 cells of cellSize 0.2 m), got 0.5; using 0.9 m"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "check-scenes: 3 file(s) with errors"));
   engine::Application::SetAssetsPath("assets");
 }
 

@@ -1,7 +1,12 @@
 // The scene's navigation mesh: built from the layers its settings name,
 // cached so an unchanged scene is not built again, rebuilt when anything
 // changed or the cache file is bad.
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -82,6 +87,13 @@ struct SceneFiles : ::testing::Test {
     return npc && npc->GetComponent<NavMeshAgent>()->isOnNavMesh();
   }
   fs::path CacheFile(const std::string& name) const { return root / "data" / "navmesh" / (name + ".navmesh"); }
+  // Builds the scene's mesh and reads back the cache file it wrote.
+  std::string BuiltCacheBytes(const std::string& name) {
+    World w;
+    EXPECT_EQ(Load(w, name), Source::Built);
+    std::ifstream in(CacheFile(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   int scenes = 0;
 };
 
@@ -133,15 +145,7 @@ TEST_F(SceneFiles, ChangedGeometryOrSettingsBuildAgain) {
 
 TEST_F(SceneFiles, DamagedCacheFileIsBuiltAgain) {
   const std::string yard = Write({{"layers", {0}}});
-  {
-    World w;
-    ASSERT_EQ(Load(w, yard), Source::Built);
-  }
-  std::string bytes;
-  {
-    std::ifstream in(CacheFile(yard), std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string bytes = BuiltCacheBytes(yard);
   ASSERT_GT(bytes.size(), 100u);
   // A byte flipped in the middle, or the file cut short.
   for (const bool cut : {false, true}) {
@@ -161,6 +165,99 @@ TEST_F(SceneFiles, DamagedCacheFileIsBuiltAgain) {
   NavMeshCache::ForgetAll();
   World w;
   EXPECT_EQ(Load(w, yard), Source::Disk);
+}
+
+// The cache's own checksum, so a crafted file passes it.
+uint64_t CacheChecksum(const std::string& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i + 8 < bytes.size(); ++i)
+    h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+  return h;
+}
+
+TEST_F(SceneFiles, ACraftedCacheWithAGoodChecksumIsBuiltAgain) {
+  const std::string yard = Write({{"layers", {0}}});
+  const std::string bytes = BuiltCacheBytes(yard);
+  // magic, version, key; origin, tile width, max tiles, max polygons,
+  // polygons, tile count; then each tile's x, y, size and Detour data.
+  constexpr size_t kMaxTiles = 8 + 4 + 8 + 12 + 4;
+  constexpr size_t kTile = kMaxTiles + 4 + 4 + 4 + 4 + 4 + 4 + 4;
+  dtMeshHeader header;
+  ASSERT_GT(bytes.size(), kTile + sizeof header);
+  std::memcpy(&header, bytes.data() + kTile, sizeof header);
+  ASSERT_EQ(header.magic, DT_NAVMESH_MAGIC);
+  const size_t firstPoly = kTile + ((sizeof header + 3) & ~size_t(3)) + ((12 * header.vertCount + 3) & ~3);
+  auto put = [](std::string& b, size_t at, auto value) { std::memcpy(b.data() + at, &value, sizeof value); };
+  struct Case {
+    const char* what;
+    size_t at;
+    int32_t value;  // written as 4 bytes, or 2 where `twoBytes`
+    bool twoBytes;
+  };
+  const Case cases[] = {
+      {"max tiles beyond Detour's references", kMaxTiles, 1 << 30, false},
+      {"a tile width that makes a query walk millions of tiles", kMaxTiles - 4, std::bit_cast<int32_t>(1.2e-5f), false},
+      {"polygon count past the data", kTile + offsetof(dtMeshHeader, polyCount), 0x7fffffff, false},
+      {"vertex count past the data", kTile + offsetof(dtMeshHeader, vertCount), 3000, false},
+      {"no links", kTile + offsetof(dtMeshHeader, maxLinkCount), 0, false},
+      {"polygon vertex out of range", firstPoly + offsetof(dtPoly, verts), 0xfff0, true},
+      {"neighbour out of range", firstPoly + offsetof(dtPoly, neis), 0x7000, true},
+      {"tile elsewhere", kTile + offsetof(dtMeshHeader, x), 40, false},
+  };
+  for (const Case& c : cases) {
+    std::string bad = bytes;
+    if (c.twoBytes) put(bad, c.at, static_cast<uint16_t>(c.value));
+    else put(bad, c.at, c.value);
+    put(bad, bad.size() - 8, CacheChecksum(bad));
+    std::ofstream(CacheFile(yard), std::ios::binary | std::ios::trunc) << bad;
+    NavMeshCache::ForgetAll();
+    Log::Clear();
+    World w;
+    EXPECT_EQ(Load(w, yard), Source::Built) << c.what;
+    EXPECT_TRUE(Logged(LogLevel::Warning, "Navigation mesh cache \"" + CacheFile(yard).string() + "\" not used (damaged"))
+        << c.what;
+    EXPECT_TRUE(NpcOnMesh(w)) << c.what;
+  }
+  // The untouched file with its checksum recomputed is taken as it is.
+  std::string same = bytes;
+  put(same, same.size() - 8, CacheChecksum(same));
+  EXPECT_EQ(same, bytes);
+}
+
+TEST_F(SceneFiles, TheShippedMeshIsTakenWhenItsKeyMatches) {
+  // A mesh in the assets' navmesh/ folder, made for this scene as it is.
+  const std::string yard = Write({{"layers", {0}}});
+  {
+    World w;
+    ASSERT_EQ(Load(w, yard), Source::Built);
+  }
+  fs::create_directories(root / "assets" / "navmesh");
+  const fs::path shipped = root / "assets" / "navmesh" / (yard + ".navmesh");
+  fs::rename(CacheFile(yard), shipped);
+  NavMeshCache::ForgetAll();
+  {
+    World w;
+    EXPECT_EQ(Load(w, yard), Source::Shipped);
+    EXPECT_TRUE(NpcOnMesh(w));
+    EXPECT_FALSE(fs::exists(CacheFile(yard))) << "nothing to cache";
+  }
+  // Stale (the scene's settings changed since), or damaged: built, cached
+  // in the data folder as before, and the data folder's taken next time.
+  for (const bool damaged : {false, true}) {
+    const std::string changed = Write({{"layers", {0}}, {"agentRadius", damaged ? 0.4 : 0.3}});
+    const fs::path other = root / "assets" / "navmesh" / (changed + ".navmesh");
+    fs::copy_file(shipped, other);
+    if (damaged) fs::resize_file(other, fs::file_size(other) - 9);
+    NavMeshCache::ForgetAll();
+    Log::Clear();
+    World w;
+    EXPECT_EQ(Load(w, changed), Source::Built) << damaged;
+    EXPECT_TRUE(Logged(LogLevel::Warning, "Navigation mesh cache \"" + other.string() + "\" not used (")) << damaged;
+    EXPECT_TRUE(NpcOnMesh(w)) << damaged;
+    NavMeshCache::ForgetAll();
+    World again;
+    EXPECT_EQ(Load(again, changed), Source::Disk) << damaged;
+  }
 }
 
 TEST_F(SceneFiles, OnlyTheNamedLayersAreWalkable) {
@@ -196,6 +293,38 @@ TEST_F(SceneFiles, BadSettingsAreReportedAndDefaultsUsed) {
   const std::string worse = Write(Json::array({1, 2}));
   EXPECT_EQ(Load(w, worse), Source::Memory);  // the defaults: the same mesh as before
   EXPECT_TRUE(Logged(LogLevel::Error, "settings \"navigation\" must be an object or false"));
+}
+
+TEST_F(SceneFiles, SettingsOutsideRecastsLimitsAreMappedOrRaised) {
+  // Each value alone is in range; Recast takes detail samples 0 m (none) or
+  // at least 0.9 m apart, and agents at least 3 voxels tall.
+  struct Case {
+    Json navigation;
+    const char* error;  // the key named, or empty when the value is taken
+  };
+  const Case cases[] = {
+      {{{"detailSampleDistance", 0}}, ""},  // none
+      {{{"detailSampleDistance", 0.5}}, "navigation.detailSampleDistance\" must be 0 (none) or at least 0.9 m"},
+      {{{"detailSampleDistance", 1}}, "navigation.detailSampleDistance\" must be 0 (none) or at least 0.9 m"},
+      {{{"detailSampleDistance", 4.5}}, ""},
+      {{{"detailSampleDistance", 0}, {"cellSize", 0.05}}, ""},
+      {{{"detailSampleDistance", 6}, {"cellSize", 0.05}}, "navigation.detailSampleDistance\" must be 0 (none)"},
+      {{{"agentHeight", 0.2}}, "navigation.agentHeight\" must be at least 3 cells of cellHeight 0.1 m, got 0.2 m"},
+  };
+  for (const Case& c : cases) {
+    Json navigation = c.navigation;
+    navigation["layers"] = {0};
+    const std::string name = Write(navigation);
+    Log::Clear();
+    World w;
+    EXPECT_NE(Load(w, name), Source::None) << navigation.dump();  // built, or the mesh of an equal mapping
+    EXPECT_TRUE(NpcOnMesh(w)) << navigation.dump();
+    const bool said = Logged(LogLevel::Error, c.error);
+    EXPECT_EQ(said, *c.error != 0) << navigation.dump();
+    Json scene;
+    std::ifstream(root / "assets" / "scenes" / (name + ".json")) >> scene;
+    EXPECT_EQ(NavBuildSettings::Problems(scene["settings"], "x").size(), *c.error ? 1u : 0u) << navigation.dump();
+  }
 }
 
 TEST_F(SceneFiles, AFarColliderGivesAClearErrorInsteadOfAHang) {

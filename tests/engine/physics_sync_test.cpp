@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "engine/core/log.h"
 #include "physics_test_util.h"
 
 using namespace engine;
@@ -66,6 +68,108 @@ TEST(PhysicsSync, MovingATransformMovesKinematicAndStaticColliders) {
   w.Frame(kStep);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, h, 100));
   EXPECT_EQ(h.collider->gameObject().name, "Post");
+}
+
+TEST(PhysicsSync, AStandingColliderSeesEveryChangeThatMovesItsShape) {
+  // The sync passes over colliders whose transform did not change; each of
+  // these moves the shape without touching the collider's own transform.
+  World w;
+  GameObject* top = w.CreateObject("Top");
+  GameObject* middle = w.CreateObject("Middle", &top->transform());
+  GameObject* post = MakeBox(w, "Post", {0, 0, 5}, {1, 1, 1});
+  post->transform().SetParent(&middle->transform());
+  auto* box = post->GetComponent<BoxCollider>();
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    float distance;  // along +z from the origin at height 0, -1 for a miss
+  };
+  const Change changes[] = {
+      {"as placed", [] {}, 4.5f},
+      {"the top moved", [&] { top->transform().SetPosition({0, 0, 2}); }, 6.5f},
+      {"the middle turned", [&] { middle->transform().SetLocalRotation(Euler(0, 180, 0)); }, -1},
+      {"the middle turned back", [&] { middle->transform().SetLocalRotation(Euler(0, 0, 0)); }, 6.5f},
+      {"the centre moved", [&] { box->center = {0, 0, -2}; }, 4.5f},
+      {"the top scaled", [&] { top->transform().SetLocalScale({1, 1, 0.5f}); }, 3.25f},  // at 2 + 5 / 2, centre 1 nearer, 0.25 deep
+      {"the layer no ray sees", [&] { post->SetLayer(2); }, -1},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    w.Frame(kStep);
+    RaycastHit h;
+    const bool hit = Physics::Raycast({0, 0, 0}, {0, 0, 1}, h, 100, ~(1 << 2));
+    EXPECT_EQ(hit, c.distance >= 0) << c.what;
+    if (hit && c.distance >= 0) {
+      EXPECT_NEAR(h.distance, c.distance, 1e-4f) << c.what;
+    }
+  }
+}
+
+TEST(PhysicsSync, BodiesBeyondTheWorldsBoundsWaitOutsideTheSimulation) {
+  // A thousand bodies where floats no longer tell them apart: every one
+  // would touch every other. They wait outside, the ground's ball goes on,
+  // and a body put back inside falls again.
+  World w;
+  MakeBox(w, "Ground", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* ball = MakeBall(w, "Ball", {0, 2, 0}, 0.5f);
+  std::vector<GameObject*> far;
+  for (int i = 0; i < 1000; ++i) {
+    GameObject* o = MakeBall(w, "Far " + std::to_string(i), {3e38f, 3e38f, 3e38f}, 0.5f);
+    o->transform().SetLocalScale({0, 0, 0});
+    far.push_back(o);
+  }
+  Steps(w, 50);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f) << "the ball landed";
+  EXPECT_EQ(far[7]->transform().position(), Vector3(3e38f)) << "left where it was";
+  auto logged = [](const char* part) {
+    size_t n = 0;
+    for (const LogLine& l : Log::Lines()) n += l.text.find(part) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(logged("touching pairs at once"), 0u);
+  EXPECT_EQ(logged("is beyond the world's bounds"), 1u) << "one warning, naming the first";
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "Physics: \"Far 0\" is beyond the world's bounds (1000000 m on an axis) "
+                                               "and waits outside the simulation until it is moved back"));
+  RaycastHit h;
+  EXPECT_FALSE(Physics::Raycast(Vector3(3e38f, 3e38f, 0), {0, 0, 1}, h, kInfinity));
+  // Back inside, and at no number at all.
+  GameObject* back = far[3];
+  back->transform().SetLocalScale({1, 1, 1});
+  back->transform().SetPosition({5, 3, 0});
+  far[4]->transform().SetPosition({NAN, 0, 0});
+  Steps(w, 50);
+  EXPECT_NEAR(back->transform().position().y, 0.5f, 0.02f) << "it fell to the ground";
+  EXPECT_TRUE(std::isnan(far[4]->transform().position().x));
+  // Falling off the world: a body that leaves the bounds is taken out too.
+  GameObject* faller = MakeBall(w, "Faller", {50, 0, 0}, 0.5f);
+  faller->GetComponent<Rigidbody>()->SetVelocity({0, -2e7f, 0});
+  Steps(w, 5);
+  EXPECT_LT(faller->transform().position().y, -1e6f);
+  const float stopped = faller->transform().position().y;
+  Steps(w, 5);
+  EXPECT_EQ(faller->transform().position().y, stopped);
+}
+
+TEST(PhysicsSync, ASleepingBodyWakesWhenWhatItLiesOnMovesOrGoes) {
+  enum class Change { MoveFloor, MovePusher, RemoveFloor };
+  for (const Change change : {Change::MoveFloor, Change::MovePusher, Change::RemoveFloor}) {
+    World w;
+    GameObject* floor = MakeBox(w, "Floor", {0, -0.5f, 0}, {4, 1, 4});
+    GameObject* pusher = MakeBox(w, "Pusher", {3, 0.5f, 0}, {1, 1, 1});
+    pusher->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* ball = MakeBall(w, "Ball", {0, 0.5f, 0}, 0.5f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    Steps(w, 5);
+    rb->Sleep();
+    Steps(w, 5);
+    ASSERT_TRUE(rb->IsSleeping());
+    if (change == Change::MoveFloor) floor->transform().SetPosition({0, -0.7f, 0});
+    if (change == Change::MovePusher) pusher->transform().SetPosition({0.9f, 0.5f, 0});
+    if (change == Change::RemoveFloor) w.DestroyImmediate(floor);
+    Steps(w, 10);
+    EXPECT_FALSE(rb->IsSleeping()) << static_cast<int>(change);
+    EXPECT_GT(glm::length(ball->transform().position() - Vector3(0, 0.5f, 0)), 0.01f) << static_cast<int>(change);
+  }
 }
 
 TEST(PhysicsSync, ParentedDynamicBodyRidesAlong) {

@@ -150,4 +150,42 @@ TEST(Ragdoll, DroppedOnThinGroundComesToRestInOnePiece) {
   }
 }
 
+TEST(Ragdoll, ALimpRagdollAtRestSleepsAndAShotOrABlastWakesIt) {
+  // The joints of a ragdoll lying still pop now and then; it still falls
+  // asleep, and what pushes it wakes every bone.
+  enum class Push { Shot, Blast, Nothing };
+  for (const Push push : {Push::Shot, Push::Blast, Push::Nothing}) {
+    World w;
+    MakeBox(w, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+    Ragdoll* r = PlaceRagdoll(w, {0, 1, 0});
+    ASSERT_NE(r, nullptr);
+    w.Frame(0.02f);
+    r->GoLimp({0, 0, 20}, r->transform().position() + Vector3(0, 1.3f, 0));
+    auto asleep = [&] {
+      int n = 0;
+      for (const auto& b : r->bones()) n += b->IsSleeping();
+      return n;
+    };
+    int steps = 0;
+    while (asleep() < 11 && steps < 50 * 20) {
+      w.Frame(0.02f);
+      ++steps;
+    }
+    ASSERT_EQ(asleep(), 11) << "still awake after 20 s";
+    Rigidbody* chest = r->transform().Find("Hips/Chest")->gameObject().GetComponent<Rigidbody>();
+    const Vector3 before = chest->worldCenterOfMass();
+    if (push == Push::Shot) chest->AddForceAtPosition({0, 0, 40}, chest->worldCenterOfMass(), ForceMode::Impulse);
+    if (push == Push::Blast)
+      for (const auto& b : r->bones()) b->AddExplosionForce(400, before + Vector3(0, -0.2f, -1), 5, 1);
+    Steps(w, 10);
+    if (push == Push::Nothing) {
+      EXPECT_EQ(asleep(), 11);
+      EXPECT_EQ(chest->worldCenterOfMass(), before);
+    } else {
+      EXPECT_EQ(asleep(), 0) << (push == Push::Shot ? "shot" : "blast");
+      EXPECT_GT(glm::length(chest->worldCenterOfMass() - before), 0.05f) << (push == Push::Shot ? "shot" : "blast");
+    }
+  }
+}
+
 }  // namespace

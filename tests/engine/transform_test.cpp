@@ -1,6 +1,8 @@
 // Transform hierarchy and the Euler-angle convention.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/world.h"
 
 using namespace engine;
@@ -104,4 +106,60 @@ TEST(Transform, RotateAroundAndLookAt) {
   ExpectVec(t.forward(), {0, 0, 1});
   t.Translate({0, 0, 2});
   ExpectVec(t.position(), {0, 0, 1});
+}
+
+namespace {
+// The world pose as a walk up the chain makes it, from the local values.
+Vector3 FreshPosition(const Transform& t) {
+  Vector3 p = t.localPosition();
+  for (const Transform* a = t.parent(); a; a = a->parent())
+    p = a->localPosition() + a->localRotation() * (a->localScale() * p);
+  return p;
+}
+}  // namespace
+
+TEST(Transform, KeptWorldPosesFollowEveryChangeAboveThem) {
+  World w;
+  GameObject* a = w.CreateObject("A");
+  GameObject* b = w.CreateObject("B", &a->transform());
+  GameObject* c = w.CreateObject("C", &b->transform());
+  GameObject* d = w.CreateObject("D", &c->transform());
+  GameObject* other = w.CreateObject("Other");
+  Transform& leaf = d->transform();
+  b->transform().SetLocalPosition({1, 0, 0});
+  c->transform().SetLocalPosition({0, 2, 0});
+  leaf.SetLocalPosition({0, 0, 3});
+  // Each change is made after the leaf's pose was read (and kept), at a
+  // different height above it; the pose read next must show it.
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"root moved", [&] { a->transform().SetPosition({5, 0, 0}); }},
+      {"root turned", [&] { a->transform().Rotate({0, 90, 0}); }},
+      {"middle scaled", [&] { b->transform().SetLocalScale({2, 2, 2}); }},
+      {"middle turned in world space", [&] { c->transform().SetRotation(Euler(0, 45, 0)); }},
+      {"leaf moved", [&] { leaf.Translate({0, 1, 0}, true); }},
+      {"middle re-parented", [&] { c->transform().SetParent(&other->transform(), false); }},
+      {"new parent moved", [&] { other->transform().SetLocalPosition({0, -4, 0}); }},
+      {"back, keeping the world pose", [&] { c->transform().SetParent(&b->transform(), true); }},
+      {"root moved again", [&] { a->transform().SetLocalPosition({-1, 1, 0}); }},
+  };
+  uint32_t version = leaf.poseVersion();
+  for (const Change& ch : changes) {
+    const Vector3 before = leaf.position();
+    ch.make();
+    ExpectVec(leaf.position(), FreshPosition(leaf));
+    if (leaf.position() != before) {
+      EXPECT_NE(leaf.poseVersion(), version) << ch.what;
+    }
+    version = leaf.poseVersion();
+    EXPECT_EQ(leaf.poseVersion(), version) << ch.what << ": nothing changed since";
+    ExpectVec(c->transform().InverseTransformPoint(leaf.position()), leaf.localPosition());
+  }
+  // A sibling's change leaves the leaf's pose as it was.
+  GameObject* sibling = w.CreateObject("Sibling", &c->transform());
+  sibling->transform().SetLocalPosition({9, 9, 9});
+  EXPECT_EQ(leaf.poseVersion(), version);
 }
