@@ -31,10 +31,10 @@ std::string NotWonByPlay(const std::vector<json>& lines) {
 
 class GameplayPlayWin : public frameworktest::GameplayRun {
  protected:
-  std::vector<json> RunTraced(int level, const std::string& script) {
+  std::vector<json> RunTraced(int level, const std::string& script, const std::string& stopOn = "level_end") {
     app::RunOptions o = Options(level, script);
     o.trace = (dataDir / "trace.jsonl").string();
-    o.stopOn = "level_end";
+    o.stopOn = stopOn;
     EXPECT_EQ(Run(o), app::kExitOk);
     return testsupport::ReadTrace(o.trace);
   }
@@ -77,6 +77,18 @@ TEST_F(GameplayPlayWin, AWinThroughTheDebugButtonsIsToldApart) {
   EXPECT_NE(NotWonByPlay(lines), "");
   for (const json& e : OfKind(lines, "game_event"))
     if (e["event"] == "TaskComplete") EXPECT_EQ(e["source"], "demo");
+}
+
+TEST_F(GameplayPlayWin, AFinishPointFiresOnlyWhileItsObjectiveIsTheCurrentOne) {
+  const auto lines = RunTraced(1, "finish_out_of_turn_level1.txt", "");
+  std::vector<std::string> fired;
+  for (const json& t : OfKind(lines, "mission_trigger")) fired.push_back(t["object"]);
+  EXPECT_EQ(fired, std::vector<std::string>{"Levels/Level 1/Finish 1"});
+  std::vector<std::string> sources;
+  for (const json& e : OfKind(lines, "game_event"))
+    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  EXPECT_EQ(sources, (std::vector<std::string>{"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1"}));
+  EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Reach the bridge");
 }
 
 }  // namespace
