@@ -52,8 +52,6 @@ class GameManager {
   void PauseTimer(EventSource source = {});
   void ResumeTimer(EventSource source = {});
   void SwitchPlayer(int index, bool active, EventSource source = {});
-  // Inventory hook of the coin store; the game state holds no inventory.
-  void UpdateInventory() {}
 
   // The level controller of the current scene, or null (then `event` names
   // the event in the warning that says so).

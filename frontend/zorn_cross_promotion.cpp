@@ -6,6 +6,7 @@
 #include "engine/render/texture.h"
 #include "engine/services/application.h"
 #include "engine/services/xml.h"
+#include "frontend/build_settings.h"
 #include "frontend/screen_trace.h"
 #include "frontend/trace_kinds.h"
 
@@ -151,7 +152,8 @@ void Zorn_CrossPromotion::RepeatPromo() {
   promoName = g.Name;
   if (!frame)
     if (engine::Text* label = Name_banner.get()) label->text = g.Name;
-  promoLink = std::string(kStorePage) + g.BundleID;
+  // The same store as this game's own page, from the build settings.
+  promoLink = BuildSettings::Get().StorePageOf(g.BundleID);
   engine::trace::Emit(kinds::ScreenPromotion, {{"screen", ScreenName(*this)},
                                                {"what", "shown"},
                                                {"game", index},

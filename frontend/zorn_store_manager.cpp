@@ -89,9 +89,15 @@ void Zorn_StoreManager::PurchaseVirtualItem(int id) {
   }
   const VirtualItem& item = VirtualItems[static_cast<size_t>(id)];
   if (!CoinsCheck(item.Price)) return;
+  // No coins go for a row that would grant nothing.
+  if (!SaveData::IsStockKey(item.ItemKey)) {
+    engine::Log::Warning("Zorn_StoreManager on \"" + gameObject().Path() + "\": item \"" + item.Name +
+                         "\" grants nothing the game keeps (item key \"" + item.ItemKey + "\"); not sold");
+    return;
+  }
   SaveData::Instance->SetCoins(SaveData::Instance->Coins - item.Price, "store_purchase");
+  SaveData::Instance->AddStock(item.ItemKey, item.AmountToGive);
   Zorn_SaveLoad::SaveProgress();
-  if (item.ItemKey == "Bullets") GameManager::Instance().UpdateInventory();
   engine::trace::Emit(kinds::ScreenPurchase, {{"screen", ScreenName(*this)},
                                               {"entry", id},
                                               {"name", item.Name},

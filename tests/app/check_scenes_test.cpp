@@ -38,4 +38,23 @@ TEST(CheckScenes, TheGameAssetsAreValid) {
   for (const auto& l : Log::Lines())
     if (l.level == LogLevel::Error) errors += l.text + "\n";
   EXPECT_EQ(rc, app::kExitOk) << errors;
+  for (const auto& l : Log::Lines()) EXPECT_EQ(l.text.find("overlap"), std::string::npos) << l.text;
+}
+
+TEST(CheckScenes, WarnsOfInteractableButtonsThatCoverEachOtherWhenBothCanShow) {
+  app::RunOptions o;
+  o.assetsDir = testsupport::FixturePath("overlap_assets");
+  o.dataDir = testsupport::UniqueTempPath("zorn-check-overlaps");
+  // A warning: the files are sound, the layout is not.
+  EXPECT_EQ(app::CheckScenes(o), app::kExitOk);
+  std::vector<std::string> warned;
+  for (const auto& l : Log::Lines())
+    if (l.level == LogLevel::Warning && l.text.find("overlap") != std::string::npos) warned.push_back(l.text);
+  // Not the disabled button beside another, not the dialogue's button over
+  // the screen, not the two styles of one panel or the two groups of controls
+  // the game shows one at a time.
+  EXPECT_EQ(warned, (std::vector<std::string>{
+                        "check-scenes: scene \"Shop\": buttons \"Canvas/Buy\" and \"Canvas/Play\" overlap and can show "
+                        "together; the later one covers the other"}));
+  engine::Application::SetAssetsPath("assets");
 }

@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "frontend/build_settings.h"
 #include "frontend/zorn_cross_promotion.h"
 #include "frontend_test.h"
 #include "support/log_text.h"
@@ -127,15 +128,17 @@ TEST_F(CrossPromotion, StylesShowTheirPanelAndOnlyTheBannerWritesTheName) {
   }
 }
 
-TEST_F(CrossPromotion, PressingOpensTheShownGamesPage) {
+TEST_F(CrossPromotion, PressingOpensTheShownGamesPageInTheStoreOfTheBuildSettings) {
   WriteList(kThreeGames);
+  assets.Write(game::BuildSettings::kAsset, R"({"packageId": "com.test.self", "storePage": "https://store.test/app"})");
+  game::BuildSettings::Reload();
   Zorn_CrossPromotion* p = Make(Promo::Frame);
   w.Frame(0.1f);
   p->OpenPromoGame();  // before the first rotation: nothing to open
   EXPECT_EQ(testsupport::LogMentions("Open URL"), 0u);
   RunTo(6.05);  // the second game is up
   p->gameObject().SendMessage("OpenPromoGame");
-  EXPECT_TRUE(engine::Log::Contains(std::string("Open URL: ") + Zorn_CrossPromotion::kStorePage + "com.test.two"));
+  EXPECT_TRUE(engine::Log::Contains("Open URL: https://store.test/app?id=com.test.two"));
 }
 
 TEST_F(CrossPromotion, TheListIsReadOnceEvenByAHiddenPanel) {

@@ -164,7 +164,17 @@ TEST_F(MainMenu, ItsOfferWallEndsAdsForTheRestOfTheRun) {
   ASSERT_EQ(ads.bannersShowing(), 1u);
   EXPECT_FALSE(Active("Canvas/Offer Wall"));
   ASSERT_TRUE(Click("Canvas/No Ads Offer"));
+  Run(0.05);
+  // No video ready: the press asks for one and grants nothing.
   ASSERT_TRUE(Click("Canvas/Offer Wall/Watch"));
+  EXPECT_FALSE(ads.rewardedVideoPlaying());
+  Run(0.05);
+  ASSERT_TRUE(Click("Canvas/Offer Wall/Watch"));
+  ASSERT_TRUE(ads.rewardedVideoPlaying());
+  // The reward waits for the video's end, as the ad service reports it.
+  EXPECT_FALSE(GameManager::Instance().SessionAd);
+  EXPECT_EQ(ads.bannersShowing(), 1u);
+  ads.CompleteRewardedVideo();
   EXPECT_TRUE(GameManager::Instance().SessionAd);
   EXPECT_EQ(ads.bannersShowing(), 0u);
   EXPECT_FALSE(Active("Canvas/Offer Wall"));

@@ -184,7 +184,7 @@ TEST_F(Store, PurchaseIsTraced) {
   testsupport::RunTraceFile runTrace;
   ASSERT_TRUE(runTrace.Open("store-trace"));
   engine::Button* row = Row("Row");
-  Item("Ammo Crate", 30, row, "Bullets");
+  Item("Grenade Pack", 30, row);
   SetBalance(40);
   testsupport::Frames(w, 1);
   row->Click();
@@ -194,9 +194,32 @@ TEST_F(Store, PurchaseIsTraced) {
   auto lines = testsupport::OfKind(testsupport::ReadTrace(runTrace.path()), "screen_purchase");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["entry"], 0);
-  EXPECT_EQ(lines[0]["name"], "Ammo Crate");
+  EXPECT_EQ(lines[0]["name"], "Grenade Pack");
   EXPECT_EQ(lines[0]["price"], 30);
   EXPECT_EQ(lines[0]["balance"], 10);
+  lines = testsupport::OfKind(testsupport::ReadTrace(runTrace.path()), "stock");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["item"], "Grenades");
+  EXPECT_EQ(lines[0]["op"], "bought");
+  EXPECT_EQ(lines[0]["amount"], 5);
+  EXPECT_EQ(lines[0]["held"], 5);
+}
+
+TEST_F(Store, ARowGrantsWhatItNamesIntoTheSaveOrTakesNoCoins) {
+  engine::Button* grenades = Row("Grenades");
+  Item("Grenade Pack", 100, grenades);
+  engine::Button* nothing = Row("Nothing");
+  Item("Ammo Crate", 100, nothing, "Bullets");
+  store->InitializeStore();
+  SetBalance(500);
+  ASSERT_TRUE(grenades->Click());
+  ASSERT_TRUE(grenades->Click());
+  EXPECT_EQ(Saved().Coins, 300);
+  EXPECT_EQ(Saved().Grenades, 10);
+  ASSERT_TRUE(nothing->Click());
+  EXPECT_EQ(Saved().Coins, 300);
+  EXPECT_EQ(SaveData::Instance->Coins, 300);
+  EXPECT_EQ(testsupport::LogMentions("item \"Ammo Crate\" grants nothing the game keeps (item key \"Bullets\"); not sold"), 1u);
 }
 
 }  // namespace
