@@ -19,8 +19,14 @@ namespace {
 // Empty when the run's objectives were all completed by play; otherwise
 // what gave it away.
 std::string NotWonByPlay(const std::vector<json>& lines) {
-  for (const json& s : OfKind(lines, "script"))
-    if (s["action"] == "send") return "a scripted send to " + s["name"].get<std::string>();
+  for (const json& s : OfKind(lines, "script")) {
+    const std::string action = s["action"];
+    // A player's inputs: a finger, the sticks and buttons, keys and the pad.
+    if (action == "tap" || action == "axis" || action == "press" || action == "release" || action == "key" ||
+        action == "pad" || action == "quit")
+      continue;
+    return "a scripted " + action + " of " + s["name"].get<std::string>();
+  }
   for (const json& e : OfKind(lines, "game_event")) {
     if (e["event"] != "TaskComplete") continue;
     const std::string source = e["source"];
