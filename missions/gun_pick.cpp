@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/kits/minimap.h"
@@ -69,6 +70,7 @@ void GunPick::PickVest(engine::GameObject& vest) {
   gameObject().SetLayer(layers::kLevelObjects);
   engine::SetActive(armr, true);
   armour = true;
+  vestFrame_ = engine::Time::frameCount();
   RemoveMarker(vest);
   TracePickup(vest, "vest", gameObject());
   vest.SetActive(false);
@@ -82,7 +84,7 @@ engine::Routine GunPick::VestSequence() {
 }
 
 void GunPick::Update() {
-  if (!armour) return;
+  if (!armour || engine::Time::frameCount() == vestFrame_) return;
   engine::GameObject* bar = armr.get();
   engine::Image* image = bar ? bar->GetComponent<engine::Image>() : nullptr;
   if (!image) return;

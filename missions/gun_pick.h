@@ -6,7 +6,10 @@
 // (so it completes one objective only), the player character models hide,
 // and one objective is done. Touching one tagged "Vest" takes the player
 // off its tag "Player" and layer 11 for 5 s, and shows the armour bar,
-// which drains 0.005 a frame until empty and is never refilled.
+// which drains 0.005 a frame from the next frame on until empty, and is
+// never refilled (a vest taken with the bar empty shows it for one frame).
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
@@ -41,6 +44,10 @@ class GunPick : public engine::Component, public GunPickTuning {
   void PickGun(engine::GameObject& picked);
   void PickVest(engine::GameObject& vest);
   engine::Routine VestSequence();
+
+  // The frame a vest was taken in: the bar it shows is up for that frame
+  // at least, its drain starting with the next.
+  uint64_t vestFrame_ = UINT64_MAX;
 };
 
 }  // namespace game

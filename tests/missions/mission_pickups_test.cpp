@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,7 +152,14 @@ TEST_F(MissionPickups, AVestTakesThePlayerOffItsTagAndLayerForFiveSecondsAndDrai
 
   // A second vest after the bar emptied: the bar is not refilled and shows
   // for one frame only.
-  WalkTo("Vest 2");
+  auto* body = player.GetComponent<engine::Rigidbody>();
+  body->SetPosition(Get("Vest 2").transform().position() + engine::Vector3{0, 1, 0});
+  std::vector<bool> shown;
+  for (int i = 0; i < 4; ++i) {
+    testsupport::Frames(w(), 1);
+    shown.push_back(bar.activeSelf());
+  }
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 1) << "frames with the bar up";
   EXPECT_FALSE(bar.activeSelf());
   EXPECT_FLOAT_EQ(fill->fillAmount(), 0);
   EXPECT_EQ(player.tag, "Untagged") << "the vest still covers the player";
