@@ -35,11 +35,15 @@ void MissionTrigger::Update() {
   }
 }
 
-bool MissionTrigger::WatchedGone() const {
+bool MissionTrigger::WatchedGone() {
   const engine::GameObject* w = watch.get();
-  if (!w || !w->activeInHierarchy()) return true;
+  if (!w) return true;  // destroyed
   const CharacterDamage* life = w->GetComponent<CharacterDamage>();
-  return life && life->hitPoints <= 0;
+  if (life && life->hitPoints <= 0) return true;  // killed
+  // Switched off counts once it has been seen on: an object hidden until
+  // later (NPCs let out by a trap) is not yet gone.
+  if (w->activeInHierarchy()) watchedSeen_ = true;
+  return watchedSeen_ && !w->activeInHierarchy();
 }
 
 bool MissionTrigger::Admits(const engine::GameObject& entering) const {

@@ -7,7 +7,7 @@
 //     enters its trigger volume;
 //   - the player's use tap reaches it (`onUse`, the object tagged "Usable");
 //   - the object it `watch`es is broken, detonated, killed (its health at 0)
-//     or destroyed: gone, or switched off;
+//     or destroyed: gone, or switched off after it was seen on;
 //   - a scene call or a script sends it "Fire";
 //   - the level starts (`atStart`).
 // On an objective's finish point it is armed only while that objective is
@@ -53,10 +53,11 @@ class MissionTrigger : public engine::Component, public MissionTriggerTuning {
  private:
   void FireBy(const char* by);
   bool Admits(const engine::GameObject& entering) const;
-  bool WatchedGone() const;
+  bool WatchedGone();
 
   int fired_ = 0;
-  bool watching_ = false;  // `watch` was set and is still to be seen go
+  bool watching_ = false;      // `watch` was set and is still to be seen go
+  bool watchedSeen_ = false;   // the watched object has been seen switched on
 };
 
 }  // namespace game

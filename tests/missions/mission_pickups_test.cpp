@@ -232,9 +232,20 @@ TEST_F(MissionPickups, TheTruckLetsItsGroupOutAtItsWaypointAndGoes) {
   testsupport::Frames(w(), 60 * 6);
   EXPECT_TRUE(Get("Truck Group").activeSelf());
   EXPECT_FALSE(Get("Truck").activeSelf());
-  const auto released = OfKind(Lines(), "enemy_released");
+  // A trigger watching a rider waits while the group is hidden, and fires
+  // once the rider it has seen is killed.
+  for (const json& t : testsupport::FlushedLinesOfKind(trace.path(), "mission_trigger"))
+    EXPECT_NE(t["object"], "Triggers/Watch Rider");
+  Get("Truck Group/Rider 1").SendMessage("Die");
+  testsupport::Frames(w(), 2);
+  const auto lines = Lines();
+  const auto released = OfKind(lines, "enemy_released");
   ASSERT_EQ(released.size(), 1u);
   EXPECT_EQ(released[0]["group"], "Truck Group");
+  std::vector<std::string> watched;
+  for (const json& t : OfKind(lines, "mission_trigger"))
+    if (t["object"] == "Triggers/Watch Rider") watched.push_back(t["by"]);
+  EXPECT_EQ(watched, std::vector<std::string>{"watch"});
 }
 
 TEST_F(MissionPickups, TriggersFireByEveryModeAndOnceUnlessToldOtherwise) {
