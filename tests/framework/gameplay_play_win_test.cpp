@@ -82,7 +82,9 @@ TEST_F(GameplayPlayWin, AWinThroughTheDebugButtonsIsToldApart) {
   ASSERT_EQ(OfKind(lines, "level_end").at(0)["outcome"], "won");
   EXPECT_NE(NotWonByPlay(lines), "");
   for (const json& e : OfKind(lines, "game_event"))
-    if (e["event"] == "TaskComplete") EXPECT_EQ(e["source"], "demo");
+    if (e["event"] == "TaskComplete") {
+      EXPECT_EQ(e["source"], "demo");
+    }
 }
 
 TEST_F(GameplayPlayWin, AFinishPointFiresOnlyWhileItsObjectiveIsTheCurrentOne) {

@@ -28,7 +28,9 @@ TEST(WaveCountCheck, ATotalBelowOneIsRefusedAndOneIsTaken) {
     for (const auto& l : Log::Lines())
       told |= l.level == LogLevel::Error && l.text.find("Wave.json") != std::string::npos &&
               l.text.find("totalenemy must be at least 1") != std::string::npos;
-    if (!c.loads) EXPECT_TRUE(told) << c.total;
+    if (!c.loads) {
+      EXPECT_TRUE(told) << c.total;
+    }
   }
 }
 
