@@ -8,6 +8,9 @@
 #include "framework/game_manager.h"
 #include "framework/level_controller.h"
 #include "missions/trace_kinds.h"
+#include "world/breakable_object.h"
+#include "world/explosive_object.h"
+#include "world/mine_explosion.h"
 
 namespace game {
 
@@ -40,6 +43,12 @@ bool MissionTrigger::WatchedGone() {
   if (!w) return true;  // destroyed
   const CharacterDamage* life = w->GetComponent<CharacterDamage>();
   if (life && life->hitPoints <= 0) return true;  // killed
+  const BreakableObject* crate = w->GetComponent<BreakableObject>();
+  if (crate && crate->broken) return true;  // broken (it may stay, hidden)
+  const ExplosiveObject* charge = w->GetComponent<ExplosiveObject>();
+  if (charge && charge->detonated) return true;
+  const MineExplosion* mine = w->GetComponent<MineExplosion>();
+  if (mine && mine->detonated) return true;
   // Switched off counts once it has been seen on: an object hidden until
   // later (NPCs let out by a trap) is not yet gone.
   if (w->activeInHierarchy()) watchedSeen_ = true;

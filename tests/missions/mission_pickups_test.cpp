@@ -258,6 +258,9 @@ TEST_F(MissionPickups, TriggersFireByEveryModeAndOnceUnlessToldOtherwise) {
   crate->SetPosition(Get("Triggers/Crate In").transform().position() + engine::Vector3{0, 0.5f, 0});
   testsupport::Frames(w(), 3);
   Get("Triggers/Radio").SendMessageUpwards("ActivateObject");
+  // The crate it watches is shot to pieces.
+  Get("Target Crate").SendMessage("ApplyDamage", 50.0f);
+  testsupport::Frames(w(), 1);
   // The signal fires on every call.
   Get("Triggers/Signal").SendMessage("Fire");
   Get("Triggers/Signal").SendMessage("Fire");
@@ -270,9 +273,9 @@ TEST_F(MissionPickups, TriggersFireByEveryModeAndOnceUnlessToldOtherwise) {
     fired.push_back(t["object"].get<std::string>() + " " + t["by"].get<std::string>());
   EXPECT_EQ(fired, (std::vector<std::string>{"Triggers/Briefing start", "Triggers/Walk In player",
                                              "Triggers/Crate In object", "Triggers/Radio use",
-                                             "Triggers/Signal fire", "Triggers/Signal fire"}));
+                                             "Triggers/Watch Crate watch", "Triggers/Signal fire", "Triggers/Signal fire"}));
   EXPECT_EQ(Sources(lines), (std::vector<std::string>{"Triggers/Walk In", "Triggers/Crate In", "Triggers/Radio",
-                                                      "Triggers/Signal", "Triggers/Signal"}));
+                                                      "Triggers/Watch Crate", "Triggers/Signal", "Triggers/Signal"}));
   EXPECT_TRUE(Get("Canvas/Inventory").activeSelf()) << "the start trigger opened the inventory";
 }
 
