@@ -13,8 +13,9 @@ inline constexpr engine::trace::Kind LevelEnd{"level_end"};      // the end pane
 inline constexpr engine::trace::Kind Coins{"coins"};             // the coins changed
 inline constexpr engine::trace::Kind Save{"save"};               // the save file was read, written or reset
 inline constexpr engine::trace::Kind Analytics{"analytics"};     // a text went to the analytics hook
+inline constexpr engine::trace::Kind Music{"music"};             // the level's music loop changed
 
 inline constexpr engine::trace::Kind kAll[] = {GameEvent, LevelStart, Objective, Timer,
-                                               LevelEnd,  Coins,      Save,      Analytics};
+                                               LevelEnd,  Coins,      Save,      Analytics, Music};
 
 }  // namespace game::kinds

@@ -12,6 +12,7 @@
 #include "engine/widgets/canvas_group.h"
 #include "framework/game_manager.h"
 #include "framework/game_startup.h"
+#include "framework/level_music.h"
 #include "framework/save_data.h"
 #include "framework/test_log_events.h"
 #include "framework/trace_kinds.h"
@@ -101,6 +102,7 @@ void Zorn_GameController::Start() {
   FX_AudioSource = world().Find("FX_AudioSource");
   SpawnPlayers();
   ActivateLevel();
+  StartMusic();
   engine::trace::Emit(kinds::LevelStart, {{"level", currentLevel},
                                           {"character", PlayerMain ? currentPlayer + 1 : 0},
                                           {"objectives", gm.Objectives},
@@ -301,7 +303,20 @@ void Zorn_GameController::ActivatePlayer() {
   SetActive(PlayerMain, true);
 }
 
+void Zorn_GameController::StartMusic() {
+  for (const auto& music : SFX_Elements.BGMusicLoops) SetActive(music, false);
+  LevelMusic* music = LevelMusic::Find(world());
+  if (!music) music = gameObject().AddComponent<LevelMusic>();
+  Music = music;
+  const Level_Data& level = CurrentLevelData();
+  engine::GameObject* calm = level.CalmMusic.get();
+  if (!calm && level.CalmMusic.rawIndex() == 0 && !SFX_Elements.BGMusicLoops.empty())
+    calm = SFX_Elements.BGMusicLoops.front().get();
+  music->Begin(calm, level.BattleMusic.get());
+}
+
 void Zorn_GameController::DisableAudio() {
+  if (LevelMusic* music = Music.get()) music->End();
   for (const auto& music : SFX_Elements.BGMusicLoops) SetActive(music, false);
 }
 
