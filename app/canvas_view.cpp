@@ -17,6 +17,7 @@
 #include "engine/widgets/slider.h"
 #include "engine/widgets/text.h"
 #include "engine/widgets/touch_button.h"
+#include "engine/widgets/touch_hits.h"
 #include "engine/widgets/touch_joystick.h"
 
 namespace app {
@@ -124,13 +125,9 @@ Rect CanvasView::ToWindow(const Rect& r, float scale) const {
 void CanvasView::Draw(engine::World& world, Vector2 screen) {
   screen_ = screen;
   dl_ = ImGui::GetBackgroundDrawList();
-  hits_.clear();
-  canvases_.clear();
-  world.FindObjectsOfType(canvases_);
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (const engine::Canvas* c : canvases_)
-    if (c->isActiveAndEnabled()) DrawCanvas(*c, screen);
+  // The touches of the next events land where this frame draws its widgets.
+  engine::CollectTouchHits(world, screen, canvases_, hits_);
+  for (const engine::Canvas* c : canvases_) DrawCanvas(*c, screen);
   DrawGuiPass();
   DrawOverlays(world, screen);
 }
@@ -200,7 +197,6 @@ void CanvasView::DrawObject(const engine::GameObject& obj, const Rect& parent, f
         else dl_->AddRectFilled(Min(part), Max(part), col, std::min(im->cornerRadius * scale, part.height * 0.5f));
       }
       if (textured) dl_->PopTextureID();
-      if (im->raycastTarget && blocks) hits_.push_back({r, HitKind::Shield, engine::Ref<engine::Component>(im)});
     } else if (auto* t = dynamic_cast<engine::Text*>(c)) {
       const float px = t->fontSize * scale;
       ImFont* font = t->bold ? fonts_.Bold(px) : fonts_.Regular(px);
@@ -219,7 +215,6 @@ void CanvasView::DrawObject(const engine::GameObject& obj, const Rect& parent, f
       const Vector2 v = j->value();
       const ImVec2 at(centre.x + v.x * (rad - knob), centre.y - v.y * (rad - knob));
       dl_->AddCircleFilled(at, knob, Col({1, 1, 1, 0.45f}, alpha), 32);
-      if (blocks) hits_.push_back({r, HitKind::Joystick, engine::Ref<engine::Component>(j)});
     } else if (auto* tb = dynamic_cast<engine::TouchButton*>(c)) {
       const float rad = std::min(r.width, r.height) * 0.5f;
       const ImVec2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
@@ -230,7 +225,6 @@ void CanvasView::DrawObject(const engine::GameObject& obj, const Rect& parent, f
         const float px = rad * 0.42f;
         DrawText(dl_, fonts_.Bold(px), px, r, engine::TextAnchor::MiddleCenter, tb->control, Col(Color::White(), alpha), false);
       }
-      if (blocks) hits_.push_back({r, HitKind::TouchButton, engine::Ref<engine::Component>(tb)});
     } else if (c == button) {
       if (!obj.GetComponent<engine::Image>()) {
         // A button without an image of its own gets the game's plain button look.
@@ -240,7 +234,6 @@ void CanvasView::DrawObject(const engine::GameObject& obj, const Rect& parent, f
       }
     }
   }
-  if (button && button->enabled() && blocks) hits_.push_back({r, HitKind::Button, engine::Ref<engine::Component>(const_cast<engine::Button*>(button))});
 
   for (const engine::Transform* child : obj.transform().children()) {
     const engine::GameObject& co = child->gameObject();
@@ -316,10 +309,8 @@ void CanvasView::DrawOverlays(engine::World& world, Vector2 screen) {
   }
 }
 
-const CanvasView::Hit* CanvasView::HitAt(Vector2 at) const {
-  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
-    if (it->rect.Contains(at) && it->widget) return &*it;
-  return nullptr;
+const engine::TouchHit* CanvasView::HitAt(Vector2 at) const {
+  return engine::TopTouchHit(hits_, {at.x, screen_.y - at.y});
 }
 
 bool CanvasView::PointerDown(Vector2 at) {
@@ -329,17 +320,17 @@ bool CanvasView::PointerDown(Vector2 at) {
   down_ = true;
   pressAt_ = at;
   held_.reset();
-  heldKind_ = HitKind::Shield;
+  heldKind_ = engine::TouchHitKind::Shield;
   captured_ = engine::GuiPass::pointerOverControl();
   if (captured_) return true;
-  const Hit* hit = HitAt(at);
+  const engine::TouchHit* hit = HitAt(at);
   if (!hit) return false;
   captured_ = true;
   held_ = hit->widget;
   heldKind_ = hit->kind;
   heldRect_ = hit->rect;
-  if (hit->kind == HitKind::TouchButton) static_cast<engine::TouchButton*>(held_.get())->PointerDown();
-  if (hit->kind == HitKind::Joystick)
+  if (hit->kind == engine::TouchHitKind::TouchButton) static_cast<engine::TouchButton*>(held_.get())->PointerDown();
+  if (hit->kind == engine::TouchHitKind::Joystick)
     static_cast<engine::TouchJoystick*>(held_.get())->PointerDown({at.x, screen_.y - at.y});
   return true;
 }
@@ -349,7 +340,7 @@ bool CanvasView::PointerMove(Vector2 at) {
   pointer_ = at;
   pointerKnown_ = true;
   if (!down_) return false;
-  if (heldKind_ == HitKind::Joystick)
+  if (heldKind_ == engine::TouchHitKind::Joystick)
     if (auto* j = static_cast<engine::TouchJoystick*>(held_.get())) j->Drag({at.x, screen_.y - at.y});
   return captured_;
 }
@@ -362,12 +353,12 @@ bool CanvasView::PointerUp(Vector2 at) {
   const bool took = captured_;
   if (engine::Component* w = held_.get()) {
     switch (heldKind_) {
-      case HitKind::Button:
-        if (heldRect_.Contains(at)) static_cast<engine::Button*>(w)->Click();
+      case engine::TouchHitKind::Button:
+        if (heldRect_.Contains({at.x, screen_.y - at.y})) static_cast<engine::Button*>(w)->Click();
         break;
-      case HitKind::TouchButton: static_cast<engine::TouchButton*>(w)->PointerUp(); break;
-      case HitKind::Joystick: static_cast<engine::TouchJoystick*>(w)->PointerUp(); break;
-      case HitKind::Shield: break;
+      case engine::TouchHitKind::TouchButton: static_cast<engine::TouchButton*>(w)->PointerUp(); break;
+      case engine::TouchHitKind::Joystick: static_cast<engine::TouchJoystick*>(w)->PointerUp(); break;
+      case engine::TouchHitKind::Shield: break;
     }
   }
   held_.reset();

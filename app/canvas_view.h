@@ -20,6 +20,7 @@
 #include "engine/core/handle.h"
 #include "engine/gui/gui_pass.h"
 #include "engine/math/rect.h"
+#include "engine/widgets/touch_hits.h"
 
 struct ImDrawList;
 
@@ -53,19 +54,12 @@ class CanvasView {
   void SetPointerLocked(bool locked) { locked_ = locked; }
 
  private:
-  enum class HitKind { Shield, Button, TouchButton, Joystick };
-  struct Hit {
-    engine::Rect rect;  // window points, y down
-    HitKind kind;
-    engine::Ref<engine::Component> widget;
-  };
-
   void DrawCanvas(const engine::Canvas& canvas, engine::Vector2 screen);
   void DrawObject(const engine::GameObject& obj, const engine::Rect& parent, float alpha, bool interactive,
                   const engine::CanvasSpace& space);
   void DrawGuiPass();
   void DrawOverlays(engine::World& world, engine::Vector2 screen);
-  const Hit* HitAt(engine::Vector2 at) const;
+  const engine::TouchHit* HitAt(engine::Vector2 at) const;
   engine::Rect ToWindow(const engine::Rect& canvasRect, float scale) const;
 
   UiFonts fonts_;
@@ -74,7 +68,7 @@ class CanvasView {
   engine::Vector2 screen_{0, 0};
   // Reused every frame.
   std::vector<engine::Canvas*> canvases_;
-  std::vector<Hit> hits_;
+  std::vector<engine::TouchHit> hits_;  // screen points, y up
 
   // The touch in progress.
   engine::Vector2 pointer_{0, 0};
@@ -83,8 +77,8 @@ class CanvasView {
   bool captured_ = false;  // the press in progress belongs to the screen
   bool locked_ = false;
   engine::Ref<engine::Component> held_;
-  HitKind heldKind_ = HitKind::Shield;
-  engine::Rect heldRect_;
+  engine::TouchHitKind heldKind_ = engine::TouchHitKind::Shield;
+  engine::Rect heldRect_;  // screen points, y up
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "app/closest_name.h"
 #include "app/runner.h"
 
 namespace app {
@@ -36,6 +37,31 @@ CLI::Validator NumberIn(double lo, double hi, bool whole) {
       },
       (whole ? "INT in " : "NUMBER in ") + range, "");
 }
+// Says which words of the command line are no option of `cli`, each with the
+// nearest option's name (or the list of options); false when none is.
+bool ReportUnknownOptions(CLI::App& cli, int argc, const char* const* argv, std::ostream& err) {
+  std::vector<std::string> names;
+  for (const CLI::Option* opt : cli.get_options())
+    for (const std::string& n : opt->get_lnames()) names.push_back("--" + n);
+  bool any = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.rfind("--", 0) != 0 || word.size() == 2) continue;
+    const std::string name = word.substr(0, word.find('='));
+    if (cli.get_option_no_throw(name)) continue;
+    any = true;
+    err << "zorn: unknown option " << name;
+    const std::string near = ClosestName(name, names);
+    if (!near.empty()) {
+      err << "; did you mean " << near << "?\n";
+    } else {
+      err << "; the options are:";
+      for (const auto& n : names) err << ' ' << n;
+      err << '\n';
+    }
+  }
+  return any;
+}
 }  // namespace
 
 int ParseCommandLine(int argc, const char* const* argv, RunOptions& o, std::ostream& out, std::ostream& err) {
@@ -43,7 +69,8 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions& o, std::ostr
   cli.add_flag("--headless", o.headless, "Run without a window, with a fixed frame delta, as fast as possible");
   cli.add_option("--scene", o.scene, "Scene to open (default: the first scene of the build order)");
   cli.add_option("--data-dir", o.dataDir, "Private data folder (default: the per-user data folder)");
-  cli.add_option("--assets", o.assetsDir, "Assets folder")->capture_default_str();
+  cli.add_option("--assets", o.assetsDir,
+                 "Assets folder (default: the one next to where the executable was built or installed)");
   cli.add_option("--seed", o.seed, "Seed of the random generator")->capture_default_str();
   cli.add_option("--fps", o.fps, "Fixed frame rate of headless runs")
       ->capture_default_str()
@@ -83,10 +110,16 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions& o, std::ostr
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) && ReportUnknownOptions(cli, argc, argv, err)) return kExitBadInput;
     const int rc = cli.exit(e, out, err);
     return rc == 0 ? 0 : kExitBadInput;
   }
   o.checkScenes = check->parsed();
+  // A headless run has no window to take a picture of.
+  if (o.headless && !o.screenshot.empty()) {
+    err << "zorn: --screenshot needs a window and cannot be used with --headless\n";
+    return kExitBadInput;
+  }
   return -1;
 }
 

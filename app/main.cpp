@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     if (!o.headless) {
       const int rc = app::RunWindowed(o);
       if (rc >= 0) return rc;
+      if (!o.screenshot.empty()) {
+        engine::Log::Error("--screenshot needs a window, and none could be opened");
+        return app::kExitBadInput;
+      }
       // Without a display and without a limit, show the game working for a
       // while rather than run unseen for ever (--headless runs unlimited).
       if (!o.frames && !o.seconds && o.script.empty()) {

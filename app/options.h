@@ -19,7 +19,7 @@ struct RunOptions {
   bool headless = false;
   std::string scene;         // empty: the first scene of the build order (the consent scene)
   std::string dataDir;       // empty: the per-user data folder
-  std::string assetsDir = "assets";
+  std::string assetsDir;     // empty: the one next to the executable (see assets_location.h)
   uint64_t seed = 0;
   double fps = 60;           // fixed frame rate of headless runs
   std::optional<double> seconds;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "app/assets_location.h"
+#include "app/closest_name.h"
 #include "app/demo_components.h"
 #include "app/registration.h"
 #include "app/run_trace.h"
@@ -25,6 +27,7 @@
 #include "engine/services/files.h"
 #include "engine/services/prefs.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/button_overlaps.h"
 #include "framework/launch_options.h"
 
 namespace app {
@@ -73,11 +76,19 @@ bool ApplyPref(const std::string& kv) {
 bool ConfigureProcess(const RunOptions& o) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::is_directory(o.assetsDir, ec)) {
-    Log::Error("Assets folder \"" + o.assetsDir + "\" does not exist");
+  std::string assets = o.assetsDir;
+  if (assets.empty()) {
+    std::string looked;
+    assets = FindAssetsFolder(looked);
+    if (assets.empty()) {
+      Log::Error("No assets folder next to the executable (looked in " + looked + "); name one with --assets");
+      return false;
+    }
+  } else if (!fs::is_directory(assets, ec)) {
+    Log::Error("Assets folder \"" + assets + "\" does not exist");
     return false;
   }
-  engine::Application::SetAssetsPath(o.assetsDir);
+  engine::Application::SetAssetsPath(assets);
   if (!o.dataDir.empty()) engine::Application::SetDataPath(o.dataDir);
   engine::Application::SetPlatform(o.platform);
   engine::Application::SetScreenSize(o.screenWidth, o.screenHeight);
@@ -94,6 +105,10 @@ bool ConfigureProcess(const RunOptions& o) {
 }
 
 void ScriptPlayer::Dispatch(double unscaledTime) {
+  if (fingerDown_) {
+    fingerDown_ = false;
+    Touch(fingerAt_, false);
+  }
   while (next_ < script_.actions.size() && script_.actions[next_].time <= unscaledTime + 1e-9) {
     Apply(script_.actions[next_]);
     ++next_;
@@ -109,11 +124,16 @@ const char* ActionWord(ActionKind k) {
     case ActionKind::Key: return "key";
     case ActionKind::Pad: return "pad";
     case ActionKind::Click: return "click";
+    case ActionKind::Tap: return "tap";
     case ActionKind::Gui: return "gui";
     case ActionKind::Send: return "send";
     case ActionKind::Quit: return "quit";
   }
   return "";
+}
+
+engine::Vector2 ScreenSize() {
+  return {static_cast<float>(engine::Application::screenWidth()), static_cast<float>(engine::Application::screenHeight())};
 }
 
 void TraceAction(const ScriptAction& a) {
@@ -127,10 +147,17 @@ void TraceAction(const ScriptAction& a) {
       break;
     case ActionKind::Send: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"message", a.message}}); break;
     case ActionKind::Quit: Emit(kinds::Script, {{"line", a.line}, {"action", verb}}); break;
+    case ActionKind::Tap: break;  // traced with what it touched
     default: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}}); break;
   }
 }
 }  // namespace
+
+void ScriptPlayer::Touch(engine::Vector2 at, bool down) {
+  if (touchSink_) touchSink_(at, down);
+  else if (down) touch_.Down(world_, at, ScreenSize());
+  else touch_.Up(at);
+}
 
 void ScriptPlayer::Apply(const ScriptAction& a) {
   using engine::Input;
@@ -140,7 +167,13 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
     case ActionKind::Press: Input::SetButton(a.name, true); break;
     case ActionKind::Release: Input::SetButton(a.name, false); break;
     case ActionKind::Axis: Input::SetAxis(a.name, a.value); break;
-    case ActionKind::Key: Input::SetKey(a.name, a.down); break;
+    case ActionKind::Key:
+      // A key of the bindings' `keys` list by its name; any other key that the
+      // bindings use is pressed as the keyboard presses it ("W" is Forward).
+      if (!Input::hasBindings() || Input::IsKey(a.name)) Input::SetKey(a.name, a.down);
+      else if (Input::IsSourceBound("key:" + a.name)) Input::SetSource("key:" + a.name, a.down ? 1.0f : 0.0f);
+      else Log::Warning(where + "no key \"" + a.name + "\" in the bindings");
+      break;
     case ActionKind::Pad:
       if (padSink_) padSink_(a.name, a.value);
       else Input::SetSource("pad:" + a.name, a.value);
@@ -150,6 +183,20 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
       engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
       if (!b) Log::Warning(where + "no button at \"" + a.name + "\"");
       else if (!b->Click()) Log::Info(where + "button \"" + a.name + "\" is not clickable now");
+      break;
+    }
+    case ActionKind::Tap: {
+      if (fingerDown_) Touch(fingerAt_, false);  // two taps in one frame: the first lifts at once
+      const engine::Vector2 screen = ScreenSize();
+      const float scale = engine::CanvasUnitScale(world_, screen);
+      fingerAt_ = {a.x * scale, a.y * scale};
+      if (engine::trace::On())
+        engine::trace::Emit(kinds::Script, {{"line", a.line},
+                                            {"action", "tap"},
+                                            {"name", a.name},
+                                            {"hit", TouchedPath(world_, fingerAt_, screen)}});
+      Touch(fingerAt_, true);
+      fingerDown_ = true;
       break;
     }
     case ActionKind::Gui: engine::GuiPass::ClickByLabel(a.name, where); break;
@@ -167,6 +214,25 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
   }
 }
 
+namespace {
+bool SceneExists(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(
+      engine::Application::assetsPath() / engine::SceneManager::ScenePath(name), ec);
+}
+
+// Every scene file of the assets folder, by name.
+std::vector<std::string> SceneNames() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(engine::Application::assetsPath() / "scenes", ec))
+    if (e.path().extension() == ".json" && e.path().stem() != "build_order") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+}  // namespace
+
 bool LoadStartScene(engine::World& world, const RunOptions& o) {
   auto& scenes = engine::SceneManager::Of(world);
   if (!scenes.LoadBuildOrder()) return false;
@@ -177,6 +243,15 @@ bool LoadStartScene(engine::World& world, const RunOptions& o) {
       return false;
     }
     name = scenes.buildOrder().front();
+  }
+  if (!SceneExists(name)) {
+    const std::vector<std::string> all = SceneNames();
+    const std::string near = ClosestName(name, all);
+    std::string list;
+    for (const auto& n : all) list += (list.empty() ? "" : ", ") + n;
+    Log::Error("No scene \"" + name + "\"" + (near.empty() ? "; the" : "; did you mean \"" + near + "\"? The") +
+               " scenes are: " + list);
+    return false;
   }
   return scenes.LoadSceneNow(name);
 }
@@ -249,6 +324,21 @@ bool CheckSceneFile(engine::SceneManager& scenes, const std::string& rel, bool i
   for (const std::string& p : problems) Log::Error(p);
   return problems.empty();
 }
+
+// Buttons that cover each other on a screen the player could see: a warning,
+// since only play decides which of them show.
+void WarnOfButtonOverlaps(const std::string& scene) {
+  engine::World world;
+  // What the scene's own components say as it loads is not the check's to report.
+  const bool echo = Log::echo();
+  Log::SetEcho(false);
+  const bool loaded = engine::SceneManager::Of(world).LoadSceneNow(scene);
+  Log::SetEcho(echo);
+  if (!loaded) return;
+  for (const auto& o : engine::FindButtonOverlaps(world, {1920, 1080}))
+    Log::Warning("check-scenes: scene \"" + scene + "\": buttons \"" + o.under + "\" and \"" + o.over +
+                 "\" overlap and can show together; the later one covers the other");
+}
 }  // namespace
 
 int CheckScenes(const RunOptions& o) {
@@ -258,8 +348,10 @@ int CheckScenes(const RunOptions& o) {
   int bad = 0;
   auto& scenes = engine::SceneManager::Of(world);
   if (!scenes.LoadBuildOrder()) return kExitBadInput;
-  for (const auto& name : scenes.buildOrder())
+  for (const auto& name : scenes.buildOrder()) {
     if (!CheckSceneFile(scenes, engine::SceneManager::ScenePath(name), false)) ++bad;
+    else WarnOfButtonOverlaps(name);
+  }
   // Every template, and any scene file that the build order does not list.
   std::vector<std::pair<std::string, bool>> extra;
   std::error_code ec;

@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "app/script.h"
+#include "app/script_touch.h"
 
 namespace engine {
 class World;
@@ -36,15 +37,24 @@ class ScriptPlayer {
   // Where `pad` lines go: the window's virtual pad. Without one they feed
   // the input kit's pad sources directly.
   void SetPadSink(std::function<void(const std::string& control, float value)> sink) { padSink_ = std::move(sink); }
+  // Where `tap` lines go: the window's pointer, at a screen point (y up).
+  // Without one they touch the screen's widgets directly.
+  void SetTouchSink(std::function<void(engine::Vector2 at, bool down)> sink) { touchSink_ = std::move(sink); }
 
  private:
   void Apply(const ScriptAction& a);
+  void Touch(engine::Vector2 at, bool down);
   engine::World& world_;
   Script script_;
   size_t next_ = 0;
   int unanswered_ = 0;
   bool quit_ = false;
   std::function<void(const std::string&, float)> padSink_;
+  std::function<void(engine::Vector2, bool)> touchSink_;
+  ScriptTouch touch_;
+  // A tap lifts its finger in the next frame, as a quick touch does.
+  bool fingerDown_ = false;
+  engine::Vector2 fingerAt_{0, 0};
 };
 
 int RunHeadless(const RunOptions& options);

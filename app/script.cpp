@@ -116,6 +116,12 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       if (n < 4) return fail(verb + " needs a name");
       a.kind = verb == "press" ? ActionKind::Press : verb == "release" ? ActionKind::Release : ActionKind::Click;
       a.name = Join(t, 3, n);
+    } else if (verb == "tap") {
+      if (n != 5) return fail("tap needs a point, X Y in canvas units");
+      if (!ParseFloat(t[3].text, a.x) || !ParseFloat(t[4].text, a.y))
+        return fail("bad tap point " + Quoted(t[3].text + " " + t[4].text));
+      a.kind = ActionKind::Tap;
+      a.name = t[3].text + " " + t[4].text;
     } else if (verb == "gui") {
       if (n < 4) return fail("gui needs the label of an immediate-mode button");
       a.kind = ActionKind::Gui;

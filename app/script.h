@@ -10,6 +10,7 @@
 //   at 1.0 pad lefty 1                     game pad stick, -1..1 with y up (triggers 0..1)
 //   at 1.0 pad a down                      game pad button (down|up)
 //   at 2.0 click Canvas/Pause Button       press a button widget
+//   at 2.1 tap 1680 120                    a finger down and up at a point in canvas units
 //   at 2.2 gui "Resume"                    click an immediate-mode button by its label
 //   at 2.5 send "NPC Manager" Die          message by name, optional argument
 //   at 3.0 send Canvas/Game SelectLevel 2
@@ -25,7 +26,7 @@
 
 namespace app {
 
-enum class ActionKind { Press, Release, Axis, Key, Pad, Click, Gui, Send, Quit };
+enum class ActionKind { Press, Release, Axis, Key, Pad, Click, Tap, Gui, Send, Quit };
 
 struct ScriptAction {
   double time = 0;
@@ -35,6 +36,7 @@ struct ScriptAction {
   engine::MessageArg arg;
   float value = 0;      // axis, pad (a button: 1 down, 0 up)
   bool down = false;    // key, pad button
+  float x = 0, y = 0;   // tap: canvas units from the bottom-left corner, y up
   int line = 0;
 };
 

@@ -124,6 +124,12 @@ int RunWindowed(const RunOptions& o) {
         WindowView view;
         CanvasView screen;
         screen.Init();
+        // A script's taps are the pointer's presses, where the window has its widgets.
+        player.SetTouchSink([&screen](engine::Vector2 at, bool down) {
+          const engine::Vector2 w{at.x, static_cast<float>(engine::Application::screenHeight()) - at.y};
+          if (down) screen.PointerDown(w);
+          else screen.PointerUp(w);
+        });
         bool debugView = o.debugView;
         world.SetGuiPass([&] { engine::GuiPass::Begin(screen.TakeGuiPointer()); }, [] { engine::GuiPass::End(); });
         SceneRenderer renderer;

@@ -39,8 +39,6 @@ class GameManager {
   void PauseTimer();
   void ResumeTimer();
   void SwitchPlayer(int index, bool active);
-  // Inventory hook of the coin store; the game state holds no inventory.
-  void UpdateInventory() {}
 
   // The level controller of the current scene, or null (then `event` names
   // the event in the warning that says so).

@@ -42,10 +42,27 @@ void SaveData::AddCoins(long long amount, std::string_view cause) {
            cause);
 }
 
+bool SaveData::SpendCoins(int price, std::string_view cause) {
+  if (price < 0 || Coins < price) return false;
+  SetCoins(Coins - price, cause);
+  return true;
+}
+
+bool SaveData::IsStockKey(std::string_view itemKey) { return itemKey == "Grenades"; }
+
+bool SaveData::AddStock(std::string_view itemKey, int amount) {
+  if (!IsStockKey(itemKey)) return false;
+  const long long now = std::clamp<long long>(static_cast<long long>(Grenades) + amount, 0, INT_MAX);
+  Grenades = static_cast<int>(now);
+  engine::trace::Emit(kinds::Stock, {{"item", itemKey}, {"op", "bought"}, {"amount", amount}, {"held", Grenades}});
+  return true;
+}
+
 bool SaveData::ClampValues() {
   const SaveData before = *this;
   Level = std::clamp(Level, 1, kMaxLevel);
   Coins = std::max(Coins, 0);
+  Grenades = std::max(Grenades, 0);
   return !(before == *this);
 }
 
@@ -136,6 +153,9 @@ std::string WriteSaveJson(const SaveData& d) {
   j["UnlockAllGuns"] = d.UnlockAllGuns;
   j["UnlockAll"] = d.UnlockAll;
   j["UnlockAllChar"] = d.UnlockAllChar;
+  // Written only when some are held, so a save without any is the very text
+  // (and digest) that builds before the store sold them wrote.
+  if (d.Grenades != 0) j["Grenades"] = d.Grenades;
   j["hashOfSaveData"] = d.hashOfSaveData ? OrderedJson(*d.hashOfSaveData) : OrderedJson(nullptr);
   // Strings only ever come from the parser (valid UTF-8) or the digest, so
   // the replacing handler never changes a byte; it only rules out a throw.
@@ -158,7 +178,7 @@ bool ReadSaveJson(std::string_view text, SaveData& into, std::string& why) {
                   ReadBoolArray(j, "Characters", d.Characters, why) &&
                   ReadBool(j, "UnlockAllLevels", d.UnlockAllLevels, why) &&
                   ReadBool(j, "UnlockAllGuns", d.UnlockAllGuns, why) && ReadBool(j, "UnlockAll", d.UnlockAll, why) &&
-                  ReadBool(j, "UnlockAllChar", d.UnlockAllChar, why) &&
+                  ReadBool(j, "UnlockAllChar", d.UnlockAllChar, why) && ReadInt(j, "Grenades", d.Grenades, why) &&
                   ReadOptionalString(j, "hashOfSaveData", d.hashOfSaveData, why);
   if (!ok) return false;
   into = std::move(d);

@@ -36,6 +36,7 @@ struct SaveData {
   bool UnlockAllGuns = false;
   bool UnlockAll = false;
   bool UnlockAllChar = false;
+  int Grenades = 0;              // bought in the coin store, handed over at the next level start; in the file when not 0
   std::optional<std::string> hashOfSaveData;  // 64 lowercase hex digits; written as null when absent
 
   // The new game: level 1, no coins, the first weapon and character owned.
@@ -51,7 +52,16 @@ struct SaveData {
   // Adds to the balance (through SetCoins), saturating at 0 and at the
   // largest int instead of wrapping.
   void AddCoins(long long amount, std::string_view cause);
-  // Brings Level and Coins into their ranges; true when something changed.
+  // Pays `price` out of the balance (through SetCoins); refused, with
+  // nothing changed, when the price is negative or more than the balance.
+  bool SpendCoins(int price, std::string_view cause);
+  // What the coin store can sell: the item keys that grant something kept here.
+  static bool IsStockKey(std::string_view itemKey);
+  // Adds `amount` of the store item `itemKey` (saturating at the largest
+  // int, never below 0), traced; false for a key that grants nothing. The
+  // caller saves.
+  bool AddStock(std::string_view itemKey, int amount);
+  // Brings Level, Coins and Grenades into their ranges; true when something changed.
   bool ClampValues();
 
   bool operator==(const SaveData&) const = default;

@@ -42,8 +42,10 @@ SaveData Zorn_SaveLoad::SaveObjectCreator() {
   const SaveData& d = *SaveData::Instance;
   // The two unlock flags go in exchanged on purpose: the files that the game
   // writes carry the digest of exactly this record.
-  return SaveData(d.RemoveAds, d.Level, d.Coins, d.Guns, d.UnlockAllGuns, d.UnlockAllLevels, d.UnlockAll,
-                  d.UnlockAllChar);
+  SaveData copy(d.RemoveAds, d.Level, d.Coins, d.Guns, d.UnlockAllGuns, d.UnlockAllLevels, d.UnlockAll,
+                d.UnlockAllChar);
+  copy.Grenades = d.Grenades;  // what was bought is covered by the digest too
+  return copy;
 }
 
 std::string Zorn_SaveLoad::SaveObjectJSON() { return WriteSaveJson(SaveObjectCreator()); }

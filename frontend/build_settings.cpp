@@ -79,8 +79,13 @@ std::string BuildSettings::StorePageAddress() const {
                        "\" may hold only letters, digits, '.' and '_'");
     return {};
   }
+  return StorePageOf(packageId);
+}
+
+std::string BuildSettings::StorePageOf(std::string_view bundleId) const {
+  if (storePage.empty()) return {};
   const char joint = storePage.find('?') == std::string::npos ? '?' : '&';
-  return storePage + joint + "id=" + packageId;
+  return storePage + joint + "id=" + std::string(bundleId);
 }
 
 void OpenAddress(std::string_view address, std::string_view what) {

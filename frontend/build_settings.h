@@ -28,6 +28,9 @@ struct BuildSettings {
   // packageId. Empty when either is missing or the identifier is not made
   // of letters, digits, '.' and '_' only.
   std::string StorePageAddress() const;
+  // The store's page of any game: storePage with `id` set to `bundleId`
+  // (which the caller has checked); empty without a storePage.
+  std::string StorePageOf(std::string_view bundleId) const;
 };
 
 // Opens a web address in the external browser: only http and https

@@ -59,9 +59,6 @@ class Zorn_CrossPromotion : public engine::Component {
   static constexpr const char* kTypeName = "Zorn_CrossPromotion";
   static void Reflect(engine::TypeBuilder<Zorn_CrossPromotion>& t);
 
-  // The store's page of a game: this followed by the bundle identifier.
-  static constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=";
-
   bool EnabePromotion = false;
   Developers Developr = Developers::Arvane;
   Promo PromoType = Promo::Banner;

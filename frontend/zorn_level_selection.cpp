@@ -25,6 +25,8 @@ void Zorn_LevelSelection::Reflect(engine::TypeBuilder<Zorn_LevelSelection>& t) {
   t.field("AmmoBox", &Zorn_LevelSelection::AmmoBox)
       .field("UIPanel", &Zorn_LevelSelection::UIPanel)
       .field("Items", &Zorn_LevelSelection::Items)
+      .field("CoinGift", &Zorn_LevelSelection::CoinGift)
+      .field("CoinGiftAmount", &Zorn_LevelSelection::CoinGiftAmount)
       .field("gift", &Zorn_LevelSelection::gift)
       .field("coins", &Zorn_LevelSelection::coins)
       .field("UnlockAllBtn", &Zorn_LevelSelection::UnlockAllBtn)
@@ -213,6 +215,12 @@ engine::Routine Zorn_LevelSelection::OpenItem() {
   gift = engine::Random::Range(0, static_cast<int>(Items.size()));
   engine::SetActive(Items[static_cast<size_t>(gift)], true);
   if (gift == 0) ++GameManager::Instance().Gernade;
+  if (Items[static_cast<size_t>(gift)] && Items[static_cast<size_t>(gift)] == CoinGift) {
+    InitializeGameOnce();
+    SaveData::Instance->AddCoins(CoinGiftAmount, "reward_box");
+    Zorn_SaveLoad::SaveProgress();
+    UpdateCoins();
+  }
   if (engine::trace::On())
     engine::trace::Emit(kinds::ScreenGift, {{"index", gift},
                                             {"item", Items[static_cast<size_t>(gift)] ? Items[static_cast<size_t>(gift)]->name : ""},

@@ -43,6 +43,8 @@ class Zorn_LevelSelection : public engine::Component {
   engine::Ref<engine::GameObject> AmmoBox;
   engine::Ref<engine::GameObject> UIPanel;
   std::vector<engine::Ref<engine::GameObject>> Items;  // item 0 is the grenade gift
+  engine::Ref<engine::GameObject> CoinGift;  // the one of `Items` that pays CoinGiftAmount coins
+  int CoinGiftAmount = 100;
   int gift = 0;
   engine::Ref<engine::Text> coins;
   engine::Ref<engine::GameObject> UnlockAllBtn;

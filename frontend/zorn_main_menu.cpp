@@ -44,6 +44,7 @@ void Zorn_MainMenu::Awake() {
 }
 
 void Zorn_MainMenu::Start() {
+  backHeldOnArrival_ = engine::Input::GetKey("Escape");
   TraceScreenOpened(*this);
   ResumePlay();
   if (!GameManager::Instance().Initialized) InitializeGame();
@@ -52,7 +53,9 @@ void Zorn_MainMenu::Start() {
 }
 
 void Zorn_MainMenu::Update() {
-  if (engine::Application::IsAndroid() && engine::Input::GetKey("Escape")) engine::SetActive(ExitDialogue, true);
+  const bool back = engine::Input::GetKey("Escape");
+  if (!back) backHeldOnArrival_ = false;
+  if (engine::Application::IsAndroid() && back && !backHeldOnArrival_) engine::SetActive(ExitDialogue, true);
 }
 
 void Zorn_MainMenu::ShowAds(int id) {

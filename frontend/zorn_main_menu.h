@@ -44,6 +44,11 @@ class Zorn_MainMenu : public engine::Component {
   void Exit();
   void ResetSaveData();
   void AddCoins(int amount);
+
+ private:
+  // The Back press that brought the player here (the level selection leaves
+  // at once on it) is still held for a frame or two: it is not a second press.
+  bool backHeldOnArrival_ = false;
 };
 
 }  // namespace game

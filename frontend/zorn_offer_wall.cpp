@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"
+#include "engine/services/ad_service.h"
 #include "framework/game_manager.h"
 #include "framework/game_startup.h"
 #include "framework/save_data.h"
@@ -28,7 +29,8 @@ void Zorn_OfferWall::Reflect(engine::TypeBuilder<Zorn_OfferWall>& t) {
       .field("coins", &Zorn_OfferWall::coins)
       .field("SequenceID", &Zorn_OfferWall::SequenceID)
       .message("ShowRewardedVideo", &Zorn_OfferWall::ShowRewardedVideo)
-      .message("RewardedVideoCompleted", &Zorn_OfferWall::RewardedVideoCompleted);
+      .message("RewardedVideoCompleted", &Zorn_OfferWall::RewardedVideoCompleted)
+      .message("WatchVideo", &Zorn_OfferWall::WatchVideo);
 }
 
 namespace {
@@ -37,6 +39,27 @@ void Hide(const engine::Ref<engine::GameObject>& o) { engine::SetActive(o, false
 
 void Zorn_OfferWall::Start() {
   if (!WeaponSelection) Hide(OfferWall);
+}
+
+void Zorn_OfferWall::OnEnable() {
+  // Another screen's video is that screen's to pay.
+  videos_.Subscribe([this] {
+    if (!awaitingVideo_) return;
+    awaitingVideo_ = false;
+    RewardedVideoCompleted();
+  });
+}
+
+void Zorn_OfferWall::OnDisable() {
+  videos_.Unsubscribe();
+  awaitingVideo_ = false;
+}
+
+void Zorn_OfferWall::WatchVideo() {
+  ShowRewardedVideo();
+  engine::AdService* ads = engine::AdService::Instance();
+  awaitingVideo_ = ads && ads->IsRewardedVideoAvailable(RewardedVideoLink::kPlacement);
+  RewardedVideoLink::ShowOrLoad();
 }
 
 void Zorn_OfferWall::ShowRewardedVideo() {

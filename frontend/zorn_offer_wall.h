@@ -8,8 +8,13 @@
 //   WeaponSelection:  100 coins, shown in `coins` and saved;
 //   neither:          no interstitials or banners for the rest of the run.
 // Every variant then hides the banner and the panel.
+//
+// The panel's video button is `WatchVideo`: it shows a rewarded video (or
+// asks for one to load) and the reward follows the ad service's report that
+// the video was watched to the end, never the press itself.
 #include "engine/core/component.h"
 #include "engine/widgets/text.h"
+#include "frontend/screen_flow.h"
 
 namespace game {
 
@@ -33,11 +38,16 @@ class Zorn_OfferWall : public engine::Component {
   int SequenceID = 0;
 
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void ShowRewardedVideo();
   void RewardedVideoCompleted();
+  void WatchVideo();
 
  private:
   void RevivePlayer();
+  RewardedVideoLink videos_;
+  bool awaitingVideo_ = false;  // a video shown from this panel has not ended yet
 };
 
 }  // namespace game

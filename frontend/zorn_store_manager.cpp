@@ -89,9 +89,15 @@ void Zorn_StoreManager::PurchaseVirtualItem(int id) {
   }
   const VirtualItem& item = VirtualItems[static_cast<size_t>(id)];
   if (!CoinsCheck(item.Price)) return;
-  SaveData::Instance->SetCoins(SaveData::Instance->Coins - item.Price, "store_purchase");
+  // No coins go for a row that would grant nothing.
+  if (!SaveData::IsStockKey(item.ItemKey)) {
+    engine::Log::Warning("Zorn_StoreManager on \"" + gameObject().Path() + "\": item \"" + item.Name +
+                         "\" grants nothing the game keeps (item key \"" + item.ItemKey + "\"); not sold");
+    return;
+  }
+  if (!SaveData::Instance->SpendCoins(item.Price, "store_purchase")) return;
+  SaveData::Instance->AddStock(item.ItemKey, item.AmountToGive);
   Zorn_SaveLoad::SaveProgress();
-  if (item.ItemKey == "Bullets") GameManager::Instance().UpdateInventory();
   engine::trace::Emit(kinds::ScreenPurchase, {{"screen", ScreenName(*this)},
                                               {"entry", id},
                                               {"name", item.Name},
@@ -111,6 +117,14 @@ void Zorn_StoreManager::UpdateCoins() {
 }
 
 void Zorn_StoreManager::LateUpdate() { UpdateCoins(); }
+
+std::string Zorn_StoreManager::CheckFields() const {
+  for (size_t i = 0; i < VirtualItems.size(); ++i)
+    if (VirtualItems[i].Price < 0)
+      return "VirtualItems[" + std::to_string(i) + "].Price is " + std::to_string(VirtualItems[i].Price) +
+             ": a price cannot be negative";
+  return {};
+}
 
 void Zorn_StoreManager::CloseStore() {
   engine::Time::SetTimeScale(1);

@@ -50,6 +50,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 const std::vector<LogLine>& Log::Lines() { return State().lines; }
 void Log::Clear() { State().lines.clear(); }
 void Log::SetEcho(bool echo) { State().echo = echo; }
+bool Log::echo() { return State().echo; }
 void Log::SetCapacity(size_t lines) { State().capacity = lines < 2 ? 2 : lines; }
 
 bool Log::Contains(std::string_view text) { return Count(text) > 0; }

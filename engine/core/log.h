@@ -25,6 +25,7 @@ class Log {
   static void Clear();
   // Tests silence standard error; the memory copy is always kept.
   static void SetEcho(bool echo);
+  static bool echo();
   // Memory copy is capped so a long run cannot grow without bound.
   static void SetCapacity(size_t lines);
 

@@ -254,6 +254,11 @@ bool Input::IsDefined(std::string_view name) {
   return false;
 }
 
+bool Input::IsKey(std::string_view name) {
+  const auto& map = S().names[static_cast<int>(InputKind::Key)];
+  return map.find(name) != map.end();
+}
+
 void Input::SetButton(std::string_view name, bool down) {
   if (Entry* e = ScriptTarget(InputKind::Button, name)) {
     e->scriptValue = down ? 1.0f : 0.0f;

@@ -44,6 +44,8 @@ class Input {
   static void UseBindings(const BindingSet& set);
   static bool hasBindings();
   static bool IsDefined(std::string_view name);
+  // A name of the bindings' `keys` list ("Escape").
+  static bool IsKey(std::string_view name);
 
   // ---- the run script's actions ----
   static void SetButton(std::string_view name, bool down);

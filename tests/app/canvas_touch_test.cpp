@@ -137,6 +137,35 @@ TEST_F(CanvasTouch, PanelsShieldWhatLiesBehindThemAndGroupsThatLetTouchesThrough
   EXPECT_EQ(disabled, 0);
 }
 
+// A picture drawn on a button (a store row's icon, a label's backdrop) is part
+// of the button: pressing it presses the button, as a finger expects.
+TEST_F(CanvasTouch, APictureOnAButtonPressesTheButton) {
+  int row = 0, off = 0;
+  // The row spans x 440-840, y 310-410 at 720p; its icon the left 200 units.
+  Button* rowButton = AddButton(canvas, "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 150}, &row);
+  GameObject* icon = Widget(&rowButton->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f}, {200, 150});
+  icon->AddComponent<Image>();
+  // A disabled button's picture takes the touch and does nothing.
+  Button* offButton = AddButton(canvas, "Off", {1, 1}, {1, 1}, {300, 150}, &off);
+  offButton->interactable = false;
+  Widget(&offButton->gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100})->AddComponent<Image>();
+  // A panel's picture that lies on no button still shields what is behind.
+  int behind = 0;
+  AddButton(canvas, "Behind", {0, 1}, {0, 1}, {300, 150}, &behind);
+  GameObject* panel = Widget(canvas, "Panel", {0, 1}, {0, 1}, {450, 225});
+  Widget(panel, "Picture", {0, 1}, {0, 1}, {450, 225})->AddComponent<Image>();
+  Draw(k720p);
+
+  EXPECT_TRUE(Tap({460, 360})) << "on the icon";
+  EXPECT_EQ(row, 1);
+  EXPECT_TRUE(Tap({800, 360})) << "on the row beside it";
+  EXPECT_EQ(row, 2);
+  EXPECT_TRUE(Tap({1230, 50}));
+  EXPECT_EQ(off, 0);
+  EXPECT_TRUE(Tap({50, 50}));
+  EXPECT_EQ(behind, 0);
+}
+
 TEST_F(CanvasTouch, TheHigherSortingOrderIsOnTop) {
   int play = 0;
   AddButton(canvas, "Play", {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 150}, &play);

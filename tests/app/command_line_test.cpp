@@ -63,3 +63,31 @@ TEST(CommandLine, NumbersInRangeAreTaken) {
   EXPECT_EQ(Parse({"--frames", "10000000000"}, g), -1);
   EXPECT_EQ(g.frames, 10000000000L);
 }
+
+TEST(CommandLine, AMistypedOptionNamesTheNearestOneOrListsThemAll) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--levle", "3"}, "zorn: unknown option --levle; did you mean --level?"},
+      {{"--headles"}, "zorn: unknown option --headles; did you mean --headless?"},
+      {{"--screen-widht=800"}, "zorn: unknown option --screen-widht; did you mean --screen-width?"},
+      {{"--frobnicate"}, "zorn: unknown option --frobnicate; the options are: --help --headless --scene"},
+  };
+  for (const Case& c : cases) {
+    app::RunOptions o;
+    std::string err;
+    EXPECT_EQ(Parse(c.args, o, &err), app::kExitBadInput) << c.args[0];
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+}
+
+TEST(CommandLine, AScreenshotNeedsAWindow) {
+  app::RunOptions o;
+  std::string err;
+  EXPECT_EQ(Parse({"--headless", "--screenshot", "shot.png"}, o, &err), app::kExitBadInput);
+  EXPECT_NE(err.find("--screenshot needs a window and cannot be used with --headless"), std::string::npos) << err;
+  app::RunOptions windowed;
+  EXPECT_EQ(Parse({"--screenshot", "shot.png", "--at", "2"}, windowed), -1);
+}

@@ -1,11 +1,13 @@
 // Headless runs: deterministic logs, exit statuses, the start-up flow.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "app/assets_location.h"
 #include "app/runner.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
@@ -56,8 +58,24 @@ TEST(HeadlessRun, BadInputsExitWithStatusTwo) {
   app::RunOptions missingScene = Options("NoSuchScene");
   missingScene.frames = 1;
   int rc = -1;
-  RunAndCollect(missingScene, &rc);
+  const auto missing = RunAndCollect(missingScene, &rc);
   EXPECT_EQ(rc, app::kExitBadInput);
+  // The valid names are listed, and the nearest is named when there is one.
+  EXPECT_NE(std::find_if(missing.begin(), missing.end(),
+                         [](const std::string& l) {
+                           return l.rfind("[error] No scene \"NoSuchScene\"; the scenes are: ", 0) == 0 &&
+                                  l.find(", Consent, ") != std::string::npos && l.find(", MainMenu, ") != std::string::npos;
+                         }),
+            missing.end());
+  app::RunOptions mistyped = Options("Mainmenu");
+  mistyped.frames = 1;
+  const auto near = RunAndCollect(mistyped, &rc);
+  EXPECT_EQ(rc, app::kExitBadInput);
+  EXPECT_NE(std::find_if(near.begin(), near.end(),
+                         [](const std::string& l) {
+                           return l.rfind("[error] No scene \"Mainmenu\"; did you mean \"MainMenu\"? The scenes are: ", 0) == 0;
+                         }),
+            near.end());
 
   const std::string script = testsupport::UniqueTempPath("zorn-bad-script.txt");
   std::ofstream(script) << "at 0 press Fire\nat soon quit\n";
@@ -67,6 +85,24 @@ TEST(HeadlessRun, BadInputsExitWithStatusTwo) {
   EXPECT_EQ(rc, app::kExitBadInput);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "[error] Script error: " + script + ":2: bad time \"soon\""),
             lines.end());
+  engine::Application::SetAssetsPath("assets");
+}
+
+TEST(HeadlessRun, WithoutAnAssetsOptionTheAssetsBesideTheExecutableServeFromAnyFolder) {
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  app::RunOptions o = Options("MainMenu");
+  o.assetsDir.clear();
+  o.frames = 2;
+  int rc = -1;
+  RunAndCollect(o, &rc);
+  std::filesystem::current_path(was);
+  EXPECT_EQ(rc, app::kExitOk);
+  EXPECT_TRUE(std::filesystem::equivalent(engine::Application::assetsPath(), std::string(ZORN_SOURCE_DIR) + "/assets"));
+  // A build folder inside the checkout, an installed tree, or assets beside the program.
+  const auto looked = app::AssetsCandidates("/opt/zorn/bin/zorn");
+  EXPECT_EQ(looked, (std::vector<std::filesystem::path>{"/opt/zorn/bin/assets", "/opt/zorn/assets",
+                                                        "/opt/zorn/share/zorn/assets"}));
   engine::Application::SetAssetsPath("assets");
 }
 

@@ -3,14 +3,23 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/runner.h"
 #include "app/script.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/services/application.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/canvas_group.h"
+#include "engine/widgets/canvas_scaler.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/rect_transform.h"
+#include "support/run_trace_file.h"
 #include "support/trace.h"
+#include "support/trace_reader.h"
 
 using namespace app;
 
@@ -74,6 +83,9 @@ TEST(Script, MalformedLinesAreReportedWithTheirLineNumber) {
       {"at 1 pad lefty 1.5\n", "s.txt:1: bad pad value \"1.5\""},
       {"at 1 pad lefty up\n", "s.txt:1: bad pad value \"up\""},
       {"at 1 pad lefty\n", "s.txt:1: pad needs a control and a value (down or up for a button)"},
+      {"at 1 tap 10\n", "s.txt:1: tap needs a point, X Y in canvas units"},
+      {"at 1 tap 10 20 30\n", "s.txt:1: tap needs a point, X Y in canvas units"},
+      {"at 1 tap left 20\n", "s.txt:1: bad tap point \"left 20\""},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -148,6 +160,27 @@ TEST(Script, DispatchFeedsInputClicksButtonsAndSendsMessages) {
   EXPECT_TRUE(player.quitRequested());
 }
 
+TEST(Script, KeyLinesTakeTheKeysListAndEveryKeyTheBindingsUse) {
+  ASSERT_TRUE(engine::Input::LoadBindings(ZORN_SOURCE_DIR "/assets/input/bindings.json"));
+  std::string error;
+  const auto script = ParseScript(
+      "at 0 key W down\nat 0 key Left Shift down\nat 0 key Escape down\nat 0.1 key W up\nat 0.1 key Nope down\n", "s",
+      error);
+  ASSERT_TRUE(script) << error;
+  engine::World w;
+  ScriptPlayer player(w, *script);
+  w.AddFrameHook([&] { player.Dispatch(w.time().unscaledTime); });
+  w.Frame(0.05f);
+  EXPECT_TRUE(engine::Input::GetButton("Forward"));
+  EXPECT_TRUE(engine::Input::GetButton("Sprint"));
+  EXPECT_TRUE(engine::Input::GetKey("Escape"));
+  EXPECT_FALSE(engine::Input::GetButton("Pause")) << "the keys list's Escape is the script's own, as before";
+  w.Frame(0.05f);
+  w.Frame(0.05f);
+  EXPECT_FALSE(engine::Input::GetButton("Forward"));
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Script line 5: no key \"Nope\" in the bindings"));
+}
+
 TEST(Script, PadLinesFeedThePadSourcesOrGoToTheWindowsPad) {
   ASSERT_TRUE(engine::Input::LoadBindings(ZORN_SOURCE_DIR "/assets/input/bindings.json"));
   std::string error;
@@ -179,4 +212,102 @@ TEST(Script, PadLinesFeedThePadSourcesOrGoToTheWindowsPad) {
     EXPECT_EQ(sent, (std::vector<std::pair<std::string, float>>{{"lefty", -0.5f}, {"a", 1.0f}, {"a", 0.0f}}));
     EXPECT_EQ(engine::Input::GetAxisRaw("Joystick Move Y"), 0);
   }
+}
+
+namespace {
+// A 1920 x 1080 canvas on a 1280 x 720 screen: a button under a disabled one
+// in the same place, a free button, and a panel that shields a button behind it.
+struct TapScreen {
+  engine::World w;
+  engine::GameObject* canvas = nullptr;
+  int under = 0, covering = 0, free = 0, shielded = 0;
+  engine::Button* cover = nullptr;
+
+  TapScreen() {
+    engine::Application::SetScreenSize(1280, 720);
+    canvas = w.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {1920, 1080};
+    scaler->matchWidthOrHeight = 0.5f;
+    Add("Under", {1300, 60}, &under);
+    cover = Add("Cover", {1300, 60}, &covering);
+    cover->interactable = false;
+    Add("Free", {100, 60}, &free);
+    Add("Shielded", {100, 600}, &shielded);
+    Place(w.CreateObject("Panel", &canvas->transform()), {50, 560})->AddComponent<engine::Image>();
+  }
+  engine::GameObject* Place(engine::GameObject* o, engine::Vector2 at) {
+    auto* r = o->AddComponent<engine::RectTransform>();
+    r->anchorMin = r->anchorMax = r->pivot = {0, 0};
+    r->anchoredPosition = at;
+    r->sizeDelta = {500, 130};
+    return o;
+  }
+  engine::Button* Add(const char* name, engine::Vector2 at, int* clicks) {
+    engine::GameObject* o = Place(w.CreateObject(name, &canvas->transform()), at);
+    auto* b = o->AddComponent<engine::Button>();
+    b->onClick.AddListener([clicks] { ++*clicks; });
+    return b;
+  }
+};
+}  // namespace
+
+TEST(Script, TapsTouchTheTopmostWidgetUnderThePointAsAFingerDoes) {
+  TapScreen s;
+  std::string error;
+  // Canvas units: (1550, 125) is the middle of Under and Cover, (350, 125) of Free,
+  // (350, 665) of Shielded under the panel, (1000, 1000) nothing.
+  const auto script = ParseScript("at 0 tap 1550 125\nat 0.1 tap 350 125\nat 0.2 tap 350 665\nat 0.3 tap 1000 1000\n",
+                                  "s", error);
+  ASSERT_TRUE(script) << error;
+  testsupport::RunTraceFile trace;
+  ASSERT_TRUE(trace.Open("zorn-tap-trace"));
+  ScriptPlayer player(s.w, *script);
+  s.w.AddFrameHook([&] { player.Dispatch(s.w.time().unscaledTime); });
+  s.w.Frame(0.05f);
+  EXPECT_EQ(s.under, 0) << "the finger lifts in the next frame";
+  for (int i = 0; i < 8; ++i) s.w.Frame(0.05f);
+  trace.Close();
+  // The disabled button on top takes the touch; the one under it is out of reach.
+  EXPECT_EQ(s.under, 0);
+  EXPECT_EQ(s.covering, 0);
+  EXPECT_EQ(s.free, 1);
+  EXPECT_EQ(s.shielded, 0);
+  std::vector<std::string> hits;
+  for (const auto& line : testsupport::OfKind(testsupport::ReadTrace(trace.path()), "script"))
+    if (line.value("action", "") == "tap") hits.push_back(line["hit"]);
+  EXPECT_EQ(hits, (std::vector<std::string>{"Canvas/Cover", "Canvas/Free", "Canvas/Panel", ""}));
+
+  // Moved aside, the button under it is reachable.
+  s.cover->gameObject().SetActive(false);
+  const auto again = ParseScript("at 0 tap 1550 125\n", "s", error);
+  engine::World& w = s.w;
+  ScriptPlayer second(w, *again);
+  const double start = w.time().unscaledTime;
+  w.AddFrameHook([&] { second.Dispatch(w.time().unscaledTime - start); });
+  w.Frame(0.05f);
+  w.Frame(0.05f);
+  EXPECT_EQ(s.under, 1);
+}
+
+TEST(Script, InAWindowTapsGoToThePointerAtScreenPoints) {
+  TapScreen s;
+  std::string error;
+  const auto script = ParseScript("at 0 tap 1550 125\n", "s", error);
+  ASSERT_TRUE(script) << error;
+  ScriptPlayer player(s.w, *script);
+  std::vector<std::pair<engine::Vector2, bool>> touches;
+  player.SetTouchSink([&](engine::Vector2 at, bool down) { touches.emplace_back(at, down); });
+  s.w.AddFrameHook([&] { player.Dispatch(s.w.time().unscaledTime); });
+  s.w.Frame(0.05f);
+  ASSERT_EQ(touches.size(), 1u);
+  s.w.Frame(0.05f);
+  ASSERT_EQ(touches.size(), 2u);
+  // Two thirds of a canvas unit per pixel at 720p.
+  EXPECT_NEAR(touches[0].first.x, 1550 * 2.0f / 3, 1e-3);
+  EXPECT_NEAR(touches[0].first.y, 125 * 2.0f / 3, 1e-3);
+  EXPECT_TRUE(touches[0].second);
+  EXPECT_FALSE(touches[1].second);
+  EXPECT_EQ(s.covering + s.under, 0) << "the window's pointer, not the script, touches the widgets";
 }

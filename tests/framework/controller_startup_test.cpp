@@ -195,6 +195,24 @@ TEST_F(Startup, GrenadesAreHandedOverAndCountedDown) {
   EXPECT_EQ(GameManager::Instance().Gernade, 3);  // what was used is not written back
 }
 
+TEST_F(Startup, GrenadesBoughtInTheStoreGoIntoTheNextLevelOnly) {
+  GameManager::Instance().Initialized = true;
+  game::SaveData::Instance = std::make_unique<game::SaveData>();
+  game::SaveData::Instance->Grenades = 3;
+  game::Zorn_SaveLoad::SaveProgress();
+  GameManager::Instance().Gernade = 1;  // the reward box's gift adds to them
+  Start("ControllerLevels", 1);
+  EXPECT_EQ(At("Rig/Grenade")->GetComponent<game::WeaponBehavior>()->ammo, 4);
+  EXPECT_EQ(TextAt("Rig/Canvas/HUD/GrenadeBtn/Count"), "4");
+  EXPECT_EQ(game::SaveData::Instance->Grenades, 0);
+  std::ifstream file(SavePath());
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("\"Grenades\""), std::string::npos) << text;
+  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("ControllerLevels"));
+  w.Frame(1.0f / 60);
+  EXPECT_EQ(At("Rig/Grenade")->GetComponent<game::WeaponBehavior>()->ammo, 1);
+}
+
 TEST_F(Startup, NoGrenadesLeaveTheButtonHidden) {
   Start("ControllerLevels", 1);
   EXPECT_FALSE(Active("Rig/Canvas/HUD/GrenadeBtn"));

@@ -19,7 +19,7 @@
 #include "engine/widgets/text.h"
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
-#include "framework/controller/zorn_game_controller.h"
+#include "controller/zorn_game_controller.h"
 #include "ai/npc_attack.h"
 #include "weapons/weapon_behavior.h"
 #include "framework_test.h"

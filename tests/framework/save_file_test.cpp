@@ -125,6 +125,7 @@ TEST_F(SaveFile, TheDigestCoversTheFileWithTheUnlockFlagsExchangedAndWithoutChar
   SaveData d = Progressed();
   d.Characters = {true, true, true};
   d.Guns = {true, false, true, false, true, false, true};
+  d.Grenades = 4;  // bought in the store: covered too
   Save(d);
 
   // Rebuild the covered record from the file alone.
@@ -144,6 +145,7 @@ TEST_F(SaveFile, TheDigestCoversTheFileWithTheUnlockFlagsExchangedAndWithoutChar
   StartUp();
   EXPECT_FALSE(Log::Contains(kResetWarning));
   EXPECT_EQ(Content(*SaveData::Instance), Content(d));
+  EXPECT_EQ(SaveData::Instance->Grenades, 4);
 }
 
 TEST_F(SaveFile, ChangesToCoveredFieldsResetTheProgressAndCharactersPass) {
@@ -156,6 +158,7 @@ TEST_F(SaveFile, ChangesToCoveredFieldsResetTheProgressAndCharactersPass) {
   const std::vector<Case> cases = {
       {"coins edited", [](Json& j) { j["Coins"] = 99999; }, true, {}},
       {"level edited", [](Json& j) { j["Level"] = 6; }, true, {}},
+      {"grenades added", [](Json& j) { j["Grenades"] = 5; }, true, {}},
       {"a weapon made owned", [](Json& j) { j["Guns"][4] = true; }, true, {}},
       {"a weapon added", [](Json& j) { j["Guns"].push_back(false); }, true, {}},
       {"ads removed", [](Json& j) { j["RemoveAds"] = true; }, true, {}},

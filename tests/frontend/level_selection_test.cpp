@@ -15,6 +15,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
 #include "engine/widgets/slider.h"
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
@@ -200,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Frontend, LevelSelectionUnlockButtons,
                                            UnlockButtonsCase{false, true, true, true, true},
                                            UnlockButtonsCase{true, true, true, false, false}));
 
-TEST_F(LevelSelection, TheRewardBoxShowsOneGiftForItsTimeAndOnlyTheFirstIsAGrenade) {
-  const char* items[] = {"Grenade", "Ammo", "Medkit", "Coins"};
+TEST_F(LevelSelection, TheRewardBoxShowsOneGiftForItsTimeAndGrantsIt) {
+  const char* items[] = {"Grenade", "Coins"};
   const std::string box = "Canvas/Reward Box";
   int grenades = 0, others = 0;
   std::vector<std::string> drawn;
@@ -211,6 +213,7 @@ TEST_F(LevelSelection, TheRewardBoxShowsOneGiftForItsTimeAndOnlyTheFirstIsAGrena
     GameManager::Instance().Gernade = 0;
     GameManager::Instance().Ammobox = true;
     Open("LevelSelection");
+    const int coinsBefore = game::SaveData::Instance->Coins;
     EXPECT_FALSE(GameManager::Instance().Ammobox);  // taken
     EXPECT_TRUE(Active(box));
     auto shown = [&] {
@@ -227,6 +230,12 @@ TEST_F(LevelSelection, TheRewardBoxShowsOneGiftForItsTimeAndOnlyTheFirstIsAGrena
     drawn.push_back(gift[0]);
     const bool grenade = gift[0] == "Grenade";
     EXPECT_EQ(GameManager::Instance().Gernade, grenade ? 1 : 0) << gift[0];
+    // The coin gift pays, is saved and shows at once.
+    const int coins = coinsBefore + (grenade ? 0 : 100);
+    EXPECT_EQ(Saved().Coins, coins) << gift[0];
+    EXPECT_EQ(Get<Zorn_LevelSelection>("Level Selection")->coins->text, std::to_string(coins));
+    // Every gift shows its picture, not a plain square.
+    EXPECT_TRUE(Get<engine::Image>(box + "/Box/" + gift[0])->sprite) << gift[0];
     (grenade ? grenades : others)++;
     Run(1.0);
     EXPECT_EQ(shown(), gift);
@@ -313,6 +322,21 @@ TEST_P(LevelSelectionBack, LeavesForTheMainMenu) {
 INSTANTIATE_TEST_SUITE_P(Frontend, LevelSelectionBack,
                          ::testing::Values(BackCase{"Android", true, 0.1}, BackCase{"Android", false, 2},
                                            BackCase{"Linux", false, 2}));
+
+TEST_F(LevelSelection, OneBackPressOnAndroidOpensTheMainMenuAndNothingMore) {
+  engine::Application::SetPlatform("Android");
+  Open("LevelSelection");
+  engine::Input::SetKey("Escape", true);
+  ASSERT_TRUE(RunUntilScene("MainMenu", 1));
+  Run(0.1);  // a short press is still held as the menu opens
+  engine::Input::SetKey("Escape", false);
+  Run(0.1);
+  EXPECT_FALSE(Active("Canvas/Exit Dialogue"));
+  // The next press is the menu's own.
+  engine::Input::SetKey("Escape", true);
+  Run(0.05);
+  EXPECT_TRUE(Active("Canvas/Exit Dialogue"));
+}
 
 TEST_F(LevelSelection, TheBackKeyDoesNothingOffAndroid) {
   Open("LevelSelection");

@@ -3,6 +3,7 @@
 // web addresses it opens.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,27 @@ using game::SaveData;
 namespace {
 
 class MainMenu : public frontendtest::ScreenTest {};
+
+TEST_F(MainMenu, AddCoinsByNameSaturatesAFloatBeyondTheIntegers) {
+  // `send "Main Menu" AddCoins 3e9`: the argument is a float past the int
+  // range. It saturates rather than wrapping to nothing; a number that is no
+  // number is refused.
+  struct Case {
+    float amount;
+    int coins;
+  };
+  for (const Case c : {Case{3e9f, 2147483647}, Case{-3e9f, 0}, Case{NAN, 1000}}) {
+    SaveData record;
+    record.Coins = 1000;
+    WriteSave(record);
+    SaveData::Instance.reset();
+    GameManager::Instance().Initialized = false;
+    Open("MainMenu");
+    At("Main Menu")->Call("AddCoins", engine::MessageArg(c.amount));
+    EXPECT_EQ(Saved().Coins, c.coins) << c.amount;
+    EXPECT_EQ(SaveData::Instance->Coins, c.coins) << c.amount;
+  }
+}
 
 TEST_F(MainMenu, OpenedFirstItLoadsTheSaveItself) {
   SaveData record;
@@ -164,7 +186,17 @@ TEST_F(MainMenu, ItsOfferWallEndsAdsForTheRestOfTheRun) {
   ASSERT_EQ(ads.bannersShowing(), 1u);
   EXPECT_FALSE(Active("Canvas/Offer Wall"));
   ASSERT_TRUE(Click("Canvas/No Ads Offer"));
+  Run(0.05);
+  // No video ready: the press asks for one and grants nothing.
   ASSERT_TRUE(Click("Canvas/Offer Wall/Watch"));
+  EXPECT_FALSE(ads.rewardedVideoPlaying());
+  Run(0.05);
+  ASSERT_TRUE(Click("Canvas/Offer Wall/Watch"));
+  ASSERT_TRUE(ads.rewardedVideoPlaying());
+  // The reward waits for the video's end, as the ad service reports it.
+  EXPECT_FALSE(GameManager::Instance().SessionAd);
+  EXPECT_EQ(ads.bannersShowing(), 1u);
+  ads.CompleteRewardedVideo();
   EXPECT_TRUE(GameManager::Instance().SessionAd);
   EXPECT_EQ(ads.bannersShowing(), 0u);
   EXPECT_FALSE(Active("Canvas/Offer Wall"));

@@ -175,3 +175,22 @@ TEST_F(OfferWall, ThirdVariantEndsInterstitialsAndBannersForTheRun) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(OfferWall, ItsVideoButtonPaysOnlyWhenTheServiceReportsItsOwnVideoEnded) {
+  Zorn_OfferWall* o = Make(false, false);
+  ads->LoadRewardedVideo(4);
+  w.Frame(1.0f / 60);
+  // A video that another button showed is not this panel's to pay.
+  ads->ShowRewardedVideo(4);
+  ads->CompleteRewardedVideo();
+  EXPECT_FALSE(GameManager::Instance().SessionAd);
+  ads->LoadRewardedVideo(4);
+  w.Frame(1.0f / 60);
+  o->WatchVideo();
+  ASSERT_TRUE(ads->rewardedVideoPlaying());
+  EXPECT_FALSE(GameManager::Instance().SessionAd);
+  ads->CompleteRewardedVideo();
+  EXPECT_TRUE(GameManager::Instance().SessionAd);
+}
+}  // namespace

@@ -25,8 +25,7 @@ TEST_F(PromotionScene, TheMainMenuPromotesOurGames) {
   Run(6.1);  // the second game is up
   EXPECT_EQ(TextAt("Canvas/Promotion/Banner/Name"), games[1].Name);
   ASSERT_TRUE(Click("Canvas/Promotion/Banner"));
-  EXPECT_EQ(testsupport::LogMentions(std::string("Open URL: ") + game::Zorn_CrossPromotion::kStorePage +
-                                     games[1].BundleID),
+  EXPECT_EQ(testsupport::LogMentions("Open URL: https://apps.zornstudio.example/store/details?id=" + games[1].BundleID),
             1u);
 }
 

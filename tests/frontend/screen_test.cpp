@@ -9,7 +9,9 @@
 #include "engine/services/application.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/layout.h"
 #include "engine/widgets/text.h"
+#include "engine/widgets/touch_hits.h"
 #include "engine/core/trace.h"
 #include "framework/zorn_save_load.h"
 #include "support/trace_reader.h"
@@ -76,7 +78,24 @@ float ScreenTest::FillAt(const std::string& path) const {
 bool ScreenTest::Click(const std::string& path) {
   auto* b = Get<engine::Button>(path);
   EXPECT_TRUE(b) << "no button " << path;
-  return b && b->Click();
+  if (!b) return false;
+  // A button made by a test on no canvas has no place on the screen to tap.
+  if (!engine::CanvasOf(b->gameObject())) return b->Click();
+  // A finger in the middle of the button: whatever lies on top there takes it.
+  const engine::Vector2 screen{static_cast<float>(engine::Application::screenWidth()),
+                               static_cast<float>(engine::Application::screenHeight())};
+  const engine::Rect r = engine::ScreenRectOf(b->gameObject(), screen);
+  const engine::Vector2 middle{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  std::vector<engine::Canvas*> canvases;
+  std::vector<engine::TouchHit> hits;
+  engine::CollectTouchHits(w, screen, canvases, hits);
+  const engine::TouchHit* top = engine::TopTouchHit(hits, middle);
+  if (!top || top->widget.get() != b) {
+    lastCover_ = top && top->widget ? top->widget->gameObject().Path() : "nothing";
+    return false;
+  }
+  lastCover_.clear();
+  return b->Click();
 }
 
 engine::AdService& ScreenTest::Ads() {

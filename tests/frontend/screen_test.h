@@ -31,8 +31,11 @@ class ScreenTest : public FrontendTest {
   bool Interactable(const std::string& path) const;
   std::string TextAt(const std::string& path) const;
   float FillAt(const std::string& path) const;
-  // A click as a player makes it: taken only when the button can be pressed.
+  // A tap in the middle of the button as a player makes it, through the
+  // touch list of the screen: taken only when the button is on top there
+  // (else `coveredBy()` names what is) and can be pressed.
   bool Click(const std::string& path);
+  const std::string& coveredBy() const { return lastCover_; }
   // The first component of type T at `path` (null when there is none).
   template <class T>
   T* Get(const std::string& path) const {
@@ -55,6 +58,7 @@ class ScreenTest : public FrontendTest {
 
  private:
   engine::AdService* ads_ = nullptr;
+  std::string lastCover_;
 };
 
 }  // namespace frontendtest

@@ -27,8 +27,8 @@ TEST_F(StoreScene, OpenBuyAndCloseFromTheMainMenu) {
 
   auto* store = Get<game::Zorn_StoreManager>("Canvas/Store");
   ASSERT_TRUE(store);
-  ASSERT_EQ(store->VirtualItems.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(store->VirtualItems.size(), 1u);
+  for (size_t i = 0; i < store->VirtualItems.size(); ++i) {
     const game::VirtualItem& item = store->VirtualItems[i];
     const std::string row = "Canvas/Store/Item " + std::to_string(i + 1);
     SCOPED_TRACE(row);
@@ -39,16 +39,19 @@ TEST_F(StoreScene, OpenBuyAndCloseFromTheMainMenu) {
   }
 
   // 260 buys the 250 pack and leaves 10, which buys nothing more.
-  const int price = store->VirtualItems[2].Price;
+  const int price = store->VirtualItems[0].Price;
   ASSERT_EQ(price, 250);
-  ASSERT_TRUE(Click("Canvas/Store/Item 3"));
+  ASSERT_TRUE(Click("Canvas/Store/Item 1"));
   ASSERT_TRUE(Click("Canvas/Store/Item 1"));
   Run(0.05);
   EXPECT_EQ(TextAt("Canvas/Store/Balance"), "10");
   EXPECT_EQ(Saved().Coins, 10);
+  EXPECT_EQ(Saved().Grenades, 3);  // for the next level
 
   ASSERT_TRUE(Click("Canvas/Store/Close"));
   EXPECT_FALSE(Active("Canvas/Store"));
+  // The menu under the store shows what the store left.
+  EXPECT_EQ(TextAt("Canvas/Top/Coins"), "10");
   EXPECT_EQ(testsupport::LogMentions("Zorn_StoreManager"), 0u);  // every row complete
 }
 

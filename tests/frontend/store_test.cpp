@@ -117,7 +117,9 @@ TEST_F(Store, BuysAtABalanceEqualToOrAboveThePriceOnly) {
   struct Case {
     int balance, price;
     int after;
-  } cases[] = {{100, 100, 0}, {99, 100, 99}, {350, 100, 250}, {0, 0, 0}};
+  } cases[] = {{100, 100, 0}, {99, 100, 99}, {350, 100, 250}, {0, 0, 0},
+               // A negative price (refused by the scene check) never pays out.
+               {2147483647, -1, 2147483647}, {500, -100, 500}};
   for (const Case& c : cases) {
     SCOPED_TRACE("balance " + std::to_string(c.balance) + ", price " + std::to_string(c.price));
     store->VirtualItems.clear();
@@ -128,7 +130,7 @@ TEST_F(Store, BuysAtABalanceEqualToOrAboveThePriceOnly) {
     std::filesystem::remove(SavePath());
     ASSERT_TRUE(row->Click());
     EXPECT_EQ(SaveData::Instance->Coins, c.after);
-    if (c.after == c.balance && c.price > 0) {
+    if (c.after == c.balance && c.price != 0) {
       EXPECT_FALSE(std::filesystem::exists(SavePath())) << "a refused purchase saves nothing";
     } else {
       ASSERT_TRUE(std::filesystem::exists(SavePath()));
@@ -137,6 +139,12 @@ TEST_F(Store, BuysAtABalanceEqualToOrAboveThePriceOnly) {
     w.DestroyImmediate(&row->gameObject());
     testsupport::Frames(w, 1);
   }
+}
+
+TEST_F(Store, ANegativePriceFailsTheSceneCheckNamingTheItem) {
+  Item("Free Lunch", 10, Row("Row A"));
+  Item("Coin Fountain", -100, Row("Row B"));
+  EXPECT_EQ(store->CheckFields(), "VirtualItems[1].Price is -100: a price cannot be negative");
 }
 
 TEST_F(Store, LabelFollowsAChangeMadeElsewhereWithinTheFrame) {
@@ -184,7 +192,7 @@ TEST_F(Store, PurchaseIsTraced) {
   testsupport::RunTraceFile runTrace;
   ASSERT_TRUE(runTrace.Open("store-trace"));
   engine::Button* row = Row("Row");
-  Item("Ammo Crate", 30, row, "Bullets");
+  Item("Grenade Pack", 30, row);
   SetBalance(40);
   testsupport::Frames(w, 1);
   row->Click();
@@ -194,9 +202,32 @@ TEST_F(Store, PurchaseIsTraced) {
   auto lines = testsupport::OfKind(testsupport::ReadTrace(runTrace.path()), "screen_purchase");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["entry"], 0);
-  EXPECT_EQ(lines[0]["name"], "Ammo Crate");
+  EXPECT_EQ(lines[0]["name"], "Grenade Pack");
   EXPECT_EQ(lines[0]["price"], 30);
   EXPECT_EQ(lines[0]["balance"], 10);
+  lines = testsupport::OfKind(testsupport::ReadTrace(runTrace.path()), "stock");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["item"], "Grenades");
+  EXPECT_EQ(lines[0]["op"], "bought");
+  EXPECT_EQ(lines[0]["amount"], 5);
+  EXPECT_EQ(lines[0]["held"], 5);
+}
+
+TEST_F(Store, ARowGrantsWhatItNamesIntoTheSaveOrTakesNoCoins) {
+  engine::Button* grenades = Row("Grenades");
+  Item("Grenade Pack", 100, grenades);
+  engine::Button* nothing = Row("Nothing");
+  Item("Ammo Crate", 100, nothing, "Bullets");
+  store->InitializeStore();
+  SetBalance(500);
+  ASSERT_TRUE(grenades->Click());
+  ASSERT_TRUE(grenades->Click());
+  EXPECT_EQ(Saved().Coins, 300);
+  EXPECT_EQ(Saved().Grenades, 10);
+  ASSERT_TRUE(nothing->Click());
+  EXPECT_EQ(Saved().Coins, 300);
+  EXPECT_EQ(SaveData::Instance->Coins, 300);
+  EXPECT_EQ(testsupport::LogMentions("item \"Ammo Crate\" grants nothing the game keeps (item key \"Bullets\"); not sold"), 1u);
 }
 
 }  // namespace

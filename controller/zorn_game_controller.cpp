@@ -1,5 +1,7 @@
-#include "framework/controller/zorn_game_controller.h"
+#include "controller/zorn_game_controller.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -16,6 +18,7 @@
 #include "framework/save_data.h"
 #include "framework/test_log_events.h"
 #include "framework/trace_kinds.h"
+#include "framework/zorn_save_load.h"
 #include "weapons/weapon_behavior.h"
 
 namespace game {
@@ -109,22 +112,34 @@ void Zorn_GameController::Start() {
                                           {"time_limit", isTimerEnabled ? static_cast<int>(LevelTime) : 0}});
   if (!level.Objectives.empty()) ActivateFinishPoint();
   if (isTimerEnabled) InvokeRepeating("GameTimer", &Zorn_GameController::GameTimer, 0, 1);
-  if (gm.Gernade > 0) {
+  // The run's grenades, and for this level the ones bought in the store.
+  const int grenades = static_cast<int>(std::min<long long>(static_cast<long long>(gm.Gernade) + TakeStockIntoLevel(), INT_MAX));
+  if (grenades > 0) {
     engine::GameObject* weapon = Gernade.get();
     WeaponBehavior* wb = weapon ? weapon->GetComponent<WeaponBehavior>() : nullptr;
     engine::Text* label = GrenadeLabel();
     if (!wb || !label) {
       Log::Warning("The grenade weapon or the count label of the grenade button is missing: " +
-                   std::to_string(gm.Gernade) + " grenades not handed over");
+                   std::to_string(grenades) + " grenades not handed over");
     } else {
-      wb->ammo = gm.Gernade;
+      wb->ammo = grenades;
       SetActive(GernadeBtn, true);
-      label->text = std::to_string(gm.Gernade);
+      label->text = std::to_string(grenades);
       grenade = true;
     }
   }
   if (SaveData::Instance && SaveData::Instance->UnlockAllGuns) SetActive(UnlockAllBtn, false);
   TestLogEvents::Instance().EventStart("Level " + std::to_string(currentLevel) + " Start");
+}
+
+int Zorn_GameController::TakeStockIntoLevel() {
+  SaveData* save = SaveData::Instance.get();
+  if (!save || save->Grenades <= 0) return 0;
+  const int taken = save->Grenades;
+  save->Grenades = 0;
+  Zorn_SaveLoad::SaveProgress();
+  engine::trace::Emit(kinds::Stock, {{"item", "Grenades"}, {"op", "taken"}, {"amount", taken}, {"held", 0}});
+  return taken;
 }
 
 engine::Text* Zorn_GameController::GrenadeLabel() const {

@@ -130,6 +130,9 @@ class Zorn_GameController : public engine::Component, public LevelController {
   int lossReason_ = -1;       // reason index of the loss, for the trace
   void TraceLevelEnd(bool won, int coinsPaid, const char* panel) const;
   engine::Text* GrenadeLabel() const;
+  // Takes the grenades bought in the coin store out of the save, for this
+  // level; returns how many.
+  int TakeStockIntoLevel();
   int GrenadeAmmo() const;
 
   bool grenade = false;
