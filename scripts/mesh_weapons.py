@@ -17,7 +17,7 @@ STRING = (0.85, 0.82, 0.7)
 BLADE = (0.7, 0.72, 0.75)
 
 SIGHT_LINE = {"Pistol": 0.034, "SMG": 0.05, "AssaultRifle": 0.06, "Shotgun": 0.045, "SniperRifle": 0.085,
-              "Bow": 0.0, "Grenade": 0.0, "Knife": 0.0}
+              "Bow": 0.0, "Grenade": 0.0, "Knife": 0.0, "NpcRifle": 0.06}
 
 
 def box(part, center, size, tilt=0.0):
@@ -112,7 +112,7 @@ def pistol(Part, write):
     write("FPPistol", parts)
 
 
-def rifle(Part, write, name, length, stock, mag, furniture, barrel_r=0.007, scope=False):
+def rifle(Part, write, name, length, stock, mag, furniture, barrel_r=0.007, scope=False, with_hands=True):
     s = SIGHT_LINE[name]
     body, metal, wood = Part(METAL), Part(METAL), Part(furniture)
     box(body, (0, 0.005, 0.0), (0.04, 0.05, 0.26))                     # the receiver
@@ -133,8 +133,9 @@ def rifle(Part, write, name, length, stock, mag, furniture, barrel_r=0.007, scop
         parts.append(glass)
     else:
         parts += iron_sights(Part, s, -0.08, length - 0.03, 0.03)
-    parts += hands(Part, -0.1, -0.05, 0.2, -0.035)
-    write("FP" + name, parts)
+    if with_hands:
+        parts += hands(Part, -0.1, -0.05, 0.2, -0.035)
+    write(("FP" if with_hands else "") + name, parts)
 
 
 def shotgun(Part, write):
