@@ -90,4 +90,30 @@ INSTANTIATE_TEST_SUITE_P(Templates, SoldierFigure,
                            return n.substr(n.find('/') + 1, n.find('.') - n.find('/') - 1);
                          });
 
+// The ragdoll's bones carry the same parts: each bone's parts touch its own
+// shape or the shape of the bone it hangs from.
+TEST(RagdollFigure, EveryBonesPartsTouchTheBoneAboveIt) {
+  Application::SetAssetsPath(ZORN_SOURCE_DIR "/assets");
+  World w;
+  GameObject* body = InstantiatePrefab(w, Prefab{"templates/Ragdoll.json"}, nullptr, nullptr, nullptr);
+  ASSERT_NE(body, nullptr);
+  std::vector<MeshRenderer*> parts;
+  body->GetComponentsInChildren(parts, true);
+  ASSERT_GE(parts.size(), 16u) << "torso, head, helmet, arms, hands, legs, boots";
+  auto shapeOf = [](Transform* bone) -> const MeshRenderer* {
+    Transform* s = bone ? bone->Find("Shape") : nullptr;
+    return s ? s->gameObject().GetComponent<MeshRenderer>() : nullptr;
+  };
+  for (const MeshRenderer* part : parts) {
+    const std::string name = part->gameObject().name;
+    ASSERT_TRUE(part->mesh && part->mesh->path.starts_with("meshes/Soldier")) << name << " is not a soldier's part";
+    Transform* bone = part->transform().parent();
+    if (bone->parent() == &body->transform() && name == "Shape") continue;  // the hips: the root bone
+    const MeshRenderer* own = shapeOf(bone);
+    const MeshRenderer* above = shapeOf(bone->parent());
+    const bool touches = (own && own != part && Touch(*part, *own)) || (above && Touch(*part, *above));
+    EXPECT_TRUE(touches) << bone->gameObject().name << "/" << name << " floats";
+  }
+}
+
 }  // namespace
