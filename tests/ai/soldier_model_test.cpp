@@ -74,7 +74,8 @@ TEST_P(SoldierFigure, EveryPartTouchesItsNeighboursInTheRestPose) {
     named.insert(b);
     const MeshRenderer* ra = partOf(a);
     const MeshRenderer* rb = partOf(b);
-    if (ra && rb) EXPECT_TRUE(Touch(*ra, *rb)) << a << " and " << b << " do not meet";
+    ASSERT_TRUE(ra && rb) << a << " or " << b << " is missing";
+    EXPECT_TRUE(Touch(*ra, *rb)) << a << " and " << b << " do not meet";
   }
   for (size_t i = 0; i < model->childCount(); ++i)
     EXPECT_TRUE(named.count(model->GetChild(i)->gameObject().name))
