@@ -78,7 +78,7 @@ void Tap(GameWindow& game, int x, int y, const std::string& control = "") {
   game.MoveTo(x, y);
   const size_t from = game.Lines().size();
   game.Button(1, true);
-  if (!control.empty())
+  if (!control.empty()) {
     EXPECT_GE(game.WaitFor(from,
                            [&](const Line& l) {
                              return l.value("kind", "") == "input" && l.value("name", "") == control &&
@@ -86,6 +86,7 @@ void Tap(GameWindow& game, int x, int y, const std::string& control = "") {
                            }),
               0)
         << control << " did not go down under the pointer";
+  }
   game.Button(1, false);
 }
 
@@ -123,7 +124,9 @@ TEST_P(HudInWindow, NoTwoShownElementsOverlap) {
   for (const char* path :
        {"Vitals HUD/Health", "Vitals HUD/Ammo", "Canvas/HUD/Instruction", "Canvas/HUD/Pause", "Minimap"})
     EXPECT_TRUE(Find(shown, path)) << path;
-  if (c.level == 2) EXPECT_TRUE(Find(shown, "Canvas/HUD/Timer"));
+  if (c.level == 2) {
+    EXPECT_TRUE(Find(shown, "Canvas/HUD/Timer"));
+  }
   if (c.gameType == 2) {
     EXPECT_TRUE(Find(shown, "Canvas/HUD/Wave Text"));
     EXPECT_TRUE(Find(shown, "Canvas/HUD/Warmup Text"));
