@@ -87,10 +87,10 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions& o, std::ostr
       ->check(NumberIn(1, kMaxLevelOption, true));
   cli.add_option("--player", o.player, "Start with this player character (from 1)")
       ->check(NumberIn(1, kMaxPlayerOption, true));
-  cli.add_option("--screen-width", o.screenWidth, "Screen width headless runs report, pixels")
+  cli.add_option("--screen-width", o.screenWidth, "Screen width in pixels: the window's at its start, or what headless runs report")
       ->capture_default_str()
       ->check(NumberIn(1, 16384, true));
-  cli.add_option("--screen-height", o.screenHeight, "Screen height headless runs report, pixels")
+  cli.add_option("--screen-height", o.screenHeight, "Screen height in pixels: the window's at its start, or what headless runs report")
       ->capture_default_str()
       ->check(NumberIn(1, 16384, true));
   cli.add_option("--profile-ms", o.profileMs,

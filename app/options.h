@@ -30,7 +30,7 @@ struct RunOptions {
   int level = 0;             // 0: leave as is
   int player = 0;
   double profileMs = -1;     // print per-frame calls slower than this
-  int screenWidth = 1280;    // the screen size headless runs report
+  int screenWidth = 1280;    // the window's size at its start; the screen size headless runs report
   int screenHeight = 720;
   std::string trace;         // run trace file ("-": standard output); empty: none
   bool traceInput = false;   // the trace records input edges of named buttons

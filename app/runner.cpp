@@ -10,6 +10,7 @@
 #include "app/assets_location.h"
 #include "app/closest_name.h"
 #include "app/demo_components.h"
+#include "app/layout_trace.h"
 #include "app/registration.h"
 #include "app/run_trace.h"
 #include "engine/core/json_text.h"
@@ -127,6 +128,7 @@ const char* ActionWord(ActionKind k) {
     case ActionKind::Tap: return "tap";
     case ActionKind::Gui: return "gui";
     case ActionKind::Send: return "send";
+    case ActionKind::Layout: return "layout";
     case ActionKind::Quit: return "quit";
   }
   return "";
@@ -146,6 +148,7 @@ void TraceAction(const ScriptAction& a) {
       Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"edge", a.down ? "down" : "up"}});
       break;
     case ActionKind::Send: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"message", a.message}}); break;
+    case ActionKind::Layout:
     case ActionKind::Quit: Emit(kinds::Script, {{"line", a.line}, {"action", verb}}); break;
     case ActionKind::Tap: break;  // traced with what it touched
     default: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}}); break;
@@ -210,6 +213,7 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
       }
       break;
     }
+    case ActionKind::Layout: TraceShownLayout(world_, ScreenSize(), ++layoutRequests_); break;
     case ActionKind::Quit: quit_ = true; break;
   }
 }

@@ -48,6 +48,7 @@ class ScriptPlayer {
   Script script_;
   size_t next_ = 0;
   int unanswered_ = 0;
+  int layoutRequests_ = 0;
   bool quit_ = false;
   std::function<void(const std::string&, float)> padSink_;
   std::function<void(engine::Vector2, bool)> touchSink_;

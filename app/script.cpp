@@ -157,6 +157,9 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       a.name = t[3].text;
       a.message = t[4].text;
       if (n == 6) a.arg = ParseArg(t[5]);
+    } else if (verb == "layout") {
+      if (n != 3) return fail("layout takes nothing more");
+      a.kind = ActionKind::Layout;
     } else if (verb == "quit") {
       if (n != 3) return fail("quit takes nothing more");
       a.kind = ActionKind::Quit;

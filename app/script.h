@@ -13,6 +13,7 @@
 //   at 2.1 tap 1680 120                    a finger down and up at a point in canvas units
 //   at 2.2 gui "Resume"                    click an immediate-mode button by its label
 //   at 2.5 send "NPC Manager" Die          message by name, optional argument
+//   at 2.8 layout                          every shown element's rectangle to the trace
 //   at 3.0 send Canvas/Game SelectLevel 2
 //   at 9.0 quit
 //
@@ -26,7 +27,7 @@
 
 namespace app {
 
-enum class ActionKind { Press, Release, Axis, Key, Pad, Click, Tap, Gui, Send, Quit };
+enum class ActionKind { Press, Release, Axis, Key, Pad, Click, Tap, Gui, Send, Layout, Quit };
 
 struct ScriptAction {
   double time = 0;
