@@ -130,11 +130,15 @@ bool NavigationWorld::EnsureMesh() {
   const std::filesystem::path cacheFile = name.empty() ? std::filesystem::path() : NavMeshCache::FileFor(name);
   // The mesh shipped with the assets, then the data folder's, each only
   // when made for this very geometry and these settings.
-  auto load = [&](const std::filesystem::path& path, NavMeshStats::Source from, const char* otherwise) {
+  // A sound file of another geometry of this scene: this one's is beside it.
+  bool cacheHoldsOther = false;
+  auto load = [&](const std::filesystem::path& path, NavMeshStats::Source from, const char* otherwise,
+                  bool& holdsOther) {
     if (data || name.empty()) return;
     NavMeshData loaded;
-    std::string why;
-    if (NavMeshCache::Load(path, key, loaded, why)) {
+    std::string why, variantWhy;
+    if (NavMeshCache::Load(path, key, loaded, why, &holdsOther) ||
+        (holdsOther && NavMeshCache::Load(NavMeshCache::VariantOf(path, key), key, loaded, variantWhy))) {
       data = std::make_shared<NavMeshData>(std::move(loaded));
       source = from;
     } else if (!why.empty()) {
@@ -142,8 +146,10 @@ bool NavigationWorld::EnsureMesh() {
     }
   };
   if (!name.empty()) {
-    load(NavMeshCache::ShippedFileFor(name), NavMeshStats::Source::Shipped, "trying the data folder's");
-    load(cacheFile, NavMeshStats::Source::Disk, "building again");
+    bool shippedHoldsOther = false;
+    load(NavMeshCache::ShippedFileFor(name), NavMeshStats::Source::Shipped, "trying the data folder's",
+         shippedHoldsOther);
+    load(cacheFile, NavMeshStats::Source::Disk, "building again", cacheHoldsOther);
   }
   if (!data) {
     auto built = std::make_shared<NavMeshData>();
@@ -157,8 +163,11 @@ bool NavigationWorld::EnsureMesh() {
     source = NavMeshStats::Source::Built;
     Log::Info("Navigation mesh for " + file + " built: " + std::to_string(data->tiles.size()) + " tiles, " +
               std::to_string(data->polygons) + " polygons from " + std::to_string(input.colliders) + " colliders");
-    if (!name.empty() && !NavMeshCache::Save(cacheFile, key, *data, error))
-      Log::Warning("Navigation mesh cache \"" + cacheFile.string() + "\" not written: " + error);
+    // The scene's first geometry keeps its plain file; another (a different
+    // part of it switched on) is written beside it. A damaged file is replaced.
+    const std::filesystem::path saveTo = cacheHoldsOther ? NavMeshCache::VariantOf(cacheFile, key) : cacheFile;
+    if (!name.empty() && !NavMeshCache::Save(saveTo, key, *data, error))
+      Log::Warning("Navigation mesh cache \"" + saveTo.string() + "\" not written: " + error);
   }
   NavMeshCache::Remember(key, data);
   std::string error;

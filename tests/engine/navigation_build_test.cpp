@@ -122,15 +122,27 @@ TEST_F(SceneFiles, ChangedGeometryOrSettingsBuildAgain) {
   ASSERT_EQ(Load(w, yard), Source::Built);
   NavigationWorld& nav = *NavigationWorld::Find(w);
   const uint64_t first = nav.stats().key;
-  // The wall moved: a different key, built again, the file replaced.
+  // The wall moved (another part of the scene switched on): a different
+  // key, built again and kept beside the first geometry's file.
   w.Find("Wall")->transform().SetPosition({3, 1, 0});
   nav.Invalidate();
   ASSERT_TRUE(nav.mesh());
   EXPECT_EQ(nav.stats().source, Source::Built);
-  EXPECT_NE(nav.stats().key, first);
+  const uint64_t moved = nav.stats().key;
+  EXPECT_NE(moved, first);
+  EXPECT_TRUE(fs::exists(NavMeshCache::VariantOf(CacheFile(yard), moved)));
   NavMeshCache::ForgetAll();
   World again;
-  EXPECT_EQ(Load(again, yard), Source::Built) << "the file now holds the moved wall's mesh";
+  EXPECT_EQ(Load(again, yard), Source::Disk) << "the scene as in its file keeps its own mesh";
+  // Each geometry is read back from its own file, with no warning.
+  Log::Clear();
+  again.Find("Wall")->transform().SetPosition({3, 1, 0});
+  NavigationWorld& againNav = *NavigationWorld::Find(again);
+  againNav.Invalidate();
+  ASSERT_TRUE(againNav.mesh());
+  EXPECT_EQ(againNav.stats().source, Source::Disk);
+  EXPECT_EQ(againNav.stats().key, moved);
+  EXPECT_FALSE(Logged(LogLevel::Warning, "not used"));
   // Same geometry, other settings: built.
   const std::string thinner = Write({{"layers", {0}}, {"agentRadius", 0.3}});
   EXPECT_EQ(Load(again, thinner), Source::Built);
