@@ -19,7 +19,18 @@ inline constexpr engine::trace::Kind PlayerPose{"player_pose"};
 // One live NPC's pose, on request: object, position, faction, hit_points, state.
 inline constexpr engine::trace::Kind NpcPose{"npc_pose"};
 
-inline constexpr engine::trace::Kind kMissionsAll[] = {MissionPickup, LevelSetup,   WaveCount, EnemyReleased,
-                                                       MissionTrigger, PlayerPose, NpcPose};
+// A parachute drop moment: phase (countdown with n, jump, button_shown, open,
+// landed, crashed), object, position, gravity (the world's, y).
+inline constexpr engine::trace::Kind Parachute{"parachute"};
+// A helicopter moment: object, op (door, rope, shown with child, resumed, gone).
+inline constexpr engine::trace::Kind Heli{"heli"};
+// A step of the cut-scene: object, step.
+inline constexpr engine::trace::Kind CutSceneStep{"cut_scene"};
+// A back door started its animation: object.
+inline constexpr engine::trace::Kind BackDoorOpened{"back_door"};
+
+inline constexpr engine::trace::Kind kMissionsAll[] = {MissionPickup, LevelSetup, WaveCount, EnemyReleased, MissionTrigger,
+                                                       PlayerPose,    NpcPose,    Parachute, Heli,          CutSceneStep,
+                                                       BackDoorOpened};
 
 }  // namespace game::kinds
