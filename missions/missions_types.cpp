@@ -18,16 +18,16 @@ namespace game {
 // Component types of missions/.
 void RegisterMissionsTypes() {
   engine::TypeOf<TaskComplete>();
+  engine::TypeOf<Parachute>();
+  engine::TypeOf<HeliWork>();
+  engine::TypeOf<CutScene>();
+  engine::TypeOf<ColCheck>();
+  engine::TypeOf<BackDoor>();
   engine::TypeOf<GunPick>();
   engine::TypeOf<LevelManager>();
   engine::TypeOf<EnemyWork>();
   engine::TypeOf<WaveCount>();
   engine::TypeOf<MissionTrigger>();
   engine::TypeOf<PoseReport>();
-  engine::TypeOf<Parachute>();
-  engine::TypeOf<HeliWork>();
-  engine::TypeOf<CutScene>();
-  engine::TypeOf<ColCheck>();
-  engine::TypeOf<BackDoor>();
 }
 }  // namespace game
