@@ -96,7 +96,9 @@ void RunRecorder::EndFrame() {
 }
 
 void RunRecorder::Heard(Call call, std::string_view name, float value) {
-  if (!listening_) return;
+  // No motion moves nothing.
+  if (!listening_ || (call == Call::Source && value == 0 && engine::ClassifySource(name) == engine::SourceKind::Delta))
+    return;
   ScriptAction a;
   a.value = value;
   a.down = value >= 0.5f;

@@ -295,6 +295,11 @@ bool OpenRecording(const RunOptions& o, RunRecorder& recorder) {
   return true;
 }
 
+void LogRunEnd(engine::World& world) {
+  Log::Info("Run ended after " + std::to_string(world.time().frameCount) + " frames in scene \"" +
+            engine::SceneManager::Of(world).activeSceneName() + "\"");
+}
+
 bool LoadInputBindings() {
   // A bad file is logged by the loader, naming the file and the entry.
   return engine::Input::LoadDefaultBindings();
@@ -328,8 +333,7 @@ int RunHeadlessBody(const RunOptions& o) {
     world.Frame(dt);
     if (player.quitRequested() || engine::Application::quitRequested() || RunShouldStop()) break;
   }
-  Log::Info("Run ended after " + std::to_string(world.time().frameCount) + " frames in scene \"" +
-            engine::SceneManager::Of(world).activeSceneName() + "\"");
+  LogRunEnd(world);
   return world.faultCount() > 0 ? kExitFault : kExitOk;
 }
 }  // namespace

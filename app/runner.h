@@ -29,6 +29,9 @@ bool ConfigureProcess(const RunOptions& options);
 // otherwise); false with the error logged for a path it may not write.
 bool OpenRecording(const RunOptions& options, RunRecorder& recorder);
 
+// Says how many frames the run had and where it ended.
+void LogRunEnd(engine::World& world);
+
 // Loads the input configuration of the assets folder; false with the error logged.
 bool LoadInputBindings();
 

@@ -233,6 +233,7 @@ int RunWindowed(const RunOptions& o) {
           if (o.frames && frames >= *o.frames) running = false;
           if (o.seconds && world.time().unscaledTime >= *o.seconds) running = false;
         }
+        LogRunEnd(world);
         if (rc == kExitOk && world.faultCount() > 0) rc = kExitFault;
         renderer.Shutdown();
         sound.Close();
