@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/assets_location.h"
+#include "app/bot_hands.h"
+#include "bot/player_bot.h"
 #include "app/closest_name.h"
 #include "app/demo_components.h"
 #include "app/registration.h"
@@ -321,7 +323,12 @@ int RunHeadlessBody(const RunOptions& o) {
   engine::World world;
   ScriptPlayer player(world, std::move(*script));
   if (recorder.open()) player.SetRecorder(&recorder);
-  world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
+  bot::PlayerBot playerBot;
+  BotHands hands(player);
+  world.AddFrameHook([&] {
+    player.Dispatch(world.time().unscaledTime);
+    if (o.bot) playerBot.Think(world, hands);
+  });
   // Immediate-mode controls are laid out and answer scripted clicks; nothing is drawn.
   world.SetGuiPass([] { engine::GuiPass::Begin(); }, [] { engine::GuiPass::End(); });
   world.SetProfileThreshold(o.profileMs);

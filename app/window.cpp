@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "app/bot_hands.h"
 #include "app/canvas_view.h"
 #include "app/frame_pacer.h"
 #include "app/minimap_view.h"
@@ -27,6 +28,7 @@
 #include "app/sdl_input.h"
 #include "app/virtual_pad.h"
 #include "app/window_view.h"
+#include "bot/player_bot.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/gui/gui_pass.h"
@@ -120,7 +122,12 @@ int RunWindowed(const RunOptions& o) {
       ScriptPlayer player(world, std::move(*script));
       if (recorder.open()) player.SetRecorder(&recorder);
       if (pad.attached()) player.SetPadSink([&pad](const std::string& control, float value) { pad.Set(control, value); });
-      world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
+      bot::PlayerBot playerBot;
+      BotHands hands(player);
+      world.AddFrameHook([&] {
+        player.Dispatch(world.time().unscaledTime);
+        if (o.bot) playerBot.Think(world, hands);
+      });
       world.SetProfileThreshold(o.profileMs);
       if (!LoadStartScene(world, o)) {
         rc = kExitBadInput;
