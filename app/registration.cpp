@@ -2,7 +2,7 @@
 
 #include "ai/ai_types.h"
 #include "engine/engine_types.h"
-#include "framework/controller/controller_types.h"
+#include "controller/controller_types.h"
 #include "framework/framework_types.h"
 #include "frontend/frontend_types.h"
 #include "hud/hud_types.h"

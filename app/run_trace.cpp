@@ -1,12 +1,18 @@
 #include "app/run_trace.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <exception>
+#include <filesystem>
 
 #include "app/runner.h"
 #include "engine/core/log.h"
 #include "engine/core/trace_kinds.h"
+#include "engine/services/application.h"
+#include "engine/services/files.h"
+#include "engine/services/prefs.h"
+#include "framework/zorn_save_load.h"
 #include "ai/trace_kinds.h"
 #include "framework/trace_kinds.h"
 #include "frontend/trace_kinds.h"
@@ -20,10 +26,18 @@ namespace app {
 namespace {
 volatile sig_atomic_t g_stopSignal = 0;
 
-void OnStopSignal(int sig) { g_stopSignal = sig; }
+// The first signal asks the run to end after its frame; a second one, while
+// the run is still in a frame that does not end, ends it at once, with the
+// trace's whole lines written out (only async-signal-safe calls here).
+void OnStopSignal(int sig) {
+  if (g_stopSignal != 0) {
+    engine::trace::WriteOutFromSignal();
+    _exit(128 + sig);
+  }
+  g_stopSignal = sig;
+}
 
-// The handlers for the length of a run; a second signal while the run is
-// stuck in a frame takes the default action.
+// The handlers for the length of a run.
 class StopSignals {
  public:
   StopSignals() {
@@ -31,7 +45,7 @@ class StopSignals {
     struct sigaction sa = {};
     sa.sa_handler = OnStopSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;
+    sa.sa_flags = 0;
     sigaction(SIGINT, &sa, &previousInt_);
     sigaction(SIGTERM, &sa, &previousTerm_);
   }
@@ -86,6 +100,31 @@ std::string TraceKindNames() {
   return names;
 }
 
+namespace {
+namespace fs = std::filesystem;
+
+// The same file: the same inode when both exist, else the same path once
+// links and "." and ".." are resolved.
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
+}  // namespace
+
+std::string TracePathClash(const RunOptions& o) {
+  if (o.trace.empty() || o.trace == "-") return {};
+  const std::string shown = "Trace file \"" + o.trace + "\" ";
+  if (!o.script.empty() && SameFile(o.trace, o.script)) return shown + "is the run's script: writing it would empty it";
+  if (engine::IsInFolder(o.trace, o.assetsDir)) return shown + "is in the assets folder, which the run reads";
+  const fs::path data = o.dataDir.empty() ? engine::Application::dataPath() : fs::path(o.dataDir);
+  for (const char* name : {game::Zorn_SaveLoad::kFileName, engine::Prefs::kFileName})
+    if (SameFile(o.trace, data / name))
+      return shown + "is the data folder's \"" + name + "\", which the run reads and writes";
+  return {};
+}
+
 int StopSignal() { return g_stopSignal; }
 
 bool RunShouldStop() { return g_stopSignal != 0 || engine::trace::StopRequested(); }
@@ -94,7 +133,11 @@ int GuardedRun(const RunOptions& o, const std::function<int()>& body) {
   using engine::Log;
   TraceClose closeOnExit;
   if (!o.trace.empty()) {
-    std::string why;
+    std::string why = TracePathClash(o);
+    if (!why.empty()) {
+      Log::Error(why);
+      return kExitBadInput;
+    }
     if (!engine::trace::Open(o.trace, &why)) {
       Log::Error(why);
       return kExitBadInput;

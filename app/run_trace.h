@@ -1,7 +1,8 @@
 #pragma once
 // The run's trace (--trace, --trace-input), its stop condition (--stop-on)
-// and the signals that end a run cleanly (SIGINT, SIGTERM): each ends the run
-// at the end of the current frame, with the trace written out.
+// and the signals that end a run cleanly (SIGINT, SIGTERM): the first ends
+// the run at the end of the current frame, a second one at once (mid-frame),
+// each with the trace written out.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,13 @@ int StopSignal();
 // The run ends after this frame: the watched kind was written or a signal came.
 bool RunShouldStop();
 
+// Why the trace cannot go where the options say: a path the run also reads
+// (the script, anything in the assets folder, the save and preference files
+// of the data folder), which opening the trace would empty. Empty when it can.
+std::string TracePathClash(const RunOptions& options);
+
 // Opens the trace the options ask for, installs the signal handlers, runs
-// `body` and closes the trace on every way out. A bad trace path or kind is
+// `body` and closes the trace on every way out. A bad or clashing trace path or kind is
 // logged and gives kExitBadInput before `body` runs; an exception escaping
 // `body` is logged as an uncaught fault (kExitFault); a run ended by a
 // signal gives 128 + its number.

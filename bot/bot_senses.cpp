@@ -15,7 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/text.h"
-#include "framework/controller/zorn_game_controller.h"
+#include "controller/zorn_game_controller.h"
 #include "framework/layers.h"
 #include "player/fps_player.h"
 

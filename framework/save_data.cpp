@@ -42,6 +42,12 @@ void SaveData::AddCoins(long long amount, std::string_view cause) {
            cause);
 }
 
+bool SaveData::SpendCoins(int price, std::string_view cause) {
+  if (price < 0 || Coins < price) return false;
+  SetCoins(Coins - price, cause);
+  return true;
+}
+
 bool SaveData::IsStockKey(std::string_view itemKey) { return itemKey == "Grenades"; }
 
 bool SaveData::AddStock(std::string_view itemKey, int amount) {

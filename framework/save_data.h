@@ -52,6 +52,9 @@ struct SaveData {
   // Adds to the balance (through SetCoins), saturating at 0 and at the
   // largest int instead of wrapping.
   void AddCoins(long long amount, std::string_view cause);
+  // Pays `price` out of the balance (through SetCoins); refused, with
+  // nothing changed, when the price is negative or more than the balance.
+  bool SpendCoins(int price, std::string_view cause);
   // What the coin store can sell: the item keys that grant something kept here.
   static bool IsStockKey(std::string_view itemKey);
   // Adds `amount` of the store item `itemKey` (saturating at the largest

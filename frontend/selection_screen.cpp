@@ -121,14 +121,30 @@ void SelectionScreen::Previous() {
   GetPlayerInfo();
 }
 
+std::string SelectionScreen::CheckFields() const {
+  for (size_t i = 0; i < Players.size(); ++i)
+    if (Players[i].Price < 0)
+      return "Players[" + std::to_string(i) + "].Price is " + std::to_string(Players[i].Price) +
+             ": a price cannot be negative";
+  return {};
+}
+
 void SelectionScreen::Buy() {
   if (current < 0 || current >= static_cast<int>(Players.size())) return;
   InitializeGameOnce();
   std::vector<bool>& owned = Owned();
   const size_t entry = static_cast<size_t>(current);
+  // The buy button shows only for an entry not owned that the balance pays
+  // for; a message sent by name is held to the same rule.
+  if (IsOwned(entry)) return;
+  if (!SaveData::Instance->SpendCoins(Players[entry].Price, "purchase")) {
+    engine::Log::Warning(typeName() + " on \"" + gameObject().Path() + "\": entry " +
+                         std::to_string(entry) + " costs " + std::to_string(Players[entry].Price) + " coins, the balance is " +
+                         std::to_string(SaveData::Instance->Coins) + "; not bought");
+    return;
+  }
   if (owned.size() <= entry) owned.resize(entry + 1, false);
   owned[entry] = true;
-  SaveData::Instance->SetCoins(SaveData::Instance->Coins - Players[entry].Price, "purchase");
   GetPlayerInfo();
   Zorn_SaveLoad::SaveProgress();
   UpdateCoins();

@@ -89,6 +89,7 @@ class SelectionScreen : public engine::Component {
   void OnDisable() override;
   void Start() override;
   void Update() override;
+  std::string CheckFields() const override;
 
   void InitializeGame();
   void GetPlayerInfo();

@@ -1,6 +1,7 @@
 #include "frontend/zorn_cross_promotion.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/render/texture.h"
@@ -53,6 +54,12 @@ const char* DeveloperName(Developers d) {
   return i < std::size(engine::EnumNames<Developers>::names) ? engine::EnumNames<Developers>::names[i] : "?";
 }
 
+// The list is read up to this many entries; a game's name and identifiers
+// longer than this are refused (they are shown on a banner and quoted in
+// the log and the trace).
+constexpr int kMaxPromoGames = 1000;
+constexpr size_t kMaxPromoText = 200;
+
 std::string Trim(std::string s) {
   const auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
@@ -88,6 +95,11 @@ bool Zorn_CrossPromotion::GetGames() {
   for (const engine::XmlNode& g : list.children()) {
     ++entry;
     const std::string where = resource + ": line " + std::to_string(g.line()) + ": entry " + std::to_string(entry);
+    if (entry > kMaxPromoGames) {
+      engine::Log::Warning(who + where + ": the list is longer than " + std::to_string(kMaxPromoGames) +
+                           " entries; the rest is skipped");
+      break;
+    }
     if (!g.isElement()) {
       engine::Log::Warning(who + where + " is not a game element; skipped");
       continue;
@@ -101,20 +113,26 @@ bool Zorn_CrossPromotion::GetGames() {
                            "; skipped");
       continue;
     }
+    const std::string shown = engine::QuotedExcerpt(Trim(*name));
+    if (Trim(*name).size() > kMaxPromoText || Trim(*app).size() > kMaxPromoText) {
+      engine::Log::Warning(who + where + " (" + shown + ") has a name or app identifier longer than " +
+                           std::to_string(kMaxPromoText) + " bytes; skipped");
+      continue;
+    }
     const std::string id = Trim(*bundle);
     if (!IsSafeBundleId(id)) {
-      engine::Log::Warning(who + where + " (\"" + Trim(*name) + "\") has an unusable bundle identifier \"" + id +
-                           "\"; skipped");
+      engine::Log::Warning(who + where + " (" + shown + ") has an unusable bundle identifier " + engine::QuotedExcerpt(id) +
+                           "; skipped");
       continue;
     }
     const std::string iconPath = "CrossPromotion/Icons/" + developer + "/" + id;
     std::shared_ptr<const engine::Sprite> icon = engine::Resources::LoadSprite(iconPath);
     if (!icon) {
-      engine::Log::Warning(who + where + " (\"" + Trim(*name) + "\"): no icon \"" + iconPath + "\"");
+      engine::Log::Warning(who + where + " (" + shown + "): no icon \"" + iconPath + "\"");
     } else if (auto file = engine::Resources::Resolve(icon->path)) {
       std::shared_ptr<engine::Texture> image = engine::Texture::ReadImage(file->string());
       if (!image || !image->error.empty()) {
-        engine::Log::Warning(who + where + " (\"" + Trim(*name) + "\"): the icon \"" + iconPath +
+        engine::Log::Warning(who + where + " (" + shown + "): the icon \"" + iconPath +
                              "\" does not load (" + (image ? image->error : std::string("unreadable")) + ")");
         icon = nullptr;
       }

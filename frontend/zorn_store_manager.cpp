@@ -95,7 +95,7 @@ void Zorn_StoreManager::PurchaseVirtualItem(int id) {
                          "\" grants nothing the game keeps (item key \"" + item.ItemKey + "\"); not sold");
     return;
   }
-  SaveData::Instance->SetCoins(SaveData::Instance->Coins - item.Price, "store_purchase");
+  if (!SaveData::Instance->SpendCoins(item.Price, "store_purchase")) return;
   SaveData::Instance->AddStock(item.ItemKey, item.AmountToGive);
   Zorn_SaveLoad::SaveProgress();
   engine::trace::Emit(kinds::ScreenPurchase, {{"screen", ScreenName(*this)},
@@ -117,6 +117,14 @@ void Zorn_StoreManager::UpdateCoins() {
 }
 
 void Zorn_StoreManager::LateUpdate() { UpdateCoins(); }
+
+std::string Zorn_StoreManager::CheckFields() const {
+  for (size_t i = 0; i < VirtualItems.size(); ++i)
+    if (VirtualItems[i].Price < 0)
+      return "VirtualItems[" + std::to_string(i) + "].Price is " + std::to_string(VirtualItems[i].Price) +
+             ": a price cannot be negative";
+  return {};
+}
 
 void Zorn_StoreManager::CloseStore() {
   engine::Time::SetTimeScale(1);

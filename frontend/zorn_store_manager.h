@@ -45,6 +45,7 @@ class Zorn_StoreManager : public engine::Component {
 
   void Start() override;
   void LateUpdate() override;
+  std::string CheckFields() const override;
 
   void InitializeStore();
   void PurchaseVirtualItem(int id);

@@ -6,9 +6,9 @@
 // freely while the button is held, and is pulled in before geometry.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/update_order.h"
 #include "engine/math/types.h"
 #include "engine/physics/physics_types.h"
+#include "framework/update_order.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ class CameraControl : public engine::Component {
  public:
   static constexpr const char* kTypeName = "CameraControl";
   // After the body's posture and the look for this frame.
-  static constexpr int kExecutionOrder = engine::update_order::kInput + 2;
+  static constexpr int kExecutionOrder = game::update_order::kCamera;
   static void Reflect(engine::TypeBuilder<CameraControl>& t);
 
   engine::Ref<engine::GameObject> playerObj;

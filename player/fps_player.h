@@ -14,10 +14,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/update_order.h"
 #include "engine/math/types.h"
 #include "engine/physics/physics_types.h"
 #include "framework/damage.h"
+#include "framework/update_order.h"
 
 namespace engine {
 struct AudioClip;
@@ -49,7 +49,7 @@ class FPSPlayer : public engine::Component, public DamageReceiver {
  public:
   static constexpr const char* kTypeName = "FPSPlayer";
   // After the frame's hits, pickups and shots.
-  static constexpr int kExecutionOrder = engine::update_order::kVitals;
+  static constexpr int kExecutionOrder = game::update_order::kVitals;
   static void Reflect(engine::TypeBuilder<FPSPlayer>& t);
 
   // ---- health ----

@@ -8,9 +8,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/update_order.h"
 #include "engine/math/types.h"
 #include "engine/physics/physics_types.h"
+#include "framework/update_order.h"
 
 namespace engine {
 struct AudioClip;
@@ -37,7 +37,7 @@ class FPSRigidBodyWalker : public engine::Component {
  public:
   static constexpr const char* kTypeName = "FPSRigidBodyWalker";
   // After the action record is refreshed.
-  static constexpr int kExecutionOrder = engine::update_order::kInput + 1;
+  static constexpr int kExecutionOrder = game::update_order::kWalk;
   static void Reflect(engine::TypeBuilder<FPSRigidBodyWalker>& t);
 
   // ---- configuration ----

@@ -7,8 +7,8 @@
 // is left as it is, except that fire is let go.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/update_order.h"
 #include "engine/math/types.h"
+#include "framework/update_order.h"
 #include "player/fps_player.h"
 
 namespace game {
@@ -17,7 +17,7 @@ class InputControl : public engine::Component {
  public:
   static constexpr const char* kTypeName = "InputControl";
   // Before every reader of the record.
-  static constexpr int kExecutionOrder = engine::update_order::kInput;
+  static constexpr int kExecutionOrder = game::update_order::kInput;
   static void Reflect(engine::TypeBuilder<InputControl>& t);
 
   engine::Ref<FPSPlayer> FPSPlayerComponent;

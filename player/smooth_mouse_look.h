@@ -4,8 +4,8 @@
 // within its limits, and the turn is smoothed except right after a teleport.
 // The yaw it keeps is what the walker copies onto the body.
 #include "engine/core/component.h"
-#include "engine/core/update_order.h"
 #include "engine/math/types.h"
+#include "framework/update_order.h"
 
 namespace game {
 
@@ -15,7 +15,7 @@ class SmoothMouseLook : public engine::Component {
  public:
   static constexpr const char* kTypeName = "SmoothMouseLook";
   // After the action record, before the body copies the yaw.
-  static constexpr int kExecutionOrder = engine::update_order::kInput + 1;
+  static constexpr int kExecutionOrder = game::update_order::kLook;
   static void Reflect(engine::TypeBuilder<SmoothMouseLook>& t);
 
   float sensitivity = 4;  // degrees per unit of look input

@@ -10,8 +10,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/core/update_order.h"
 #include "engine/math/types.h"
+#include "framework/update_order.h"
 #include "player/weapon_links.h"
 
 namespace engine {
@@ -38,7 +38,7 @@ class Ironsights : public engine::Component, public AimLink {
   static constexpr const char* kTypeName = "Ironsights";
   // After the body, the look, the camera, the sway and the pivot have run
   // (their state of this frame is read); its after-frame roll comes last.
-  static constexpr int kExecutionOrder = engine::update_order::kWeaponRoll;
+  static constexpr int kExecutionOrder = game::update_order::kWeaponRoll;
   static void Reflect(engine::TypeBuilder<Ironsights>& t);
 
   // ---- scene ----

@@ -25,8 +25,9 @@ namespace {
 // Below a water surface the ray goes on from just past the hit point.
 constexpr float kWaterStep = 0.01f;
 
+// Shots pass through trigger volumes (a mine's sphere, a ladder).
 bool Ray(const Vector3& from, const Vector3& dir, float length, int mask, RaycastHit& hit) {
-  return Physics::Raycast(from, engine::SafeNormalize(dir), hit, length, mask);
+  return Physics::Raycast(from, engine::SafeNormalize(dir), hit, length, mask, engine::QueryTriggerInteraction::Ignore);
 }
 
 // A shot or swing: an NPC's root and then its part, each while its AI is on;

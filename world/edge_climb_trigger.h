@@ -4,7 +4,7 @@
 // step and climbs as on a ladder (its steps silent); on leaving, the volume
 // switches its own box off, so the ledge pulls once until an
 // EdgeClimbTriggerActivate volume switches it on again.
-#include "engine/core/update_order.h"
+#include "framework/update_order.h"
 #include "world/climbing_aid.h"
 
 namespace game {
@@ -13,7 +13,7 @@ class EdgeClimbTrigger : public ClimbingAid {
  public:
   static constexpr const char* kTypeName = "EdgeClimbTrigger";
   // After the walker, which sets the body's vertical speed afresh each step.
-  static constexpr int kExecutionOrder = engine::update_order::kInput + 2;
+  static constexpr int kExecutionOrder = game::update_order::kLedgeClimb;
   static void Reflect(engine::TypeBuilder<EdgeClimbTrigger>& t);
 
   float upwardPullForce = 0.3f;  // upward velocity change per physics step, m/s

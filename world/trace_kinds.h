@@ -23,7 +23,16 @@ inline constexpr engine::trace::Kind Rustle{"rustle"};
 // The world was shifted back toward the origin: dx, dz (the shift taken off).
 inline constexpr engine::trace::Kind Recenter{"recenter"};
 
-inline constexpr engine::trace::Kind kWorldAll[] = {Pickup, WeaponSpawned, Mover,  Crush,
-                                                    Water,  Underwater,    Rustle, Recenter};
+// Explosives, mines, breakables and falling objects.
+inline constexpr engine::trace::Kind Explosion{"explosion"};   // object, position, cause, pooled
+inline constexpr engine::trace::Kind BlastHit{"blast_hit"};    // object, target, layer, distance, damage
+inline constexpr engine::trace::Kind Mine{"mine"};             // object, op
+inline constexpr engine::trace::Kind Broken{"broken"};         // object, particles
+inline constexpr engine::trace::Kind FallStart{"fall_start"};  // object
+inline constexpr engine::trace::Kind Cleanup{"cleanup"};       // object, op (removed, recycled)
+
+inline constexpr engine::trace::Kind kWorldAll[] = {Pickup,    WeaponSpawned, Mover,     Crush,   Water,
+                                                    Underwater, Rustle,       Recenter,  Explosion, BlastHit,
+                                                    Mine,      Broken,        FallStart, Cleanup};
 
 }  // namespace game::kinds

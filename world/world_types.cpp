@@ -2,14 +2,18 @@
 
 #include "engine/core/type_registry.h"
 #include "world/ammo_pickup.h"
+#include "world/apple_fall.h"
+#include "world/breakable_object.h"
 #include "world/damage_zone.h"
 #include "world/edge_climb_trigger.h"
 #include "world/edge_climb_trigger_activate.h"
 #include "world/elevator_crush_collider.h"
+#include "world/explosive_object.h"
 #include "world/health_pickup.h"
 #include "world/instant_death_collider.h"
 #include "world/ladder.h"
 #include "world/meter_pickup.h"
+#include "world/mine_explosion.h"
 #include "world/moving_elevator.h"
 #include "world/moving_platform.h"
 #include "world/weapon_pickup.h"
@@ -32,5 +36,9 @@ void RegisterWorldTypes() {
   engine::TypeOf<ElevatorCrushCollider>();
   engine::TypeOf<MovingElevator>();
   engine::TypeOf<MovingPlatform>();
+  engine::TypeOf<ExplosiveObject>();
+  engine::TypeOf<MineExplosion>();
+  engine::TypeOf<BreakableObject>();
+  engine::TypeOf<AppleFall>();
 }
 }  // namespace game

@@ -41,7 +41,9 @@ void ReadProperty(const Json& c, ClipCurve& out, const std::string& where) {
   const std::string base = prop.substr(0, dot);
   const std::string suffix = dot == std::string::npos ? "" : prop.substr(dot + 1);
   const int part = suffix.size() == 1 ? PartIndex(suffix[0]) : -1;
-  Require(suffix.empty() || part >= 0, where, "\"" + prop + "\": the part after the dot must be one of x y z w r g b a");
+  // Names are quoted short: a file may hold a name of any length.
+  const std::string shown = QuotedExcerpt(prop), shownBase = QuotedExcerpt(base);
+  Require(suffix.empty() || part >= 0, where, shown + ": the part after the dot must be one of x y z w r g b a");
   out.component = String(c, "component", where);
   if (out.component.empty()) {
     if (base == "localPosition") out.channel = CurveChannel::LocalPosition;
@@ -49,25 +51,25 @@ void ReadProperty(const Json& c, ClipCurve& out, const std::string& where) {
     else if (base == "localScale") out.channel = CurveChannel::LocalScale;
     else
       Require(false, where,
-              "\"" + prop + "\" is not a transform channel (localPosition, localEulerAngles, localScale); "
+              shown + " is not a transform channel (localPosition, localEulerAngles, localScale); "
               "a component field needs \"component\"");
     Require(part >= 0 && part <= 2 && (suffix[0] == 'x' || suffix[0] == 'y' || suffix[0] == 'z'), where,
-            "\"" + prop + "\" needs .x, .y or .z");
+            shown + " needs .x, .y or .z");
     out.part = part;
     return;
   }
   const TypeInfo* type = TypeRegistry::Instance().Find(out.component);
-  Require(type != nullptr, where, "unknown component type \"" + out.component + "\"");
+  Require(type != nullptr, where, "unknown component type " + QuotedExcerpt(out.component));
   out.channel = CurveChannel::Field;
   out.field = base;
   out.kind = FieldKindByName(*type, base);
   Require(out.kind != FieldKind::Other && out.kind != FieldKind::Quaternion, where,
-          out.component + " has no field \"" + base + "\" that a curve can drive (float, int, bool, vector, colour)");
+          out.component + " has no field " + shownBase + " that a curve can drive (float, int, bool, vector, colour)");
   const int parts = FloatParts(out.kind);
   if (parts == 0) {
-    Require(suffix.empty(), where, "\"" + base + "\" is a single value: no part after the dot");
+    Require(suffix.empty(), where, shownBase + " is a single value: no part after the dot");
   } else {
-    Require(part >= 0 && part < parts, where, "\"" + prop + "\": " + base + " has " + std::to_string(parts) + " parts");
+    Require(part >= 0 && part < parts, where, shown + ": " + shownBase + " has " + std::to_string(parts) + " parts");
   }
   out.part = parts == 0 ? -1 : part;
 }
@@ -78,9 +80,9 @@ void ReadKeys(const Json& c, AnimationCurve& curve, const std::string& where) {
   float last = -1e30f;
   for (const Json& k : *keys) {
     Require(k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number(), where,
-            "each key must be [time, value], got " + k.dump());
+            "each key must be [time, value], got " + JsonExcerpt(k));
     const Keyframe f{k[0].get<float>(), k[1].get<float>()};
-    Require(f.time > last, where, "key times must increase (" + k.dump() + ")");
+    Require(f.time > last, where, "key times must increase (" + JsonExcerpt(k) + ")");
     Require(f.time >= 0, where, "key times must be 0 or more");
     last = f.time;
     curve.keys.push_back(f);
@@ -143,7 +145,7 @@ std::shared_ptr<const AnimationClip> ParseChecked(const std::string& path, const
   try {
     return Parse(path, j);
   } catch (const Fault& f) {
-    why = "animation clip \"" + path + "\": " + f.text;
+    why = "animation clip " + QuotedExcerpt(path, 200) + ": " + f.text;
     return nullptr;
   }
 }

@@ -130,7 +130,7 @@ void Animator::SetInteger(std::string_view name, int v) {
 }
 int Animator::GetInteger(std::string_view name) const {
   const int i = Param(name, AnimatorParamType::Int, AnimatorParamType::Int);
-  return i >= 0 ? static_cast<int>(values_[i]) : 0;
+  return i >= 0 ? RoundToInt(values_[i]) : 0;  // INT_MAX is held as 2^31: saturates back
 }
 void Animator::SetFloat(std::string_view name, float v) {
   if (int i = Param(name, AnimatorParamType::Float, AnimatorParamType::Float); i >= 0) values_[i] = v;
@@ -174,13 +174,20 @@ void Animator::Enter(int state) {
   entered_ = true;
 }
 
+namespace {
+// Integer parameters compare as integers: a float's whole part, kept in a
+// double so values beyond the int range compare as themselves instead of
+// being converted out of range (undefined).
+double ConditionWhole(float v) { return std::trunc(static_cast<double>(v)); }
+}  // namespace
+
 bool Animator::Holds(const AnimatorCondition& c) const {
   const float v = values_[c.parameter];
   switch (c.mode) {
     case ConditionMode::If: return v != 0;
     case ConditionMode::IfNot: return v == 0;
-    case ConditionMode::Equals: return static_cast<int>(v) == static_cast<int>(c.value);
-    case ConditionMode::NotEqual: return static_cast<int>(v) != static_cast<int>(c.value);
+    case ConditionMode::Equals: return ConditionWhole(v) == ConditionWhole(c.value);
+    case ConditionMode::NotEqual: return ConditionWhole(v) != ConditionWhole(c.value);
     case ConditionMode::Greater: return v > c.value;
     case ConditionMode::Less: return v < c.value;
   }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <cmath>
 
 #include "engine/core/reflect.h"
@@ -396,7 +397,12 @@ namespace detail {
 
 bool ArgAsInt(const MessageArg& a, int& out) {
   if (auto* i = std::get_if<int>(&a)) return out = *i, true;
-  if (auto* f = std::get_if<float>(&a)) return out = static_cast<int>(*f), true;
+  // A float beyond the integers saturates (converting it as it is would be
+  // undefined); one that is no number is refused.
+  if (auto* f = std::get_if<float>(&a)) {
+    if (std::isnan(*f)) return false;
+    return out = *f >= 2147483647.0f ? INT_MAX : *f <= -2147483648.0f ? INT_MIN : static_cast<int>(*f), true;
+  }
   if (auto* b = std::get_if<bool>(&a)) return out = *b ? 1 : 0, true;
   if (std::holds_alternative<std::monostate>(a)) return out = 0, true;
   return false;

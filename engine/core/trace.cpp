@@ -51,6 +51,10 @@ Sink& S() {
 std::atomic<int> g_crashFd{-1};
 std::atomic<char*> g_crashBuffer{nullptr};
 std::atomic<size_t> g_used{0};  // bytes of the buffer holding complete lines
+// Bytes of the trace file known to end with a whole line, and whether the
+// file is ours to cut back to it (a file the trace opened, not stdout).
+std::atomic<long long> g_committed{0};
+std::atomic<bool> g_cuttable{false};
 
 void UpdateOn() {
   const Sink& s = S();
@@ -176,21 +180,29 @@ void AppendField(std::string& out, const Field& f) {
 
 // ---- writing out ----
 
-// Writes all of [data, data + n); false with errno set on failure.
-bool WriteAll(int fd, const char* data, size_t n) {
+// Writes all of [data, data + n) (whole lines); false with errno set on
+// failure. A write cut short (a full disk) leaves the file ending with the
+// last whole line it took, so the file stays valid JSON lines. Only
+// async-signal-safe calls: the signal handlers write through here too.
+bool WriteLines(int fd, const char* data, size_t n) {
+  const char* const begin = data;
   while (n > 0) {
     const ssize_t w = ::write(fd, data, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (w == 0) {
-      errno = ENOSPC;
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      const int err = w == 0 ? ENOSPC : errno;
+      const char* end = data;
+      while (end > begin && end[-1] != '\n') --end;
+      const long long whole = g_committed.load() + (end - begin);
+      if (g_cuttable.load() && end != data) (void)::ftruncate(fd, static_cast<off_t>(whole));
+      g_committed.store(whole);
+      errno = err;
       return false;
     }
     data += w;
     n -= static_cast<size_t>(w);
   }
+  g_committed.store(g_committed.load() + (data - begin));
   return true;
 }
 
@@ -208,7 +220,7 @@ bool Flush() {
   Sink& s = S();
   const size_t n = g_used.load();
   if (s.fd < 0 || n == 0) return true;
-  if (!WriteAll(s.fd, s.buffer.get(), n)) {
+  if (!WriteLines(s.fd, s.buffer.get(), n)) {
     WriteFailed(errno);
     return false;
   }
@@ -219,18 +231,7 @@ bool Flush() {
 void CrashHandler(int sig) {
   // Only async-signal-safe calls: write out the complete lines, then die of
   // the same signal with the handler that was there before.
-  const int fd = g_crashFd.load();
-  char* buf = g_crashBuffer.load();
-  if (fd >= 0 && buf) {
-    size_t n = g_used.load();
-    const char* p = buf;
-    while (n > 0) {
-      const ssize_t w = ::write(fd, p, n);
-      if (w <= 0) break;
-      p += w;
-      n -= static_cast<size_t>(w);
-    }
-  }
+  WriteOutFromSignal();
   for (size_t i = 0; i < std::size(kCrashSignals); ++i)
     if (kCrashSignals[i] == sig) sigaction(sig, &S().previous[i], nullptr);
   raise(sig);
@@ -258,6 +259,7 @@ void StopWriting() {
   Sink& s = S();
   RemoveCrashHandlers();
   g_crashFd.store(-1);
+  g_cuttable.store(false);
   g_crashBuffer.store(nullptr);
   if (s.ownsFd && s.fd >= 0) ::close(s.fd);
   s.fd = -1;
@@ -269,6 +271,14 @@ void StopWriting() {
 }
 
 }  // namespace
+
+void WriteOutFromSignal() {
+  const int fd = g_crashFd.load();
+  const char* buf = g_crashBuffer.load();
+  if (fd < 0 || !buf) return;
+  const size_t n = g_used.load();
+  if (n > 0 && WriteLines(fd, buf, n)) g_used.store(0);
+}
 
 void detail::Write(Kind kind, std::initializer_list<Field> fields) {
   Sink& s = S();
@@ -289,7 +299,7 @@ void detail::Write(Kind kind, std::initializer_list<Field> fields) {
   bool ok = true;
   if (g_used.load() + line.size() > kBufferSize) ok = Flush();
   if (ok && line.size() > kBufferSize) {
-    if (!WriteAll(s.fd, line.data(), line.size())) WriteFailed(errno);
+    if (!WriteLines(s.fd, line.data(), line.size())) WriteFailed(errno);
   } else if (ok) {
     const size_t at = g_used.load();
     std::memcpy(s.buffer.get() + at, line.data(), line.size());
@@ -313,6 +323,8 @@ bool Open(const std::string& path, std::string* error) {
   }
   s.fd = fd;
   s.ownsFd = path != "-";
+  g_committed.store(0);
+  g_cuttable.store(s.ownsFd);
   s.path = path;
   s.buffer = std::make_unique<char[]>(kBufferSize);
   g_used.store(0);

@@ -97,6 +97,9 @@ inline void Emit(Kind kind, std::initializer_list<Field> fields = {}) {
 // Opens the trace at `path` ("-": standard output), truncating the file.
 // False with the reason in `error` when it cannot be written.
 bool Open(const std::string& path, std::string* error);
+// Writes out the whole lines recorded so far; safe to call from a signal
+// handler (a run ended at once, mid-frame).
+void WriteOutFromSignal();
 // Flushes and closes the trace, and forgets the watched kind.
 void Close();
 bool IsOpen();

@@ -2,7 +2,7 @@
 // Component types by name. A component class declares
 //   static constexpr const char* kTypeName = "Spinner";
 //   static void Reflect(engine::TypeBuilder<Spinner>& t);   // optional
-//   static constexpr int kExecutionOrder = update_order::kInput;  // optional (update_order.h)
+//   static constexpr int kExecutionOrder = ...;  // optional (update_order.h)
 // and TypeOf<T>() registers it on first use.
 #include <functional>
 #include <map>

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
@@ -311,13 +312,17 @@ void World::InsertIntoLists(Component* c) {
   }
 }
 
-std::vector<Component*>* World::ListFor(uint32_t phase) {
+const std::vector<Component*>& World::RunOrder(uint32_t phase) const {
   switch (phase) {
-    case kPhaseUpdate: return &updateList_;
-    case kPhaseFixedUpdate: return &fixedList_;
-    case kPhaseLateUpdate: return &lateList_;
-    default: return &guiList_;
+    case kPhaseUpdate: return updateList_;
+    case kPhaseFixedUpdate: return fixedList_;
+    case kPhaseLateUpdate: return lateList_;
+    default: return guiList_;
   }
+}
+
+std::vector<Component*>* World::ListFor(uint32_t phase) {
+  return const_cast<std::vector<Component*>*>(&std::as_const(*this).RunOrder(phase));
 }
 
 // ---- frame ----------------------------------------------------------------

@@ -124,6 +124,11 @@ class World {
     guiEnd_ = std::move(end);
   }
 
+  // The components a phase (kPhaseUpdate, kPhaseFixedUpdate, ...) reaches, in
+  // the order it reaches them: execution order, then creation. An entry is
+  // null for a component removed since the list was last compacted.
+  const std::vector<Component*>& RunOrder(uint32_t phase) const;
+
   // Timing switch: every per-frame call slower than `ms` is printed on
   // standard error (not the game log, which stays deterministic), with one
   // line of totals per frame. Negative turns it off.

@@ -85,6 +85,8 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::Emit(int count) {
   if (particles_.empty()) return;  // not awake yet: nothing to hold them
+  // The pool takes no more than it holds: the rest would be refused one by one.
+  count = std::min(count, static_cast<int>(particles_.size()));
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -119,7 +121,10 @@ void ParticleSystem::Simulate(float dt) {
       span = std::max(0.0f, dt - (playTime_ - duration));
       playing_ = false;
     }
-    emitCarry_ += std::max(0.0f, emissionRate) * span;
+    // Never more owed than the pool holds, so the count below fits an int
+    // (a huge rate over a long frame would not) and no debt outlives it.
+    const float owed = emissionRate * span;  // an endless rate over no time is no number: nothing owed
+    emitCarry_ = std::min(emitCarry_ + (owed > 0 ? owed : 0.0f), static_cast<float>(particles_.size()));
     // A hair of slack so that rate x time summed frame by frame still
     // gives the whole count (10 per second for 60 frames is 10).
     const int n = static_cast<int>(emitCarry_ + 1e-4f);

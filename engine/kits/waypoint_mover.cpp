@@ -84,7 +84,12 @@ void WaypointMover::Advance(float distance) {
   Transform& t = transform();
   const Ref<WaypointMover> self(this);
   const uint32_t epoch = epoch_;
-  // A path with no usable waypoint ends the move rather than spinning here.
+  // A frame makes at most one arrival per waypoint that took moving to
+  // reach: a speed that would go round the path many times in a frame goes
+  // round it once, and the rest of the distance is dropped. A path with no
+  // usable waypoint (or only ones that go nowhere) ends the move rather than
+  // spinning here.
+  size_t arrivals = 0;
   for (int guard = 0; moving_; ++guard) {
     WaypointPath* p = path.get();
     if (!p || p->waypoints.empty() || guard > 2 * static_cast<int>(p->waypoints.size()) + 2) {
@@ -117,9 +122,11 @@ void WaypointMover::Advance(float distance) {
     if (d > 1e-5f) guard = 0;  // only arrivals that go nowhere count toward the guard
     if (trace::On())
       trace::Emit(kinds::Waypoint, {{"object", gameObject().name}, {"path", p->gameObject().name}, {"index", index}});
+    const size_t waypoints = p->waypoints.size();
     p->waypoints[index].onArrive.Invoke();
     // The calls may have redirected, paused, stopped or destroyed the mover.
     if (!self.get() || epoch != epoch_ || paused_) return;
+    if (d > 1e-5f && ++arrivals >= waypoints) return;
   }
 }
 

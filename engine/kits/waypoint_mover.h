@@ -4,7 +4,9 @@
 // vertical only). A move starts from where the object stands, heads for the
 // first waypoint, then each next one; arriving at a waypoint makes that
 // waypoint's scene calls, once per arrival. After the last waypoint the
-// move ends, or goes on to the first again on a looping path.
+// move ends, or goes on to the first again on a looping path. A frame goes
+// round a loop at most once (a speed that would cover it many times in one
+// frame drops the rest of the distance), so no speed holds a frame for ever.
 //
 // Operations (also as messages by these names, for scene calls):
 // StartMoving, Pause(seconds; 0 = until Resume), Resume, Stop, SetPath

@@ -10,6 +10,11 @@
 namespace engine {
 
 namespace {
+// The largest picture decoded: 4096 x 4096 (64 MB of RGBA). The header says
+// the size before any pixel is decoded, so a larger one costs nothing.
+constexpr long long kMaxImagePixels = 4096LL * 4096LL;
+constexpr size_t kMaxImageBytes = size_t{64} << 20;
+
 void Checker(Texture& t) {
   t.width = t.height = 2;
   t.rgba = {255, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 255, 255};
@@ -35,15 +40,26 @@ std::shared_ptr<Texture> Texture::ReadImage(const std::string& file) {
   const std::string base = file.substr(slash == std::string::npos ? 0 : slash + 1);
   t->name = base.substr(0, base.find_last_of('.'));
   std::string why;
-  const auto bytes = ReadFile(file, &why);
+  const auto bytes = ReadFile(file, &why, kMaxImageBytes);
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = nullptr;
-  if (bytes && !bytes->empty() && bytes->size() < (1u << 30))
-    pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()), &w,
-                                   &h, &channels, 4);
+  if (!bytes) {
+    t->error = why;
+  } else if (bytes->empty()) {
+    t->error = "not a readable image (empty)";
+  } else {
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
+    const int size = static_cast<int>(bytes->size());
+    if (!stbi_info_from_memory(data, size, &w, &h, &channels)) {
+      t->error = std::string("not a readable image (") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+    } else if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxImagePixels) {
+      t->error = "the image is " + std::to_string(w) + " x " + std::to_string(h) + ", more than " +
+                 std::to_string(kMaxImagePixels) + " pixels";
+    } else if (!(pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4))) {
+      t->error = std::string("not a readable image (") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+    }
+  }
   if (!pixels) {
-    t->error = bytes ? std::string("not a readable image (") + (stbi_failure_reason() ? stbi_failure_reason() : "empty") + ")"
-                     : why;
     Checker(*t);
     return t;
   }

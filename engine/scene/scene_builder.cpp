@@ -93,27 +93,31 @@ class Builder {
     ctx_.component.clear();
     GameObject* obj = Create(name, parent);
     if (!obj) return nullptr;
-    if (!ReadHeader(*obj, e, /*allowTemplateKeys=*/false)) return nullptr;
+    if (!ReadHeader(*obj, e, /*templateInstance=*/false)) return nullptr;
+    if (!BuildContents(*obj, e, path, level)) return nullptr;
+    return obj;
+  }
+
+  // An entry's "components" and "children", onto `obj` (at `path`): an
+  // object's own, or what a template entry adds to its copy.
+  bool BuildContents(GameObject& obj, const Json& e, const std::string& path, int level) {
     if (auto it = e.find("components"); it != e.end()) {
-      if (!it->is_array()) {
-        ctx_.Fail("\"components\" must be a list, got " + JsonKind(*it));
-        return nullptr;
-      }
+      ctx_.objectPath = path;
+      if (!it->is_array()) return ctx_.Fail("\"components\" must be a list, got " + JsonKind(*it)), false;
       for (const Json& ce : *it) {
         ctx_.objectPath = path;
-        if (!BuildComponent(*obj, ce)) return nullptr;
+        if (!BuildComponent(obj, ce)) return false;
       }
       ctx_.component.clear();
     }
     if (auto it = e.find("children"); it != e.end()) {
-      if (!it->is_array()) {
-        ctx_.Fail("\"children\" must be a list, got " + JsonKind(*it));
-        return nullptr;
-      }
+      ctx_.objectPath = path;
+      ctx_.component.clear();
+      if (!it->is_array()) return ctx_.Fail("\"children\" must be a list, got " + JsonKind(*it)), false;
       for (const Json& child : *it)
-        if (!BuildObject(child, &obj->transform(), path, level + 1)) return nullptr;
+        if (!BuildObject(child, &obj.transform(), path, level + 1)) return false;
     }
-    return obj;
+    return true;
   }
 
   GameObject* Create(const std::string& name, Transform* parent) {
@@ -128,12 +132,11 @@ class Builder {
   }
 
   bool ReadHeader(GameObject& obj, const Json& e, bool templateInstance) {
-    static const char* kKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children", "template"};
+    static const char* kKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children"};
     for (auto it = e.begin(); it != e.end(); ++it) {
-      bool known = false;
+      bool known = templateInstance && (it.key() == "template" || it.key() == "overrides");
       for (const char* k : kKeys) known = known || it.key() == k;
-      if (!known || (templateInstance && (it.key() == "components" || it.key() == "children")) ||
-          (!templateInstance && it.key() == "template")) {
+      if (!known) {
         ctx_.Fail("unknown key " + QuotedExcerpt(it.key()));
         return false;
       }
@@ -190,20 +193,79 @@ class Builder {
       ctx_.Fail("unknown component");
       return false;
     }
-    Component* c = obj.AddComponent(*info);
-    if (auto it = ce.find("enabled"); it != ce.end()) {
+    return ReadComponent(*obj.AddComponent(*info), ce, ce);
+  }
+
+  // An entry's "enabled" and `fields` onto a component, then its own checks.
+  bool ReadComponent(Component& c, const Json& entry, const Json& fields) {
+    if (auto it = entry.find("enabled"); it != entry.end()) {
       if (!it->is_boolean()) {
         ctx_.fieldPath = {"enabled"};
         ctx_.Fail("expected true or false, got " + JsonKind(*it));
         return false;
       }
-      c->SetEnabled(it->get<bool>());
+      c.SetEnabled(it->get<bool>());
     }
-    ReadComponentFields(*c, ce, ctx_);
+    ReadComponentFields(c, fields, ctx_);
     // Files are checked; a copy takes the original's values as they are.
     if (!ctx_.failed && !opts_.allowExternalRefs)
-      if (const std::string why = c->CheckFields(); !why.empty()) ctx_.Fail(why);
+      if (const std::string why = c.CheckFields(); !why.empty()) ctx_.Fail(why);
     return !ctx_.failed;
+  }
+
+  // A template entry's "overrides": each names an object of the copy by its
+  // path under the copy ("" or none: the copy itself), a component type on it
+  // (the first of that type) and the fields to set, and may switch it on or
+  // off. References in the fields are paths of this file, like the rest of it.
+  bool ApplyOverrides(GameObject& copy, const Json& e, const std::string& copyPath, const std::string& tpath) {
+    auto list = e.find("overrides");
+    if (list == e.end()) return true;
+    ctx_.objectPath = copyPath;
+    if (!list->is_array()) return ctx_.Fail("\"overrides\" must be a list, got " + JsonKind(*list)), false;
+    for (const Json& o : *list) {
+      ctx_.objectPath = copyPath;
+      ctx_.component.clear();
+      if (!o.is_object()) return ctx_.Fail("an override must be a JSON object, got " + JsonKind(o)), false;
+      for (auto it = o.begin(); it != o.end(); ++it)
+        if (it.key() != "object" && it.key() != "component" && it.key() != "enabled" && it.key() != "fields")
+          return ctx_.Fail("override: unknown key " + QuotedExcerpt(it.key())), false;
+      std::string object;
+      if (auto it = o.find("object"); it != o.end()) {
+        if (!it->is_string()) return ctx_.Fail("override: \"object\" must be a path, got " + JsonKind(*it)), false;
+        object = it->get<std::string>();
+      }
+      GameObject* target = &copy;
+      if (!object.empty()) {
+        ctx_.objectPath = copyPath + "/" + object;
+        Transform* t = copy.transform().Find(object);
+        if (!t) return ctx_.Fail("override: no such object in the copy of " + QuotedExcerpt(tpath)), false;
+        target = &t->gameObject();
+      }
+      auto type = o.find("component");
+      if (type == o.end() || !type->is_string())
+        return ctx_.Fail("override: \"component\" must name the component type"), false;
+      ctx_.component = type->get<std::string>();
+      Component* c = nullptr;
+      for (const auto& owned : target->components())
+        if (owned && owned->typeName() == ctx_.component) {
+          c = owned.get();
+          break;
+        }
+      if (!c) return ctx_.Fail("override: the object has no such component"), false;
+      static const Json kNoFields = Json::object();
+      auto fields = o.find("fields");
+      if (fields != o.end() && !fields->is_object())
+        return ctx_.Fail("override: \"fields\" must be an object, got " + JsonKind(*fields)), false;
+      // A component entry's own keys are no fields: here they would be skipped unread.
+      for (const char* key : {"type", "enabled"})
+        if (fields != o.end() && fields->contains(key)) {
+          ctx_.fieldPath = {key};
+          return ctx_.Fail("unknown field"), false;
+        }
+      if (!ReadComponent(*c, o, fields == o.end() ? kNoFields : *fields)) return false;
+    }
+    ctx_.component.clear();
+    return true;
   }
 
   // A limit of the whole load: reported once, naming the file the load
@@ -267,8 +329,11 @@ class Builder {
       if (!it->is_string()) return ctx_.Fail("\"name\" must be a string"), nullptr;
       obj->name = it->get<std::string>();
     }
-    ctx_.objectPath = parentPath.empty() ? obj->name : parentPath + "/" + obj->name;
+    const std::string path = parentPath.empty() ? obj->name : parentPath + "/" + obj->name;
+    ctx_.objectPath = path;
     if (!ReadHeader(*obj, e, /*templateInstance=*/true)) return nullptr;
+    if (!ApplyOverrides(*obj, e, path, tpath)) return nullptr;
+    if (!BuildContents(*obj, e, path, level)) return nullptr;
     return obj;
   }
 

@@ -126,6 +126,20 @@ bool FileExists(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
+bool IsInFolder(const fs::path& path, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path p = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  const fs::path d = fs::weakly_canonical(folder, ec);
+  if (ec || d.empty()) return false;
+  auto q = p.begin();
+  for (auto r = d.begin(); r != d.end(); ++r, ++q) {
+    if (r->empty()) continue;  // a trailing separator
+    if (q == p.end() || *q != *r) return false;
+  }
+  return true;
+}
+
 bool DeleteFile(const fs::path& path, std::string* error) {
   std::error_code ec;
   fs::remove(path, ec);

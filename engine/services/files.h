@@ -16,6 +16,9 @@ inline constexpr size_t kMaxReadBytes = size_t{64} << 20;
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr,
                                     size_t maxBytes = kMaxReadBytes);
 bool FileExists(const std::filesystem::path& path);
+// Whether `path` lies in `folder` (or is it), once links, "." and ".." of
+// both are resolved; the path need not exist.
+bool IsInFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
 bool DeleteFile(const std::filesystem::path& path, std::string* error = nullptr);
 // Removes what writes of `path` that were cut short left behind: files named
 // "<path>.tmp<pid>" (WriteFileAtomic's pattern) whose process is gone.

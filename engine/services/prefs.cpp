@@ -24,7 +24,7 @@ Store& S() {
 constexpr size_t kMaxPrefsBytes = size_t{4} << 20;
 constexpr int kMaxPrefsDepth = 16;
 
-std::filesystem::path FilePath() { return Application::dataPath() / "prefs.json"; }
+std::filesystem::path FilePath() { return Application::dataPath() / Prefs::kFileName; }
 
 Json& Data() {
   Store& s = S();

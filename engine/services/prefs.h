@@ -8,6 +8,7 @@ namespace engine {
 
 class Prefs {
  public:
+  static constexpr const char* kFileName = "prefs.json";  // in the data folder
   static int GetInt(std::string_view key, int fallback = 0);
   static float GetFloat(std::string_view key, float fallback = 0);
   static std::string GetString(std::string_view key, std::string_view fallback = "");

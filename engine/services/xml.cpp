@@ -13,10 +13,18 @@ struct XmlDocumentData {
   std::string text;
   pugi::xml_document doc;
 
+  std::vector<size_t> lineEnds;  // offsets of the text's line feeds, in order
+
+  // One pass over the text, so finding the line of any node later is a
+  // search rather than a count from the start.
+  void IndexLines() {
+    lineEnds.clear();
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) lineEnds.push_back(at);
+  }
   // 1-based line of a byte offset into the text.
   int LineAt(std::ptrdiff_t offset) const {
-    const auto end = text.begin() + std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size()));
-    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+    const auto at = static_cast<size_t>(std::clamp<std::ptrdiff_t>(offset, 0, static_cast<std::ptrdiff_t>(text.size())));
+    return 1 + static_cast<int>(std::lower_bound(lineEnds.begin(), lineEnds.end(), at) - lineEnds.begin());
   }
 };
 
@@ -29,6 +37,7 @@ std::optional<XmlDocument> XmlDocument::Parse(std::string_view text, std::string
   XmlDocument d;
   d.impl_->resource = std::move(resource);
   d.impl_->text.assign(text);
+  d.impl_->IndexLines();
   const pugi::xml_parse_result r = d.impl_->doc.load_buffer(
       d.impl_->text.data(), d.impl_->text.size(), pugi::parse_default | pugi::parse_comments, pugi::encoding_utf8);
   if (!r) {

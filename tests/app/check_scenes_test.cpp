@@ -4,6 +4,7 @@
 #include "app/runner.h"
 #include "engine/core/log.h"
 #include "engine/services/application.h"
+#include "support/temp_assets.h"
 #include "support/trace.h"
 
 using engine::Log;
@@ -57,4 +58,23 @@ TEST(CheckScenes, WarnsOfInteractableButtonsThatCoverEachOtherWhenBothCanShow) {
                         "check-scenes: scene \"Shop\": buttons \"Canvas/Buy\" and \"Canvas/Play\" overlap and can show "
                         "together; the later one covers the other"}));
   engine::Application::SetAssetsPath("assets");
+}
+
+TEST(CheckScenes, NamesABadTemplateOverrideByFileAndPath) {
+  testsupport::TempAssets assets;
+  assets.Write("scenes/build_order.json", R"({"scenes": ["Yard"]})");
+  assets.Write("templates/Cart.json", R"({"name": "Cart", "children": [{"name": "Wheel", "components": [{"type": "Button"}]}]})");
+  assets.Write("scenes/Yard.json", R"({"objects": [{"name": "Yard", "children": [
+    {"template": "templates/Cart.json", "name": "Cart 1",
+     "overrides": [{"object": "Wheel", "component": "Button", "fields": {"interactable": false}}]},
+    {"template": "templates/Cart.json", "name": "Cart 2",
+     "overrides": [{"object": "Wheels", "component": "Button", "fields": {"interactable": false}}]}]}]})");
+  app::RunOptions o;
+  o.assetsDir = assets.path().string();
+  o.dataDir = testsupport::UniqueTempPath("zorn-check-scenes-override");
+  EXPECT_EQ(app::CheckScenes(o), app::kExitBadInput);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                            "\"scenes/Yard.json\": object \"Yard/Cart 2/Wheels\": override: no such object in the "
+                            "copy of \"templates/Cart.json\""));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "check-scenes: 1 file(s) with errors"));
 }

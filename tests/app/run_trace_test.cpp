@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_trace.h"
 #include "app/runner.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -30,6 +31,11 @@ using engine::LogLevel;
 using testsupport::OfKind;
 
 namespace {
+
+std::string WholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class RunTrace : public ::testing::Test {
  protected:
@@ -87,6 +93,70 @@ TEST_F(RunTrace, ADiskThatFillsUpMidRunLogsOneErrorAndTheRunGoesOn) {
   EXPECT_TRUE(Log::Contains(LogLevel::Error,
                             "Trace file \"/dev/full\" not written: No space left on device; the trace stops here"));
   EXPECT_TRUE(Log::Contains("Run ended after 30 frames in scene \"Demo\""));
+}
+
+TEST_F(RunTrace, ATracePathTheRunAlsoReadsIsRefusedAndLeftAsItWas) {
+  // Opening the trace empties its file: the script (by any name for it),
+  // a file of the assets folder, the save and preference files.
+  const std::string script = Script("at 0.5 quit\n");
+  std::filesystem::create_directories(o.dataDir);
+  std::ofstream(o.dataDir + "/SavedGame.json") << "{}";
+  std::ofstream(o.dataDir + "/prefs.json") << "{}";
+  struct Case {
+    std::string trace;
+    std::string keep;  // the file that must stay as it was
+    const char* why;
+  };
+  const Case cases[] = {
+      {script, script, "is the run's script"},
+      {dir + "/./run.txt", script, "is the run's script"},
+      {o.assetsDir + "/scenes/build_order.json", o.assetsDir + "/scenes/build_order.json", "is in the assets folder"},
+      {o.assetsDir + "/new-trace.jsonl", "", "is in the assets folder"},
+      {o.dataDir + "/SavedGame.json", o.dataDir + "/SavedGame.json", "is the data folder's \"SavedGame.json\""},
+      {o.dataDir + "/prefs.json", o.dataDir + "/prefs.json", "is the data folder's \"prefs.json\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trace);
+    Log::Clear();
+    const std::string before = c.keep.empty() ? "" : WholeFile(c.keep);
+    o.script = script;
+    o.trace = c.trace;
+    EXPECT_EQ(app::RunHeadless(o), app::kExitBadInput);
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(Log::Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(Log::Lines()[0].text.find("Trace file \"" + c.trace + "\" " + c.why), std::string::npos)
+        << Log::Lines()[0].text;
+    if (!c.keep.empty()) EXPECT_EQ(WholeFile(c.keep), before);
+    else EXPECT_FALSE(std::filesystem::exists(c.trace));
+  }
+  // Beside them, in the data folder, is fine.
+  Log::Clear();
+  o.trace = o.dataDir + "/trace.jsonl";
+  EXPECT_EQ(app::RunHeadless(o), app::kExitOk);
+  EXPECT_FALSE(testsupport::ReadTrace(o.trace).empty());
+}
+
+TEST_F(RunTrace, ASecondSignalEndsARunStuckInAFrameAtOnceWithTheTraceWrittenOut) {
+  // The first signal asks for the end of the frame; this frame never ends.
+  // The second ends the run there, with the lines recorded so far written.
+  o.trace = dir + "/trace.jsonl";
+  EXPECT_EXIT(
+      {
+        app::GuardedRun(o, [] {
+          Log::Info("stuck in a frame");
+          ::raise(SIGTERM);
+          Log::Info("still in it");
+          ::raise(SIGTERM);
+          for (;;) ::pause();
+          return 0;
+        });
+        std::exit(1);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "");
+  const auto lines = testsupport::ReadTrace(o.trace);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["text"], "stuck in a frame");
+  EXPECT_EQ(lines[1]["text"], "still in it");
 }
 
 TEST_F(RunTrace, AStopKindThatNothingWritesIsRefused) {

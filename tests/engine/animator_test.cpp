@@ -2,6 +2,8 @@
 // transforms, events, and where in the frame it all happens.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -178,6 +180,26 @@ TEST_F(Animators, BoolsAndNumbersKeepTheirValuesAndDriveTransitions) {
   Frames(1);
   EXPECT_TRUE(anim->IsInState("Run"));
   EXPECT_EQ(anim->GetInteger("AnimState"), 2);
+}
+
+TEST_F(Animators, IntegerConditionsCompareValuesBeyondTheIntRangeAsThemselves) {
+  // 4e9 is no int: neither end of the int range equals it, though both
+  // would if it were converted to int (out of range, undefined).
+  assets.Write("animators/Big.json", R"({
+    "parameters": [{"name": "Count", "type": "int"}],
+    "defaultState": "Idle", "states": [{"name": "Idle"}, {"name": "Run"}],
+    "transitions": [{"from": "Idle", "to": "Run", "conditions": [{"parameter": "Count", "mode": "equals", "value": 4e9}]}]})");
+  std::string why;
+  obj->SetActive(false);
+  anim->controller = AnimatorController::Load("animators/Big.json", why);
+  ASSERT_TRUE(anim->controller) << why;
+  obj->SetActive(true);
+  for (const int v : {INT_MIN, INT_MAX}) {
+    anim->SetInteger("Count", v);
+    Frames(2);
+    EXPECT_TRUE(anim->IsInState("Idle")) << v;
+    EXPECT_EQ(anim->GetInteger("Count"), v);
+  }
 }
 
 TEST_F(Animators, ExitTimeWaitsForTheStatesFullLength) {
@@ -412,14 +434,19 @@ TEST(AnimationFiles, BadControllersAndClipsNameTheFileAndTheFault) {
       {R"({"curves": [{"property": "localScale.y", "keys": []}]})", "at least one"},
       {R"({"events": [{"time": 0.1}]})", "\"function\" is missing"},
       {R"({"length": 0})", "more than 0"},
+      // A megabyte of name is quoted short.
+      {R"({"curves": [{"property": ")" + std::string(1 << 20, 'p') + R"(", "keys": [[0, 1]]}]})", "not a transform channel"},
+      {R"({"curves": [{"component": "AnimTestBob", "property": ")" + std::string(1 << 20, 'q') +
+           R"(", "keys": [[0, 1]]}]})", "has no field"},
   };
   for (const auto& c : clips) {
     testsupport::TempAssets assets;
     assets.Write("animations/C.json", c[0]);
     std::string why;
-    EXPECT_EQ(AnimationClip::Load("animations/C.json", why), nullptr) << c[0];
-    EXPECT_NE(why.find("animations/C.json"), std::string::npos) << why;
-    EXPECT_NE(why.find(c[1]), std::string::npos) << why;
+    EXPECT_EQ(AnimationClip::Load("animations/C.json", why), nullptr) << c[0].substr(0, 200);
+    EXPECT_NE(why.find("animations/C.json"), std::string::npos) << why.substr(0, 200);
+    EXPECT_NE(why.find(c[1]), std::string::npos) << why.substr(0, 200);
+    EXPECT_LT(why.size(), 400u) << "an error quotes the file short";
     std::string fromText;
     EXPECT_EQ(AnimationClip::FromText("animations/C.json", c[0], fromText), nullptr);
     EXPECT_EQ(fromText, why);

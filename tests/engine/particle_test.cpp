@@ -179,6 +179,26 @@ TEST(Particles, CapacityIsFixedAndEmissionsBeyondItAreDropped) {
   EXPECT_EQ(huge->capacity(), 1);
 }
 
+TEST(Particles, ARateBeyondTheIntegersFillsThePoolAndNoMore) {
+  // 1e30 a second over a frame is far past any int: the pool fills, and the
+  // count owed does not carry over into later frames.
+  World w;
+  ParticleSystem* ps = MakeSystem(w, [](ParticleSystem& p) {
+    p.maxParticles = 32;
+    p.emissionRate = 1e30f;
+    p.startLifetime = kFrame * 1.5f;
+  });
+  ps->Play();
+  w.Frame(kFrame);
+  EXPECT_EQ(ps->particleCount(), 32);
+  ps->emissionRate = 0;
+  RunFor(w, 0.1f);
+  EXPECT_EQ(ps->particleCount(), 0) << "nothing owed from the huge rate";
+  ps->emissionRate = 1e30f;
+  ps->Burst();
+  EXPECT_EQ(ps->particleCount(), 32) << "a burst of the huge rate fills the pool";
+}
+
 TEST(Particles, CallersBufferReadsOldestFirstAndWritesBackTheFirstOnes) {
   World w;
   ParticleSystem* ps = MakeSystem(w, [](ParticleSystem& p) {

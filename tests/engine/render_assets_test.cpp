@@ -3,6 +3,10 @@
 
 #include <stb/stb_image_write.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,9 +40,8 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-// One red triangle facing the asset's front (+Z in glTF), on a node moved
-// 5 along Z. `count` and `indices` let a case damage it.
-std::string TriangleGltf(int count = 3, std::vector<uint16_t> indices = {0, 1, 2}) {
+// The buffer of TriangleGltf: three positions, then the indices.
+std::vector<uint8_t> TriangleBytes(const std::vector<uint16_t>& indices) {
   std::vector<uint8_t> bytes;
   auto put = [&](const void* p, size_t n) {
     const auto* b = static_cast<const uint8_t*>(p);
@@ -48,12 +51,24 @@ std::string TriangleGltf(int count = 3, std::vector<uint16_t> indices = {0, 1, 2
   put(pos, sizeof pos);
   put(indices.data(), indices.size() * 2);
   while (bytes.size() % 4) bytes.push_back(0);
+  return bytes;
+}
+
+// One red triangle facing the asset's front (+Z in glTF), on a node moved
+// 5 along Z. `count` and `indices` let a case damage it; `uri` names a
+// buffer file instead of carrying the buffer inside, and `nodes` replaces
+// the node list (node 0 the scene's root).
+std::string TriangleGltf(unsigned long long count = 3, std::vector<uint16_t> indices = {0, 1, 2},
+                         const std::string& uri = "",
+                         const std::string& nodes = R"([{"mesh": 0, "translation": [0, 0, 5]}])") {
+  const std::vector<uint8_t> bytes = TriangleBytes(indices);
   const std::string n = std::to_string(bytes.size());
   return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
-    "nodes": [{"mesh": 0, "translation": [0, 0, 5]}],
+    "nodes": )" + nodes + R"(,
     "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}}],
     "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1, "material": 0}]}],
-    "buffers": [{"byteLength": )" + n + R"(, "uri": "data:application/octet-stream;base64,)" + Base64(bytes) + R"("}],
+    "buffers": [{"byteLength": )" + n + R"(, "uri": ")" +
+         (uri.empty() ? "data:application/octet-stream;base64," + Base64(bytes) : uri) + R"("}],
     "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 36, "byteLength": )" +
          std::to_string(indices.size() * 2) + R"(}],
     "accessors": [{"bufferView": 0, "componentType": 5126, "count": )" + std::to_string(count) +
@@ -160,8 +175,73 @@ INSTANTIATE_TEST_SUITE_P(Render, DamagedGltf,
                          ::testing::Values(DamagedCase{"NotJson", "{\"asset\": {\"vers", "not a readable glTF"},
                                            DamagedCase{"AccessorPastBuffer", TriangleGltf(40), "past the end"},
                                            DamagedCase{"IndexPastVertices", TriangleGltf(3, {0, 1, 7}), "past the vertices"},
-                                           DamagedCase{"NoTriangles", R"({"asset": {"version": "2.0"}})", "no triangles"}),
+                                           DamagedCase{"NoTriangles", R"({"asset": {"version": "2.0"}})", "no triangles"},
+                                           // 2^62 elements: no size computed from it may wrap around.
+                                           DamagedCase{"AccessorCountBeyondAnyBuffer", TriangleGltf(1ull << 62), "more than"},
+                                           // A node named twice would copy its subtree (doubling at every level).
+                                           DamagedCase{"ChildNamedTwice",
+                                                       TriangleGltf(3, {0, 1, 2}, "",
+                                                                    R"([{"children": [1, 1]}, {"mesh": 0}])"),
+                                                       "node 1 is used twice"},
+                                           DamagedCase{"ChildOfTwoParents",
+                                                       TriangleGltf(3, {0, 1, 2}, "",
+                                                                    R"([{"children": [1, 2]}, {"children": [3]}, {"children": [3]}, {"mesh": 0}])"),
+                                                       "node 3 is used twice"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderAssets, BuffersAreReadOnlyFromRegularFilesUnderTheAssetsFolder) {
+  // Beside the file: read. Outside the assets folder, or a pipe that would
+  // block the load for ever: refused, and the box stands in.
+  const std::vector<uint8_t> bytes = TriangleBytes({0, 1, 2});
+  const std::string data(bytes.begin(), bytes.end());
+  assets.Write("meshes/tri.bin", data);
+  const std::filesystem::path outside = assets.path().parent_path() / (assets.path().filename().string() + "-outside.bin");
+  std::ofstream(outside, std::ios::binary) << data;
+  ASSERT_EQ(::mkfifo((assets.path() / "meshes/pipe.bin").c_str(), 0600), 0);
+  struct Case {
+    const char* file;
+    std::string uri;
+    const char* why;  // empty: it reads
+  };
+  const Case cases[] = {
+      {"meshes/beside.gltf", "tri.bin", ""},
+      {"meshes/outside.gltf", "../../" + outside.filename().string(), "not found"},
+      {"meshes/pipe.gltf", "pipe.bin", "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    assets.Write(c.file, TriangleGltf(3, {0, 1, 2}, c.uri));
+    std::string why;
+    const auto m = Mesh::Load(c.file, why);
+    ASSERT_TRUE(m) << why;
+    if (*c.why == 0) {
+      EXPECT_EQ(m->error, "") << c.file;
+      EXPECT_EQ(m->positions.size(), 3u) << c.file;
+    } else {
+      EXPECT_NE(m->error.find(c.why), std::string::npos) << c.file << ": " << m->error;
+      EXPECT_NEAR(glm::distance(m->bounds.size(), Vector3(1, 1, 1)), 0, 1e-5) << c.file;
+    }
+  }
+  std::filesystem::remove(outside);
+}
+
+TEST_F(RenderAssets, AnImageLargerThanTheLimitIsRefusedFromItsHeader) {
+  // A 16384 x 16384 picture would take 1 GB decoded: its header says so,
+  // and it is refused before anything is decoded.
+  std::string png = Png(1, 1, 0, 0, 0);
+  for (int at : {16, 20}) {  // IHDR width and height, big-endian
+    png[at] = 0, png[at + 1] = 0, png[at + 2] = 0x40, png[at + 3] = 0;
+  }
+  assets.Write("textures/huge.png", png);
+  assets.Write("textures/fine.png", Png(64, 64, 0, 0, 0));
+  std::string why;
+  const auto huge = Texture::Load("textures/huge.png", why);
+  ASSERT_TRUE(huge) << why;
+  EXPECT_NE(huge->error.find("16384 x 16384"), std::string::npos) << huge->error;
+  EXPECT_EQ(huge->width * huge->height * 4, static_cast<int>(huge->rgba.size()));
+  const auto fine = Texture::Load("textures/fine.png", why);
+  ASSERT_TRUE(fine) << why;
+  EXPECT_EQ(fine->error, "");
+}
 
 TEST_F(RenderAssets, AMissingMeshFileFailsTheSceneLoadNamingIt) {
   EXPECT_FALSE(LoadScene(R"([{"name": "Crate", "components": [{"type": "MeshRenderer", "mesh": "meshes/none.gltf"}]}])"));

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdint>
@@ -207,6 +208,32 @@ TEST(TraceFull, AFullDiskLogsOneErrorAndTheRunGoesOn) {
   EXPECT_TRUE(
       Log::Contains(LogLevel::Error, "Trace file \"/dev/full\" not written: No space left on device; the trace stops here"));
   trace::Close();
+}
+
+TEST(TraceFull, ADiskThatFillsMidLineLeavesTheFileWholeLinesOnly) {
+  // A file size limit stands in for a disk that fills: the write that
+  // reaches it is cut short in the middle of a line. What stays is whole
+  // JSON lines, however many fitted.
+  const std::string path = testsupport::UniqueTempPath("zorn-trace-fills.jsonl");
+  const auto fill = [&path] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    trace::Open(path, nullptr);
+    for (int i = 0; i < 100; ++i) trace::Emit(kProbe, {{"n", i}, {"pad", "a line of some length"}});
+    trace::EndFrame();
+    trace::Close();
+    std::exit(0);
+  };
+  EXPECT_EXIT(fill(), ::testing::ExitedWithCode(0), "");
+  const std::string text = ReadAll(path);
+  ASSERT_FALSE(text.empty());
+  EXPECT_LE(text.size(), 1000u);
+  EXPECT_EQ(text.back(), '\n') << "the last line is whole";
+  const auto lines = ReadTrace(path);  // every line parses
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines.back()["n"], static_cast<int>(lines.size()) - 1);
+  std::filesystem::remove(path);
 }
 
 TEST(TraceCrash, LinesRecordedBeforeACrashAreWrittenOut) {

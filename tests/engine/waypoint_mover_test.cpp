@@ -177,6 +177,23 @@ TEST(WaypointMover, CallsEachWaypointOncePerArrival) {
   EXPECT_EQ(once.log->Count(2), 1);
 }
 
+TEST(WaypointMover, AFrameGoesRoundALoopAtMostOnceHoweverFast) {
+  // At 1e9 m/s a frame would cover the 14 m loop millions of times (and in
+  // floats never use up the distance): each frame calls every waypoint once
+  // at most, and the frames go on.
+  Rig r(kSquare);
+  r.path->loop = true;
+  r.mover->speed = 1e9f;
+  r.mover->StartMoving();
+  r.Run(0.1f, 50);
+  EXPECT_EQ(r.w.time().frameCount, 5u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(r.log->Count(i), 1) << i;
+    EXPECT_LE(r.log->Count(i), 5) << i;
+  }
+  EXPECT_TRUE(r.mover->moving());
+}
+
 TEST(WaypointMover, CallsThatStopOrRemoveTheMoverEndTheMoveThere) {
   // The middle waypoint stops the mover (a vehicle releasing a group).
   {

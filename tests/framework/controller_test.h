@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "framework/save_data.h"
-#include "framework/controller/zorn_game_controller.h"
+#include "controller/zorn_game_controller.h"
 #include "framework_test.h"
 
 namespace frameworktest {

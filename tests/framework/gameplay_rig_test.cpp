@@ -21,7 +21,7 @@
 #include "engine/widgets/touch_button.h"
 #include "engine/widgets/touch_joystick.h"
 #include "framework/game_manager.h"
-#include "framework/controller/zorn_game_controller.h"
+#include "controller/zorn_game_controller.h"
 #include "framework_test.h"
 #include "player/camera_control.h"
 #include "player/footsteps.h"

@@ -15,7 +15,7 @@
 #include "engine/widgets/text.h"
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
-#include "framework/controller/zorn_game_controller.h"
+#include "controller/zorn_game_controller.h"
 #include "framework_test.h"
 
 using engine::Log;

@@ -39,6 +39,15 @@ const char* kThreeGames = R"(<?xml version="1.0"?>
 </games>
 )";
 
+// A list of `n` games, one a line after the opening lines.
+std::string ManyGames(int n) {
+  std::string xml = "<?xml version=\"1.0\"?>\n<games>\n";
+  for (int i = 0; i < n; ++i)
+    xml += "<game><name>G" + std::to_string(i) + "</name><bundleid>com.test.g" + std::to_string(i) +
+           "</bundleid><appid>1</appid></game>\n";
+  return xml + "</games>\n";
+}
+
 class CrossPromotion : public frontendtest::FrontendTest {
  protected:
   void SetUp() override {
@@ -180,6 +189,12 @@ TEST_F(CrossPromotion, BadListsHideThePanelOrSkipTheEntry) {
        {"com.test.one"}, 1, false, "entry 2 is not a game element; skipped"},
       {"missing icon", kThreeGames, {"com.test.one", "com.test.three"}, 3, false,
        "(\"Two\"): no icon \"CrossPromotion/Icons/Arvane/com.test.two\""},
+      // A megabyte of name would be a megabyte of log line and banner.
+      {"long name", "<games><game><name>" + std::string(1 << 20, 'N') +
+                        "</name><bundleid>com.test.one</bundleid><appid>1</appid></game></games>",
+       {"com.test.one"}, 0, false, "has a name or app identifier longer than 200 bytes; skipped"},
+      {"long list", ManyGames(1001), {}, 1000, false,
+       "line 1003: entry 1001: the list is longer than 1000 entries; the rest is skipped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,6 +211,7 @@ TEST_F(CrossPromotion, BadListsHideThePanelOrSkipTheEntry) {
     EXPECT_EQ(panel->activeSelf(), !c.hidden);
     EXPECT_EQ(Zorn_CrossPromotion::PromoGames.size(), c.games);
     EXPECT_EQ(testsupport::LogMentions(c.warning), 1u) << c.warning;
+    for (const auto& line : engine::Log::Lines()) EXPECT_LT(line.text.size(), 1000u) << line.text.substr(0, 200);
     for (int i = 0; i < 20; ++i) world.Frame(0.1f);  // rotations over what is left
     p->OpenPromoGame();
   }

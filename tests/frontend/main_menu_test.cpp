@@ -3,6 +3,7 @@
 // web addresses it opens.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,27 @@ using game::SaveData;
 namespace {
 
 class MainMenu : public frontendtest::ScreenTest {};
+
+TEST_F(MainMenu, AddCoinsByNameSaturatesAFloatBeyondTheIntegers) {
+  // `send "Main Menu" AddCoins 3e9`: the argument is a float past the int
+  // range. It saturates rather than wrapping to nothing; a number that is no
+  // number is refused.
+  struct Case {
+    float amount;
+    int coins;
+  };
+  for (const Case c : {Case{3e9f, 2147483647}, Case{-3e9f, 0}, Case{NAN, 1000}}) {
+    SaveData record;
+    record.Coins = 1000;
+    WriteSave(record);
+    SaveData::Instance.reset();
+    GameManager::Instance().Initialized = false;
+    Open("MainMenu");
+    At("Main Menu")->Call("AddCoins", engine::MessageArg(c.amount));
+    EXPECT_EQ(Saved().Coins, c.coins) << c.amount;
+    EXPECT_EQ(SaveData::Instance->Coins, c.coins) << c.amount;
+  }
+}
 
 TEST_F(MainMenu, OpenedFirstItLoadsTheSaveItself) {
   SaveData record;

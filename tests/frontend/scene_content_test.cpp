@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/services/application.h"
 #include "framework/save_data.h"
-#include "framework/controller/zorn_game_controller.h"
+#include "controller/zorn_game_controller.h"
 #include "frontend/selection_screens.h"
 #include "frontend/zorn_level_selection.h"
 #include "screen_test.h"

@@ -81,6 +81,49 @@ TEST_P(SelectionBuy, NeedsMoreCoinsThanThePriceAndIsSavedAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Frontend, SelectionBuy, ::testing::Values(BuyCase{500, false}, BuyCase{501, true}));
 
+TEST_F(Selection, ABuyMessageByNamePaysOnlyWhatTheBalanceCoversAndOnlyOnce) {
+  // The buy button follows the balance; "BuyGun" sent by name (a script, an
+  // event call) is held to the same rule: nothing bought without the coins,
+  // nothing paid twice for an entry owned.
+  struct Case {
+    int coins;
+    bool ownedBefore;
+    int coinsAfter;
+    bool ownedAfter;
+  };
+  for (const Case c : {Case{100, false, 100, false}, Case{500, false, 0, true}, Case{600, true, 600, true}}) {
+    SaveData record;
+    record.Coins = c.coins;
+    record.Guns[1] = c.ownedBefore;
+    WriteSave(record);
+    game::SaveData::Instance.reset();
+    GameManager::Instance().Initialized = false;
+    Open("PlayerSelection");
+    ASSERT_TRUE(Click("Canvas/Next"));  // the SMG, 500 coins
+    At("Selection")->Call("BuyGun", {});
+    const SaveData saved = Saved();
+    EXPECT_EQ(saved.Coins, c.coinsAfter) << c.coins;
+    EXPECT_EQ(saved.Guns[1], c.ownedAfter) << c.coins;
+    EXPECT_EQ(TextAt("Canvas/Top/Coins"), std::to_string(c.coinsAfter));
+  }
+}
+
+TEST_F(Selection, ANegativePriceFailsTheLoadNamingTheEntry) {
+  game::SaveData::Instance = std::make_unique<SaveData>();
+  GameManager::Instance().Initialized = true;
+  auto* screen = w.CreateObject("Screen")->AddComponent<game::Zorn_PlayerSelection1>();
+  screen->Players.resize(3);
+  screen->Players[2].Price = -100;
+  EXPECT_EQ(screen->CheckFields(), "Players[2].Price is -100: a price cannot be negative");
+  // Were it set after the load, buying it still gives no coins.
+  SaveData::Instance->Coins = 2147483647;
+  screen->current = 2;
+  w.Frame(1.0f / 60);
+  screen->BuyCharc();
+  EXPECT_EQ(SaveData::Instance->Coins, 2147483647);
+  EXPECT_FALSE(SaveData::Instance->Characters.size() > 2 && SaveData::Instance->Characters[2]);
+}
+
 TEST_F(Selection, AOneEntryListShowsNoBrowseButtons) {
   game::SaveData::Instance = std::make_unique<SaveData>();
   GameManager::Instance().Initialized = true;

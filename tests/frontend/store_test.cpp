@@ -117,7 +117,9 @@ TEST_F(Store, BuysAtABalanceEqualToOrAboveThePriceOnly) {
   struct Case {
     int balance, price;
     int after;
-  } cases[] = {{100, 100, 0}, {99, 100, 99}, {350, 100, 250}, {0, 0, 0}};
+  } cases[] = {{100, 100, 0}, {99, 100, 99}, {350, 100, 250}, {0, 0, 0},
+               // A negative price (refused by the scene check) never pays out.
+               {2147483647, -1, 2147483647}, {500, -100, 500}};
   for (const Case& c : cases) {
     SCOPED_TRACE("balance " + std::to_string(c.balance) + ", price " + std::to_string(c.price));
     store->VirtualItems.clear();
@@ -128,7 +130,7 @@ TEST_F(Store, BuysAtABalanceEqualToOrAboveThePriceOnly) {
     std::filesystem::remove(SavePath());
     ASSERT_TRUE(row->Click());
     EXPECT_EQ(SaveData::Instance->Coins, c.after);
-    if (c.after == c.balance && c.price > 0) {
+    if (c.after == c.balance && c.price != 0) {
       EXPECT_FALSE(std::filesystem::exists(SavePath())) << "a refused purchase saves nothing";
     } else {
       ASSERT_TRUE(std::filesystem::exists(SavePath()));
@@ -137,6 +139,12 @@ TEST_F(Store, BuysAtABalanceEqualToOrAboveThePriceOnly) {
     w.DestroyImmediate(&row->gameObject());
     testsupport::Frames(w, 1);
   }
+}
+
+TEST_F(Store, ANegativePriceFailsTheSceneCheckNamingTheItem) {
+  Item("Free Lunch", 10, Row("Row A"));
+  Item("Coin Fountain", -100, Row("Row B"));
+  EXPECT_EQ(store->CheckFields(), "VirtualItems[1].Price is -100: a price cannot be negative");
 }
 
 TEST_F(Store, LabelFollowsAChangeMadeElsewhereWithinTheFrame) {

@@ -167,6 +167,7 @@ TEST_F(WeaponsRange, DyingDropsTheWeaponInHandOnceAndLeavesTheHandsEmpty) {
 TEST_F(WeaponsRange, AGrenadeThrownOffHandReturnsToTheWeaponAndATypeChangeShowsItForASecond) {
   Own({kPistol, kRifle, kGrenade}, kRifle);
   inv->WeaponAt(kGrenade)->ammo = 3;
+  player->invulnerable = true;  // a short throw's blast reaches the thrower
   // The off-hand throw: the grenade comes up and is drawn while the button
   // is held ...
   engine::Input::SetButton("Throw Grenade", true);

@@ -1,6 +1,6 @@
 // Arrows and grenades taken from the pool: an arrow passes the player, sticks
 // in a crate, rides it, falls and lies as a pickup when the crate goes; a
-// grenade blows once however many frames its fuse check runs.
+// grenade's fuse goes once however many frames its check runs.
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -116,29 +116,31 @@ TEST_F(Projectiles, AGrenadeExplodesOnceHoweverLongItsFuseIsChecked) {
   engine::GameObject* far = Target("Far Barrel", "Metal", {30, 0.5f, 0});
   auto* farHit = far->AddComponent<Crate>();
 
+  // The pool's grenade: its fuse sets off the explosive it carries, which blasts.
   engine::GameObject* g = pool->SpawnPooledObj(kThrownGrenade, {0, 0.2f, 0}, engine::Identity());
   auto* grenade = g->GetComponent<game::GrenadeObject>();
   grenade->fuseTimeAmt = 0.5f;
   testsupport::Frames(w, 20);
   EXPECT_FALSE(grenade->exploded());
-  testsupport::Frames(w, 120);
+  testsupport::Frames(w, 60);
   EXPECT_TRUE(grenade->exploded());
+  grenade->Detonate();
+  testsupport::Frames(w, 30);
   EXPECT_EQ(barrelHit->hits, 1);
   EXPECT_GT(barrelHit->taken, 0);
   EXPECT_EQ(farHit->hits, 0) << "out of reach";
-  grenade->Detonate();
-  EXPECT_EQ(barrelHit->hits, 1);
-  EXPECT_FALSE(g->activeSelf()) << "back in the pool";
   EXPECT_TRUE(fx->explosionObj) << "the explosion particles played";
 
-  // A grenade carrying its own explosive leaves the blast to it.
+  // One without an explosive hurts nothing and goes straight back to the pool.
   engine::GameObject* g2 = pool->SpawnPooledObj(kThrownGrenade, {0, 0.2f, 0}, engine::Identity());
-  auto* own = g2->AddComponent<Crate>();
-  own->role = game::DamageRole::Explosive;
-  g2->GetComponent<game::GrenadeObject>()->fuseTimeAmt = 0.2f;
+  for (const auto& c : g2->components())
+    if (c->typeName() == "ExplosiveObject") w.Destroy(c.get());
+  auto* bare = g2->GetComponent<game::GrenadeObject>();
+  bare->fuseTimeAmt = 0.2f;
   testsupport::Frames(w, 60);
-  EXPECT_EQ(own->hits, 1);
+  EXPECT_TRUE(bare->exploded());
   EXPECT_EQ(barrelHit->hits, 1);
+  EXPECT_FALSE(g2->activeSelf()) << "back in the pool";
 
   const auto lines = Lines("projectile");
   ASSERT_EQ(lines.size(), 2u);

@@ -44,7 +44,7 @@ void Armoury::Own(const std::vector<int>& slots, int current, int maxWeapons) {
   for (int s : slots) inv->WeaponAt(s)->haveWeapon = true;
   inv->WeaponAt(current)->haveWeapon = true;
   inv->WeaponAt(kArmGrenade)->ammo = 3;  // an empty grenade in hand would be put away
-  inv->maxWeapons = maxWeapons;
+  if (maxWeapons != kSceneCapacity) inv->maxWeapons = maxWeapons;
   inv->UpdateTotalWeapons();
   inv->SelectWeapon(current);
   Step(1);

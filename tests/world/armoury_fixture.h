@@ -35,8 +35,9 @@ class Armoury : public ::testing::Test {
   // Frames without a script (set-up before the run's script starts).
   void Step(float seconds);
   // Owns exactly `slots` (the hands and the backup pistol aside), the
-  // capacity `maxWeapons`, with `current` in hand, past the level's first 2 s
-  // (3.2 s into the run).
+  // capacity `maxWeapons` (kSceneCapacity keeps the scene's, 3), with
+  // `current` in hand, past the level's first 2 s (3.2 s into the run).
+  static constexpr int kSceneCapacity = -1;
   void Own(const std::vector<int>& slots, int current, int maxWeapons = 10);
   // A script that walks up to station `name` and taps use at `at` seconds.
   static std::string UseAt(const std::string& name, float at);

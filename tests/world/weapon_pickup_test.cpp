@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Pickups, OwnedWeapon,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Armoury, ANewWeaponWithRoomComesIntoTheHandsAndCounts) {
-  Own({kArmRifle}, kArmRifle, 3);
+  Own({kArmRifle}, kArmRifle, kSceneCapacity);
+  ASSERT_EQ(inv->maxWeapons, 3) << "the scene's rig carries three weapons";
   Play(UseAt("SMG", 3.8f), 1.5f);
   EXPECT_TRUE(Weapon(kArmSmg)->haveWeapon);
   EXPECT_FALSE(Weapon(kArmSmg)->dropWillDupe);
@@ -78,7 +79,7 @@ class FullInventory : public Armoury, public ::testing::WithParamInterface<SwapC
 TEST_P(FullInventory, AFourthWeaponGivesOneUp) {
   const SwapCase& c = GetParam();
   Weapon(kArmHands)->droppable = c.handsDroppable;
-  Own({kArmRifle, kArmBow, kArmSmg}, c.current, 3);
+  Own({kArmRifle, kArmBow, kArmSmg}, c.current, kSceneCapacity);
   ASSERT_EQ(inv->totalWeapons, 3);
   const int taken = std::string(c.station) == "Shotgun" ? kArmShotgun : kArmSniper;
   Play(UseAt(c.station, 3.8f), 1.5f);
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Armoury, AWeaponTakenFromARackThatStaysIsNeverThrownSoNoSecondCopyLies) {
-  Own({kArmRifle, kArmBow}, kArmRifle, 3);
+  Own({kArmRifle, kArmBow}, kArmRifle, kSceneCapacity);
   Play(UseAt("Sniper Rack", 3.8f) + "at 5.2 press \"Drop Weapon\"\nat 5.3 release \"Drop Weapon\"\n" +
            UseAt("Shotgun", 6.4f),
        2.2f);

@@ -1,4 +1,4 @@
-#include "framework/controller/zorn_game_controller.h"
+#include "controller/zorn_game_controller.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
-#include "framework/controller/controller_types.h"
+#include "controller/controller_types.h"
 
 #include "engine/core/type_registry.h"
-#include "framework/controller/zorn_game_controller.h"
+#include "controller/zorn_game_controller.h"
 
 namespace game {
 void RegisterControllerTypes() { engine::TypeOf<Zorn_GameController>(); }

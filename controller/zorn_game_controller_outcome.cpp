@@ -17,7 +17,7 @@
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
 #include "framework/test_log_events.h"
-#include "framework/controller/zorn_game_controller.h"
+#include "controller/zorn_game_controller.h"
 #include "framework/trace_kinds.h"
 #include "framework/zorn_save_load.h"
 #include "frontend/zorn_ads_manager.h"
