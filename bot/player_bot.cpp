@@ -69,7 +69,9 @@ bool PlayerBot::NextCorner(engine::World& world, Vector3& corner) {
     }
   }
   while (wayAt_ + 1 < way_.size() && Level(way_[wayAt_], senses_.feet) < tuning_.cornerReach) ++wayAt_;
-  if (wayAt_ >= way_.size()) return false;
+  // There: stand on it.
+  if (wayAt_ >= way_.size() || (wayAt_ + 1 == way_.size() && Level(way_[wayAt_], senses_.feet) < tuning_.cornerReach / 2))
+    return false;
   corner = way_[wayAt_];
   return true;
 }
