@@ -18,7 +18,7 @@ struct BotTuning {
   // Fighting: hostiles are looked for this far, shot at within this many
   // degrees of the sights, aimed at this high above their feet.
   float sightRange = 70.0f;
-  float fireWithin = 2.0f;
+  float fireWithin = 1.0f;
   float aimHeight = 1.25f;
   // Screen buttons are looked for this often (seconds, unscaled).
   float tapSeconds = 0.4f;
