@@ -33,14 +33,17 @@ struct LevelOneRun {
   std::vector<Json> lines;
 };
 
-LevelOneRun PlayLevelOne(bool bot, double fps, const std::string& script = "", const std::string& record = "") {
+// Level 1 from a new game, for `seconds` or until its end panel shows.
+LevelOneRun PlayLevelOne(bool bot, double fps, const std::string& script = "", const std::string& record = "",
+                         double seconds = 20) {
   LevelOneRun r;
   app::RunOptions& o = r.options;
   o.headless = true;
   o.scene = "GamePlay";
   o.level = 1;
   o.fps = fps;
-  o.seconds = 20;
+  o.seconds = seconds;
+  o.stopOn = "level_end";
   o.bot = bot;
   o.script = script;
   o.recordScript = record;
@@ -61,6 +64,14 @@ int Count(const std::vector<Json>& lines, const char* kind, const char* field = 
   for (const Json& l : lines)
     if (l.value("kind", "") == kind && (!field || l.value(field, "") == value)) ++n;
   return n;
+}
+
+// The run's trace, its data folder's name (the log names it) made the same for every run.
+std::string SameFolder(const LevelOneRun& run) {
+  std::string s = TextOf(run.options.trace);
+  const std::string& dir = run.options.dataDir;
+  for (size_t at = s.find(dir); at != std::string::npos; at = s.find(dir, at)) s.replace(at, dir.size(), "DATA");
+  return s;
 }
 
 }  // namespace
@@ -110,14 +121,7 @@ TEST(PlayerBot, ItsRecordingPlayedWithoutItIsTheSameRun) {
   ASSERT_EQ(Count(played.lines, "npc_died"), 2);
   const LevelOneRun replayed = PlayLevelOne(false, 60, recording);
   ASSERT_EQ(replayed.status, app::kExitOk);
-  // Same data folder name in both: the log names it.
-  std::string a = TextOf(played.options.trace), b = TextOf(replayed.options.trace);
-  auto unfold = [](std::string& s, const std::string& dir) {
-    for (size_t at = s.find(dir); at != std::string::npos; at = s.find(dir, at)) s.replace(at, dir.size(), "DATA");
-  };
-  unfold(a, played.options.dataDir);
-  unfold(b, replayed.options.dataDir);
-  EXPECT_EQ(a, b);
+  EXPECT_EQ(SameFolder(played), SameFolder(replayed));
 
   // With its taps (its play for the first objective) taken out, the briefing
   // is never acknowledged: the level stays at its first objective.
