@@ -95,8 +95,11 @@ TEST(PlayerBot, ReadsTheBriefingAndShootsBothHostilesAtAnyFrameRate) {
     std::set<std::string> actions, names;
     for (const Json& l : testsupport::OfKind(run.lines, "script")) {
       actions.insert(l["action"].get<std::string>());
-      if (l["action"] != "tap") names.insert(l["name"].get<std::string>());
-      else EXPECT_EQ(l["hit"].get<std::string>().rfind("Levels/Level 1/Tutorial/Message ", 0), 0u) << l.dump();
+      if (l["action"] != "tap") {
+        names.insert(l["name"].get<std::string>());
+      } else {
+        EXPECT_EQ(l["hit"].get<std::string>().rfind("Levels/Level 1/Tutorial/Message ", 0), 0u) << l.dump();
+      }
     }
     for (const std::string& a : actions) EXPECT_TRUE(a == "axis" || a == "press" || a == "release" || a == "tap") << a;
     for (const std::string& n : names)
