@@ -143,3 +143,28 @@ TEST(PlayerBot, ItsRecordingPlayedWithoutItIsTheSameRun) {
   EXPECT_EQ(Count(without.lines, "objective"), 1);
   EXPECT_EQ(Count(without.lines, "game_event", "event", "TaskComplete"), 0);
 }
+
+TEST(PlayerBot, WinsLevelOneByPlayAndItsRecordingWinsWithoutIt) {
+  const std::string recording = testsupport::UniqueTempPath("zorn-bot-win-recording.txt");
+  const LevelOneRun played = PlayLevelOne(true, 60, "", recording, 120);
+  ASSERT_EQ(played.status, app::kExitOk);
+  const auto ends = testsupport::OfKind(played.lines, "level_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["outcome"], "won");
+  EXPECT_EQ(ends[0]["kills"], 2);
+  // Each objective was done by a mission object of the level, never by a debug button or a message.
+  const std::vector<std::string> sources = {"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1",
+                                            "Levels/Level 1/Finish 2"};
+  std::vector<std::string> done;
+  for (const Json& l : testsupport::OfKind(played.lines, "game_event"))
+    if (l["event"] == "TaskComplete") done.push_back(l["source"].get<std::string>());
+  EXPECT_EQ(done, sources);
+  for (const Json& l : testsupport::OfKind(played.lines, "script")) {
+    EXPECT_NE(l["action"], "send") << l.dump();
+    EXPECT_NE(l["action"], "click") << l.dump();
+    EXPECT_EQ(l.value("hit", "").find("Debug"), std::string::npos) << l.dump();
+  }
+  const LevelOneRun replayed = PlayLevelOne(false, 60, recording, "", 120);
+  ASSERT_EQ(replayed.status, app::kExitOk);
+  EXPECT_EQ(SameFolder(played), SameFolder(replayed));
+}
