@@ -229,6 +229,29 @@ bool NavigationWorld::SnapMesh(const Vector3& position, const Vector3& halfExten
   return true;
 }
 
+bool NavigationWorld::FindPath(const Vector3& from, const Vector3& to, const Vector3& halfExtents,
+                               std::vector<Vector3>& corners) {
+  corners.clear();
+  dtPolyRef startRef = 0, endRef = 0;
+  Vector3 start, end;
+  if (!SnapMesh(ToMesh(from), halfExtents, start, &startRef) || !SnapMesh(ToMesh(to), halfExtents, end, &endRef))
+    return false;
+  dtQueryFilter filter;
+  constexpr int kMaxPolys = 256;
+  dtPolyRef polys[kMaxPolys];
+  int count = 0;
+  if (dtStatusFailed(query_->findPath(startRef, endRef, &start.x, &end.x, &filter, polys, &count, kMaxPolys)) || count == 0)
+    return false;
+  // A partial way ends at the nearest point of its last polygon.
+  if (polys[count - 1] != endRef) query_->closestPointOnPoly(polys[count - 1], &end.x, &end.x, nullptr);
+  float points[kMaxPolys * 3];
+  int n = 0;
+  if (dtStatusFailed(query_->findStraightPath(&start.x, &end.x, polys, count, points, nullptr, nullptr, &n, kMaxPolys)))
+    return false;
+  for (int i = 0; i < n; ++i) corners.push_back(ToWorld(Vector3(points[i * 3], points[i * 3 + 1], points[i * 3 + 2])));
+  return !corners.empty();
+}
+
 // ---- the crowd ------------------------------------------------------------
 
 bool NavigationWorld::EnsureCrowd(int needed) {
