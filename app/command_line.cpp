@@ -81,6 +81,9 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions& o, std::ostr
       cli.add_option("--frames", o.frames, "Stop after this many frames")->check(NumberIn(0, kMaxFrames, true));
   seconds->excludes(frames);
   cli.add_option("--script", o.script, "Run script: one action a line");
+  cli.add_option("--record-script", o.recordScript,
+                 "Write every input of the run to FILE as a run script (frame-exact times) that replays the run");
+  cli.add_flag("--bot", o.bot, "A player bot plays through the input names, as a person would");
   cli.add_option("--platform", o.platform, "Platform name the game sees")->capture_default_str();
   cli.add_option("--set-pref", o.setPrefs, "Set a preference before the start, KEY=VALUE (repeatable)");
   cli.add_option("--level", o.level, "Start a gameplay scene at this level (from 1)")

@@ -25,6 +25,8 @@ struct RunOptions {
   std::optional<double> seconds;
   std::optional<long> frames;
   std::string script;
+  std::string recordScript;  // write every input of the run to this file as a run script
+  bool bot = false;          // the player bot plays
   std::string platform = "Linux";
   std::vector<std::string> setPrefs;  // KEY=VALUE
   int level = 0;             // 0: leave as is

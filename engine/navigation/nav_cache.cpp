@@ -1,6 +1,7 @@
 #include "engine/navigation/nav_cache.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <set>
@@ -133,8 +134,18 @@ std::filesystem::path NavMeshCache::ShippedFileFor(const std::string& sceneName)
   return Application::assetsPath() / "navmesh" / FileName(sceneName);
 }
 
-bool NavMeshCache::Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why) {
+std::filesystem::path NavMeshCache::VariantOf(const std::filesystem::path& file, uint64_t key) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+  std::filesystem::path out = file;
+  out.replace_filename(file.stem().string() + "-" + hex + file.extension().string());
+  return out;
+}
+
+bool NavMeshCache::Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why,
+                        bool* otherGeometry) {
   why.clear();
+  if (otherGeometry) *otherGeometry = false;
   if (!FileExists(file)) return false;
   std::string error;
   auto text = ReadFile(file, &error);
@@ -171,6 +182,7 @@ bool NavMeshCache::Load(const std::filesystem::path& file, uint64_t key, NavMesh
   }
   if (stored != key) {
     why = "made for other geometry or settings";
+    if (otherGeometry) *otherGeometry = true;
     return false;
   }
   NavMeshData d;
