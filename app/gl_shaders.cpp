@@ -98,7 +98,6 @@ void main() {
 const char* kTerrainVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aWeights;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -106,14 +105,12 @@ uniform mat4 uSunViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vLocal;
-out vec4 vWeights;
 out vec3 vSun;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = uNormalMat * aNormal;
   vLocal = aPos.xz;
-  vWeights = aWeights;
   vSun = (uSunViewProj * w).xyz;
   gl_Position = uViewProj * w;
 }
@@ -124,20 +121,23 @@ uniform sampler2D uLayerTex[4];
 uniform vec4 uLayerColor[4];
 uniform vec2 uLayerTile[4];
 uniform int uLayerCount;
+uniform sampler2D uWeights;  // layers 0 to 3 in red to alpha
+uniform vec4 uWeightUv;      // local x, z to the weights' texture: scale (x, z), offset (z, w)
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vLocal;
-in vec4 vWeights;
 in vec3 vSun;
 out vec4 oColor;
 void main() {
-  vec4 w = vWeights;
+  vec4 w = texture(uWeights, vLocal * uWeightUv.xy + uWeightUv.zw);
   float total = w.x + w.y + w.z + w.w;
   if (total <= 0.0) { w = vec4(1.0, 0.0, 0.0, 0.0); total = 1.0; }
-  vec3 base = w.x * texture(uLayerTex[0], vLocal / uLayerTile[0]).rgb * uLayerColor[0].rgb;
-  if (uLayerCount > 1) base += w.y * texture(uLayerTex[1], vLocal / uLayerTile[1]).rgb * uLayerColor[1].rgb;
-  if (uLayerCount > 2) base += w.z * texture(uLayerTex[2], vLocal / uLayerTile[2]).rgb * uLayerColor[2].rgb;
-  if (uLayerCount > 3) base += w.w * texture(uLayerTex[3], vLocal / uLayerTile[3]).rgb * uLayerColor[3].rgb;
+  // A layer is looked up only where it has weight: most of a field is one layer.
+  vec3 base = vec3(0.0);
+  if (w.x > 0.002) base += w.x * texture(uLayerTex[0], vLocal / uLayerTile[0]).rgb * uLayerColor[0].rgb;
+  if (uLayerCount > 1 && w.y > 0.002) base += w.y * texture(uLayerTex[1], vLocal / uLayerTile[1]).rgb * uLayerColor[1].rgb;
+  if (uLayerCount > 2 && w.z > 0.002) base += w.z * texture(uLayerTex[2], vLocal / uLayerTile[2]).rgb * uLayerColor[2].rgb;
+  if (uLayerCount > 3 && w.w > 0.002) base += w.w * texture(uLayerTex[3], vLocal / uLayerTile[3]).rgb * uLayerColor[3].rgb;
   oColor = vec4(Shade(base / total, vNormal, vWorld, vSun), 1.0);
 }
 )";
@@ -259,6 +259,8 @@ bool BuildTerrainProgram(TerrainProgram& p, SceneUniforms& u, std::string& why) 
   p.layerColor = glGetUniformLocation(p.id, "uLayerColor");
   p.layerTile = glGetUniformLocation(p.id, "uLayerTile");
   p.layerCount = glGetUniformLocation(p.id, "uLayerCount");
+  p.weights = glGetUniformLocation(p.id, "uWeights");
+  p.weightUv = glGetUniformLocation(p.id, "uWeightUv");
   return true;
 }
 

@@ -27,7 +27,7 @@ struct DepthProgram {
 
 struct TerrainProgram {
   GLuint id = 0;
-  GLint model, viewProj, normalMat, layerTex, layerColor, layerTile, layerCount;
+  GLint model, viewProj, normalMat, layerTex, layerColor, layerTile, layerCount, weights, weightUv;
 };
 
 struct ParticleProgram {

@@ -20,6 +20,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_world.h"
 #include "engine/render/terrain.h"
+#include "engine/physics/terrain_collider.h"
 #include "engine/scene/scene_manager.h"
 
 namespace app {
@@ -53,6 +54,7 @@ glm::mat4 ModelMatrix(const engine::Transform& t) {
 
 // The texture unit the shadow map sits on (the terrain's layers take 0 to 3).
 constexpr int kShadowUnit = 5;
+constexpr int kWeightUnit = 4;  // a terrain's layer weights
 
 struct SceneRenderer::Impl {
   void DrawCamera(engine::World& world, engine::Camera& camera, const engine::RenderSettings& settings, int width,
@@ -253,8 +255,8 @@ void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, 
   for (const auto& ref : rw.terrains()) {
     engine::Terrain* t = ref.get();
     if (!t || !t->isActiveAndEnabled() || !(cam.cullingMask & (1 << t->gameObject().layer()))) continue;
-    const GpuMesh& g = cache.Terrain(*t);
-    if (!g.vao) continue;
+    const GpuTerrain& g = cache.Terrain(*t);
+    if (!g.mesh.vao) continue;
     const glm::mat4 model = ModelMatrix(t->transform());
     glUniformMatrix4fv(terrain.model, 1, GL_FALSE, glm::value_ptr(model));
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -276,8 +278,16 @@ void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, 
     glUniform4fv(terrain.layerColor, 4, colors);
     glUniform2fv(terrain.layerTile, 4, tiles);
     glUniform1i(terrain.layerCount, count);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    // Weight sample (x, z) sits at the texel centre (x + 0.5) / a.
+    const engine::TerrainCollider* c = t->collider();
+    const float a = static_cast<float>(t->alphamapResolution > 0 && t->Problem().empty() ? t->alphamapResolution : 1);
+    const float sx = c->size.x > 0 ? c->size.x : 1, sz = c->size.z > 0 ? c->size.z : 1;
+    glUniform4f(terrain.weightUv, (a - 1) / (a * sx), (a - 1) / (a * sz), 0.5f / a, 0.5f / a);
+    glActiveTexture(GL_TEXTURE0 + kWeightUnit);
+    glBindTexture(GL_TEXTURE_2D, g.weights);
+    glUniform1i(terrain.weights, kWeightUnit);
+    glBindVertexArray(g.mesh.vao);
+    glDrawElements(GL_TRIANGLES, g.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats->drawCalls;
   }
   glActiveTexture(GL_TEXTURE0);

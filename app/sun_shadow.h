@@ -18,6 +18,7 @@ struct SunShadowTuning {
   float halfWidth = 40;       // metres from the square's centre to its edge
   float ahead = 28;           // the square's centre, metres ahead of the eye
   float depthRange = 160;     // metres of casters in front of and behind the centre
+  bool filtered = true;       // blend the four nearest texels, or take the nearest
 };
 
 class SunShadow {
