@@ -133,7 +133,7 @@ TEST_F(RenderScene, FogSettingsTakeOverWhileActiveAndGiveBackWhatTheyReplaced) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.object);
-    w.Find(c.object)->SetActive(true);
+    w.FindByPath(c.object)->SetActive(true);
     const RenderSettings& s = RenderSettings::Of(w);
     EXPECT_EQ(s.fog, c.fog);
     EXPECT_EQ(s.fogMode, c.mode);
@@ -144,7 +144,7 @@ TEST_F(RenderScene, FogSettingsTakeOverWhileActiveAndGiveBackWhatTheyReplaced) {
     EXPECT_FLOAT_EQ(s.fogStartDistance, c.start);
     EXPECT_FLOAT_EQ(s.fogEndDistance, c.end);
     EXPECT_FLOAT_EQ(s.fogDensity, c.density);
-    w.Find(c.object)->SetActive(false);
+    w.FindByPath(c.object)->SetActive(false);
     EXPECT_EQ(s.fog, scene.fog);
     EXPECT_EQ(s.fogMode, scene.fogMode);
     EXPECT_EQ(s.fogColor, scene.fogColor);
@@ -153,13 +153,13 @@ TEST_F(RenderScene, FogSettingsTakeOverWhileActiveAndGiveBackWhatTheyReplaced) {
   }
 
   // Changed by someone else while active: theirs stands when the part goes.
-  w.Find("Dusk")->SetActive(true);
+  w.FindByPath("Dusk")->SetActive(true);
   RenderSettings::Of(w).fogColor = Color{0.1f, 0.3f, 0.4f, 1};
-  w.Find("Dusk")->SetActive(false);
+  w.FindByPath("Dusk")->SetActive(false);
   EXPECT_EQ(RenderSettings::Of(w).fogColor, (Color{0.1f, 0.3f, 0.4f, 1}));
 
   // A scene loaded over an active part keeps the new scene's look.
-  w.Find("Dusk")->SetActive(true);
+  w.FindByPath("Dusk")->SetActive(true);
   ASSERT_TRUE(Load("B"));
   EXPECT_FALSE(RenderSettings::Of(w).fog);
   EXPECT_EQ(RenderSettings::Of(w).skyColor, (Color{0.1f, 0.2f, 0.3f, 1}));
