@@ -14,6 +14,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_link.h"
 #include "engine/services/ad_service.h"
+#include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "engine/services/screen_fader.h"
 #include "engine/widgets/activator.h"
@@ -58,8 +59,10 @@ void RegisterEngineTypes() {
   // Every world starts with the input kit and the scene manager.
   World::AddStandardSystem(&Make<InputSystem>);
   World::AddStandardSystem(&Make<SceneManager>);
-  // Process-wide stores of the engine: the input kit and cursor, loaded
-  // assets, the preferences read, the immediate-mode GUI.
+  // Process-wide stores of the engine: the application's settings, the
+  // input kit and cursor, loaded assets, the preferences read, the
+  // immediate-mode GUI.
+  AddProcessReset(&Application::Reset);
   AddProcessReset(&Input::Reset);
   AddProcessReset(&Cursor::Reset);
   AddProcessReset(&AssetCache::Clear);
