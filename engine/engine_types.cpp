@@ -19,6 +19,7 @@
 #include "engine/services/screen_fader.h"
 #include "engine/widgets/activator.h"
 #include "engine/widgets/debug_only.h"
+#include "engine/widgets/modal_panel.h"
 #include "engine/kits/camera_follow.h"
 #include "engine/kits/minimap.h"
 #include "engine/kits/waypoint_mover.h"
@@ -83,6 +84,7 @@ void RegisterEngineTypes() {
   TypeOf<ScreenFader>();
   TypeOf<Activator>();
   TypeOf<DebugOnly>();
+  TypeOf<ModalPanel>();
   TypeOf<TouchButton>();
   TypeOf<TouchJoystick>();
   TypeOf<Rigidbody>();
