@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/asset_cache.h"
 #include "engine/core/process_state.h"
+#include "engine/core/random.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/effects/particle_system.h"
@@ -61,9 +62,10 @@ void RegisterEngineTypes() {
   World::AddStandardSystem(&Make<InputSystem>);
   World::AddStandardSystem(&Make<SceneManager>);
   // Process-wide stores of the engine: the application's settings, the
-  // input kit and cursor, loaded assets, the preferences read, the
+  // random stream, the input kit and cursor, loaded assets, the preferences read, the
   // immediate-mode GUI.
   AddProcessReset(&Application::Reset);
+  AddProcessReset(&Random::Reset);
   AddProcessReset(&Input::Reset);
   AddProcessReset(&Cursor::Reset);
   AddProcessReset(&AssetCache::Clear);
