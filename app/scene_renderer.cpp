@@ -206,8 +206,10 @@ void SceneRenderer::Impl::DrawShadows(engine::RenderWorld& rw, engine::Camera& c
   for (const auto& ref : rw.renderers()) {
     auto* r = dynamic_cast<engine::MeshRenderer*>(ref.get());
     if (!r || !r->mesh || !r->isActiveAndEnabled() || !(cam.cullingMask & (1 << r->gameObject().layer())) ||
-        r->material.drawColor().a < 0.999f || !sunView.Sees(r->bounds()))
+        r->material.drawColor().a < 0.999f)
       continue;
+    const engine::Bounds b = r->bounds();
+    if (!sunView.Sees(b) || shadow.IsGroundSlab(b)) continue;
     casters.Add(*r);
   }
   casters.Prepare(false);

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace app {
@@ -57,6 +58,11 @@ void SunShadow::Fit(const engine::Vector3& eye, const engine::Vector3& forward, 
   viewProj_ = proj * turn;
   const glm::mat4 toUnit = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
   lookup_ = toUnit * viewProj_;
+}
+
+bool SunShadow::IsGroundSlab(const engine::Bounds& b) const {
+  const float wide = std::min(b.extents.x, b.extents.z);
+  return wide > tuning_.halfWidth && b.extents.y < 0.02f * wide;
 }
 
 void SunShadow::BeginPass() {

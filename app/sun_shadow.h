@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/math/types.h"
+#include "engine/physics/bounds.h"
 
 namespace app {
 
@@ -35,6 +36,9 @@ class SunShadow {
   // travelling along `lightDir`; steps by whole texels so that the shadows'
   // edges hold still while the eye moves.
   void Fit(const engine::Vector3& eye, const engine::Vector3& forward, const engine::Vector3& lightDir);
+  // A flat slab wider than the shadowed square (a level's ground): nothing
+  // lies under it to shade, and drawn it would fill the whole map.
+  bool IsGroundSlab(const engine::Bounds& b) const;
   // Clip space of the sun's view (for culling and the depth pass).
   const glm::mat4& viewProj() const { return viewProj_; }
   // World to the map's 0..1 cube (for the lookups).
