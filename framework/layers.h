@@ -11,6 +11,7 @@ constexpr int kRagdolls = 9;
 constexpr int kPlayer = 11;       // the player's body
 constexpr int kShells = 12;       // spent casings
 constexpr int kNpc = 13;          // NPC bodies and body parts
+constexpr int kFixedInPlace = 14; // stays where it is when the world shifts back to the origin
 constexpr int kLeanCollider = 20;
 
 // The mask of one layer.

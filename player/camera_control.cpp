@@ -13,6 +13,7 @@
 #include "player/cam_and_weap_anims.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/input_control.h"
+#include "player/recenter_link.h"
 #include "player/smooth_mouse_look.h"
 #include "player/weapon_links.h"
 
@@ -152,7 +153,11 @@ void CameraControl::ScopedWeaponSwitch(double now, bool aiming) {
 }
 
 void CameraControl::FirstPersonRoll(float dt) {
-  returnSpeedAmt = Time::timeSinceLevelLoad() < 1 ? 32 : 4;
+  const AimLink* aimNow = Aim();
+  returnSpeedAmt = Time::timeSinceLevelLoad() < 1 ? 32
+                   : !aimNow                      ? 4
+                   : viewUnderwater               ? aimNow->rollReturnSpeedSwim
+                                                  : aimNow->rollReturnSpeed;
   const float rollAmt = walker_->canRun ? sprintStrafeRoll : walkStrafeRoll;
   transform().SetLocalRotation(
       engine::Slerp(transform().localRotation(), engine::Identity(), engine::Clamp01(dt * returnSpeedAmt)));
@@ -288,8 +293,15 @@ void CameraControl::Update() {
       const float goal = riding ? 0.01f : camSmoothSpeed;
       lerpSpeedAmt = engine::MoveTowards(lerpSpeedAmt, goal, dt);
     }
-    tempLerpPos = lerpSpeedAmt > 0 ? engine::SmoothDamp(tempLerpPos, targetPos, dampVelocity_, lerpSpeedAmt, sdt)
-                                   : targetPos;
+    const RecenterLink* recenter = player->GetComponent<RecenterLink>();
+    if (recenter && now < recenter->worldRecenterTime + 0.1 * Time::timeScale()) {
+      tempLerpPos = targetPos;  // the world just moved under the body: no smoothing across the jump
+      dampVelocity_ = Vector3(0);
+    } else {
+      tempLerpPos = lerpSpeedAmt > 0
+                        ? engine::SmoothDamp(tempLerpPos, targetPos, dampVelocity_, lerpSpeedAmt, sdt)
+                        : targetPos;
+    }
     dampOrg = walker_->camDampSpeed > 0
                   ? engine::SmoothDamp(dampOrg, walker_->midPos, dampVel_, walker_->camDampSpeed, dt)
                   : walker_->midPos;

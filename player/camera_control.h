@@ -46,6 +46,9 @@ class CameraControl : public engine::Component {
   float stancePos = 0, stancePosAmt = 0;
   engine::Vector3 CameraAnglesAnim{0, 0, 0};
   bool constantLooking = false;
+  // The view is under a water surface (set by the water volumes): the roll
+  // returns to level at the aim component's slower swimming rate.
+  bool viewUnderwater = false;
 
   // ---- the orbit view ----
   bool allowThirdPerson = true;

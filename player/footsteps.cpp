@@ -54,6 +54,8 @@ void Footsteps::Reflect(engine::TypeBuilder<Footsteps>& t) {
       .field("sandTerrainIndex", &F::sandTerrainIndex)
       .field("climbSounds", &F::climbSounds)
       .field("climbSoundVol", &F::climbSoundVol)
+      .field("foliageRustles", &F::foliageRustles)
+      .field("foliageRustleVol", &F::foliageRustleVol)
       .message("FootstepSfx", &F::FootstepSfx);
 }
 

@@ -36,6 +36,9 @@ class Footsteps : public engine::Component {
   // On a ladder: one of these a step, unless the ladder is a silent one.
   Clips climbSounds;
   float climbSoundVol = 1;
+  // Bushes brushed past play one of these (FoliageRustle).
+  Clips foliageRustles;
+  float foliageRustleVol = 1;
   // Landing sounds by surface; each replaces the walker's landing sound when set.
   std::shared_ptr<const engine::AudioClip> dirtLand, woodLand, metalLand, stoneLand, waterLand;
 

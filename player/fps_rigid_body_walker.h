@@ -160,6 +160,8 @@ class FPSRigidBodyWalker : public engine::Component {
   const char* StanceName() const;
   // The eye point in world space (the camera object), for the water line.
   engine::Vector3 eyePos() const;
+  // The lean collider (on the camera side of the rig), or null.
+  engine::Collider* leanCol() const { return leanCol_; }
   // The camera has risen to standing height since the last prone.
   bool proneRisen() const { return proneRisen_; }
 

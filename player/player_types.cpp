@@ -3,9 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "player/cam_and_weap_anims.h"
 #include "player/camera_control.h"
-#include "player/course_platform.h"
 #include "player/course_start.h"
-#include "player/course_water.h"
 #include "player/damage_lab.h"
 #include "player/footsteps.h"
 #include "player/fps_player.h"
@@ -24,8 +22,6 @@ void RegisterPlayerTypes() {
   engine::TypeOf<FPSRigidBodyWalker>();
   engine::TypeOf<Footsteps>();
   engine::TypeOf<CourseStart>();
-  engine::TypeOf<CoursePlatform>();
-  engine::TypeOf<CourseWater>();
   engine::TypeOf<SmoothMouseLook>();
   engine::TypeOf<CamAndWeapAnims>();
   engine::TypeOf<CameraControl>();

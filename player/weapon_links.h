@@ -81,6 +81,9 @@ struct AimState {
   // Head-bob strengths of the stance, applied by the camera to its bob clips.
   engine::Vector2 camPositionBobAmt{1, 1};
   engine::Vector3 camAngleBobAmt{1, 1, 1};
+  // How fast the camera's roll returns to level, in the air and under water.
+  float rollReturnSpeed = 4;
+  float rollReturnSpeedSwim = 2;
 };
 
 class AimLink : public AimState {

@@ -53,6 +53,8 @@ void Ironsights::Reflect(engine::TypeBuilder<Ironsights>& t) {
   ZORN_FIELD(t, weaponCamFovDiff);
   ZORN_FIELD(t, FovSmoothSpeed);
   ZORN_FIELD(t, zoomMode);
+  ZORN_FIELD(t, rollReturnSpeed);
+  ZORN_FIELD(t, rollReturnSpeedSwim);
   ZORN_FIELD(t, walkPositionBob);
   ZORN_FIELD(t, sprintPositionBob);
   ZORN_FIELD(t, crouchPositionBob);

@@ -84,6 +84,10 @@ void WeaponEffects::Reflect(engine::TypeBuilder<WeaponEffects>& t) {
   ZORN_FIELD(t, npcTracerParticles);
   ZORN_FIELD(t, playerTracerParticles);
   ZORN_FIELD(t, bubbleParticles);
+  ZORN_FIELD(t, waterSplash);
+  ZORN_FIELD(t, rippleEffect);
+  ZORN_FIELD(t, bubblesEffect);
+  ZORN_FIELD(t, splashTrail);
   ZORN_FIELD(t, dirtMarksID);
   ZORN_FIELD(t, metalMarksID);
   ZORN_FIELD(t, woodMarksID);

@@ -42,6 +42,10 @@ class WeaponEffects : public engine::Component {
   // Tracers.
   engine::Ref<engine::ParticleSystem> npcTracerParticles, playerTracerParticles, bubbleParticles;
   engine::Ref<engine::ParticleSystem> tracerParticles;  // the one in use
+  // Water: the splash object (its children are particle systems), the
+  // surface ripples, the bubbles under water and the trail of a swimmer.
+  engine::Ref<engine::GameObject> waterSplash;
+  engine::Ref<engine::ParticleSystem> rippleEffect, bubblesEffect, splashTrail;
   // Bullet holes: pool indices, one drawn at random per hole.
   std::vector<int> dirtMarksID, metalMarksID, woodMarksID, glassMarksID, stoneMarksID;
   std::vector<int> dirtMarksMeleeID, metalMarksMeleeID, woodMarksMeleeID;

@@ -9,6 +9,8 @@
 #include "world/edge_climb_trigger_activate.h"
 #include "world/elevator_crush_collider.h"
 #include "world/explosive_object.h"
+#include "world/fence_rustle.h"
+#include "world/foliage_rustle.h"
 #include "world/health_pickup.h"
 #include "world/instant_death_collider.h"
 #include "world/ladder.h"
@@ -16,8 +18,10 @@
 #include "world/mine_explosion.h"
 #include "world/moving_elevator.h"
 #include "world/moving_platform.h"
+#include "world/water_zone.h"
 #include "world/weapon_pickup.h"
 #include "world/weapon_spawn.h"
+#include "world/world_recenter.h"
 
 namespace game {
 // Component types of world/.
@@ -36,6 +40,10 @@ void RegisterWorldTypes() {
   engine::TypeOf<ElevatorCrushCollider>();
   engine::TypeOf<MovingElevator>();
   engine::TypeOf<MovingPlatform>();
+  engine::TypeOf<WaterZone>();
+  engine::TypeOf<FoliageRustle>();
+  engine::TypeOf<FenceRustle>();
+  engine::TypeOf<WorldRecenter>();
   engine::TypeOf<ExplosiveObject>();
   engine::TypeOf<MineExplosion>();
   engine::TypeOf<BreakableObject>();

@@ -36,6 +36,8 @@ class GameObject : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   bool destroyPending() const { return destroyPending_; }
+  // Kept across scene loads (World::DontDestroyOnLoad).
+  bool keptAcrossLoads() const { return persistent_; }
 
   // Components.
   template <class T>

@@ -27,6 +27,18 @@ void Copy(void* to, const unsigned char* from, size_t bytes) {
   if (bytes > 0) std::memcpy(to, from, bytes);
 }
 
+// Every point within the tile's bounds grown by `slack`: Detour measures
+// distances between them and counts on their squares staying finite.
+bool Inside(const float* v, int64_t count, const dtMeshHeader& h, float slack) {
+  for (int64_t i = 0; i < count; ++i)
+    for (int k = 0; k < 3; ++k)
+      if (!(v[i * 3 + k] >= h.bmin[k] - slack && v[i * 3 + k] <= h.bmax[k] + slack)) return false;
+  return true;
+}
+
+// Heights a tile may span: far beyond any level, far below a float's overflow.
+constexpr float kMaxHeight = 1e6f;
+
 bool No(std::string& why, const std::string& what) {
   why = what;
   return false;
@@ -49,6 +61,8 @@ bool CheckNavTileData(const unsigned char* data, size_t size, const NavTilePlace
     return No(why, "counts out of range");
   if (!Finite(&h.walkableHeight, 3) || !Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor))
     return No(why, "bounds not finite");
+  if (!(h.bmin[1] >= -kMaxHeight && h.bmax[1] <= kMaxHeight && h.bmin[1] <= h.bmax[1]))
+    return No(why, "heights out of range");
   // Detour finds tiles by the grid: a tile's bounds are its cell of it
   // (the build adds a border of a few cells at most).
   for (int axis : {0, 2}) {
@@ -74,7 +88,10 @@ bool CheckNavTileData(const unsigned char* data, size_t size, const NavTilePlace
   const unsigned char* at = data + header;
   std::vector<float> v(static_cast<size_t>(h.vertCount) * 3);
   Copy(v.data(), at, v.size() * sizeof(float));
-  if (!Finite(v.data(), static_cast<int64_t>(v.size()))) return No(why, "vertex not finite");
+  // The builder keeps every vertex inside the tile's bounds; a cell's slack
+  // for rounding.
+  const float slack = static_cast<float>(place.tileWidth) * 0.1f + 1.0f;
+  if (!Inside(v.data(), h.vertCount, h, slack)) return No(why, "vertex outside the tile");
   at += verts;
   std::vector<dtPoly> p(static_cast<size_t>(h.polyCount));
   Copy(static_cast<void*>(p.data()), at, p.size() * sizeof(dtPoly));
@@ -99,7 +116,7 @@ bool CheckNavTileData(const unsigned char* data, size_t size, const NavTilePlace
   at += details;
   std::vector<float> dv(static_cast<size_t>(h.detailVertCount) * 3);
   Copy(dv.data(), at, dv.size() * sizeof(float));
-  if (!Finite(dv.data(), static_cast<int64_t>(dv.size()))) return No(why, "detail vertex not finite");
+  if (!Inside(dv.data(), h.detailVertCount, h, slack)) return No(why, "detail vertex outside the tile");
   at += detailVerts;
   const unsigned char* tris = at;
   at += detailTris;

@@ -186,7 +186,8 @@ TEST_F(SceneFiles, ACraftedCacheWithAGoodChecksumIsBuiltAgain) {
   ASSERT_GT(bytes.size(), kTile + sizeof header);
   std::memcpy(&header, bytes.data() + kTile, sizeof header);
   ASSERT_EQ(header.magic, DT_NAVMESH_MAGIC);
-  const size_t firstPoly = kTile + ((sizeof header + 3) & ~size_t(3)) + ((12 * header.vertCount + 3) & ~3);
+  const size_t firstVertex = kTile + ((sizeof header + 3) & ~size_t(3));
+  const size_t firstPoly = firstVertex + ((12 * header.vertCount + 3) & ~3);
   auto put = [](std::string& b, size_t at, auto value) { std::memcpy(b.data() + at, &value, sizeof value); };
   struct Case {
     const char* what;
@@ -203,6 +204,11 @@ TEST_F(SceneFiles, ACraftedCacheWithAGoodChecksumIsBuiltAgain) {
       {"polygon vertex out of range", firstPoly + offsetof(dtPoly, verts), 0xfff0, true},
       {"neighbour out of range", firstPoly + offsetof(dtPoly, neis), 0x7000, true},
       {"tile elsewhere", kTile + offsetof(dtMeshHeader, x), 40, false},
+      // Finite but far: distances squared to it overflow, and Detour's
+      // nearest-point search then finds no edge at all.
+      {"a vertex far outside its tile", firstVertex, std::bit_cast<int32_t>(3e30f), false},
+      {"a tile as tall as a float allows", kTile + offsetof(dtMeshHeader, bmax) + 4, std::bit_cast<int32_t>(3e38f),
+       false},
   };
   for (const Case& c : cases) {
     std::string bad = bytes;
