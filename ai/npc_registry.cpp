@@ -88,6 +88,8 @@ void NPCRegistry::FindClosestTarget(engine::GameObject*, AI& asking, const engin
   FindPlayer();
   const PlayerPosture posture = playerPosture();
   engine::Transform* player = playerTransform.get();
+  // A rig held off by a parachute drop or a cut-scene is nobody's target.
+  if (player && !player->gameObject().activeInHierarchy()) player = nullptr;
 
   nearestNpcDist = distance;
   playerDist = player ? glm::distance(myPos, player->position()) : distance;

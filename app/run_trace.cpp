@@ -17,6 +17,7 @@
 #include "framework/trace_kinds.h"
 #include "frontend/trace_kinds.h"
 #include "hud/trace_kinds.h"
+#include "missions/trace_kinds.h"
 #include "player/trace_kinds.h"
 #include "weapons/trace_kinds.h"
 #include "world/trace_kinds.h"
@@ -79,6 +80,8 @@ bool AnyKind(F&& f) {
   for (const auto& k : game::kinds::kWeaponsAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kWorldAll)
+    if (f(k)) return true;
+  for (const auto& k : game::kinds::kMissionsAll)
     if (f(k)) return true;
   for (const auto& k : game::kinds::kFrontend)
     if (f(k)) return true;

@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/widgets/canvas_group.h"
 #include "framework/game_manager.h"
+#include "framework/player_hold.h"
 #include "framework/game_startup.h"
 #include "framework/save_data.h"
 #include "framework/test_log_events.h"
@@ -304,16 +305,30 @@ void Zorn_GameController::DeactivatePlayer(bool isActive) {
 }
 
 void Zorn_GameController::SwitchControls() {
+  // While a scripted sequence holds the player, the rig and its controls stay off.
+  const bool held = PlayerHeld();
   for (size_t i = 0; i < Players.size(); ++i) {
     const bool mine = static_cast<int>(i) == currentPlayer;
-    if (mine) SetActive(Players[i].PlayerObject, true);
-    SetControls(Players[i], mine);
+    if (mine && !held) SetActive(Players[i].PlayerObject, true);
+    SetControls(Players[i], mine && !held);
   }
 }
 
 void Zorn_GameController::ActivatePlayer() {
   PlayerMain = Players[static_cast<size_t>(currentPlayer)].PlayerObject;
-  SetActive(PlayerMain, true);
+  if (!PlayerHeld()) SetActive(PlayerMain, true);
+}
+
+void Zorn_GameController::PlayerHoldChanged() {
+  // Before the level started there is nothing to hand over yet: Start asks.
+  if (!PlayerMain || currentPlayer < 0 || currentPlayer >= static_cast<int>(Players.size())) return;
+  if (PlayerHeld()) {
+    SetActive(PlayerMain, false);
+    for (const Player_Attributes& p : Players) SetControls(p, false);
+    return;
+  }
+  SwitchControls();
+  ActivatePlayer();
 }
 
 void Zorn_GameController::DisableAudio() {

@@ -82,6 +82,7 @@ class Zorn_GameController : public engine::Component, public LevelController {
 
   // ---- start-up and control (zorn_game_controller.cpp) ----
   void SwitchPlayer(int PlayerIndex, bool isActive) override;
+  void PlayerHoldChanged() override;
   std::string_view LossReasonName(int reasonIndex) const override;
   void SetPlayerPosition(engine::GameObject* PlayerObj, engine::Transform* Position);
   void DisableAudio();

@@ -4,6 +4,7 @@
 #include "engine/core/type_registry.h"
 #include "framework/game_manager.h"
 #include "framework/game_startup.h"
+#include "framework/player_hold.h"
 #include "framework/save_data.h"
 #include "framework/zorn_demo.h"
 
@@ -12,6 +13,7 @@ void RegisterFrameworkTypes() {
   // The game state of the run and the save data are process-wide.
   engine::AddProcessReset(&GameManager::ResetForTests);
   engine::AddProcessReset(&SaveData::ResetForTests);
+  engine::AddProcessReset(&ResetPlayerHolds);
   engine::TypeOf<ZornDemo>();
   engine::TypeOf<Zorn_StartUp>();
 }

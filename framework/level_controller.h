@@ -37,6 +37,10 @@ class LevelController {
   // Hands control to player character `index` (0-based); `isActive` says
   // whether the character that had control is deactivated.
   virtual void SwitchPlayer(int index, bool isActive) = 0;
+  // A scripted sequence took the player or gave it back
+  // (framework/player_hold.h): the player's rig and controls go off, or on
+  // again.
+  virtual void PlayerHoldChanged() {}
   // The text of loss reason `reasonIndex`, empty when there is none.
   virtual std::string_view LossReasonName(int /*reasonIndex*/) const { return {}; }
 };

@@ -13,6 +13,7 @@
 #include "player/camera_control.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/input_control.h"
+#include "player/main_player.h"
 
 namespace game {
 
@@ -52,9 +53,7 @@ void HelpText::Reflect(engine::TypeBuilder<HelpText>& t) {
 
 void HelpText::Start() {
   label_ = GetComponent<engine::Text>();
-  if (!playerObj)
-    if (engine::Camera* main = engine::Camera::main())
-      if (auto* cam = main->gameObject().GetComponent<CameraControl>()) playerObj = cam->playerObj;
+  if (!playerObj) playerObj = FindMainPlayer(world());
   if (engine::GameObject* p = playerObj.get()) {
     walker_ = p->GetComponent<FPSRigidBodyWalker>();
     input_ = p->GetComponent<InputControl>();

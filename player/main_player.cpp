@@ -3,14 +3,18 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "framework/player_hold.h"
 #include "player/camera_control.h"
 
 namespace game {
 
 CameraControl* MainCameraControl(engine::World& world) {
-  engine::Camera* cam = engine::Camera::Main(world);
-  if (!cam) return nullptr;
-  return cam->GetComponent<CameraControl>();
+  if (engine::Camera* cam = engine::Camera::Main(world))
+    if (auto* control = cam->GetComponent<CameraControl>()) return control;
+  // A parachute drop or a cut-scene films the level with its own camera
+  // while it holds the player's rig (switched off) for later.
+  engine::GameObject* held = HeldPlayer();
+  return held ? held->GetComponentInChildren<CameraControl>(true) : nullptr;
 }
 
 engine::GameObject* FindMainPlayer(engine::World& world) {

@@ -10,9 +10,10 @@ namespace game {
 
 class CameraControl;
 
-// The CameraControl of the world's main camera, or none.
+// The CameraControl of the world's main camera; while a scripted sequence
+// holds the player (framework/player_hold.h), the held rig's; or none.
 CameraControl* MainCameraControl(engine::World& world);
-// The player object of the main camera's CameraControl, or none.
+// The player object of that CameraControl, or none.
 engine::GameObject* FindMainPlayer(engine::World& world);
 
 }  // namespace game

@@ -94,7 +94,9 @@ TEST_F(GameplayRig, EveryCharacterIsTheRigWithItsOwnFullSetOfTouchControls) {
   std::set<std::string> buttons, sticks;
   BoundTouchControls(buttons, sticks);
   ASSERT_GE(buttons.size(), 20u);
-  ASSERT_EQ(sticks, (std::set<std::string>{"Look Stick", "Move Stick"}));
+  ASSERT_EQ(sticks, (std::set<std::string>{"Look Stick", "Move Stick", "Parachute Stick"}));
+  // The parachute's stick sits on the drop's own canvas, not on a rig's controls.
+  sticks.erase("Parachute Stick");
   const auto& players = Controller().Players;
   ASSERT_EQ(players.size(), 3u);
   for (size_t i = 0; i < players.size(); ++i) {
