@@ -1,5 +1,8 @@
 #include "engine/navigation/nav_cache.h"
 
+#include <cstdio>
+#include <string_view>
+
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -131,6 +134,14 @@ std::filesystem::path NavMeshCache::FileFor(const std::string& sceneName) {
 
 std::filesystem::path NavMeshCache::ShippedFileFor(const std::string& sceneName) {
   return Application::assetsPath() / "navmesh" / FileName(sceneName);
+}
+
+std::filesystem::path NavMeshCache::ShippedFileFor(const std::string& sceneName, uint64_t key) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
+  std::string name = FileName(sceneName);
+  name.insert(name.size() - std::string_view(".navmesh").size(), std::string(".") + hex);
+  return Application::assetsPath() / "navmesh" / name;
 }
 
 bool NavMeshCache::Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why) {

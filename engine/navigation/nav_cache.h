@@ -23,6 +23,10 @@ class NavMeshCache {
   // The mesh shipped with the assets: "navmesh/<scene>.navmesh" under the
   // assets folder, in the same format.
   static std::filesystem::path ShippedFileFor(const std::string& sceneName);
+  // A scene whose walkable geometry differs by what it switches on (one
+  // level of several) ships its other meshes beside that one, each named
+  // after its key: "navmesh/<scene>.<key, 16 hex digits>.navmesh".
+  static std::filesystem::path ShippedFileFor(const std::string& sceneName, uint64_t key);
   // True with `out` filled when the file holds the mesh of `key`; false with
   // `why` otherwise (a missing file leaves `why` empty).
   static bool Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why);

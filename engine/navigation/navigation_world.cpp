@@ -142,6 +142,9 @@ bool NavigationWorld::EnsureMesh() {
     }
   };
   if (!name.empty()) {
+    // The one made for this very key first: a scene with several shipped
+    // meshes (one per level) finds its own without a word about the others.
+    load(NavMeshCache::ShippedFileFor(name, key), NavMeshStats::Source::Shipped, "trying the scene's own");
     load(NavMeshCache::ShippedFileFor(name), NavMeshStats::Source::Shipped, "trying the data folder's");
     load(cacheFile, NavMeshStats::Source::Disk, "building again");
   }

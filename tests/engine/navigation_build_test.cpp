@@ -266,6 +266,39 @@ TEST_F(SceneFiles, TheShippedMeshIsTakenWhenItsKeyMatches) {
   }
 }
 
+TEST_F(SceneFiles, AMeshShippedUnderItsKeyIsTakenBeforeTheScenesOwnFile) {
+  // One scene, two walkable geometries (the wall where one level has it, or
+  // where another has it): the scene's own shipped file holds the first, the
+  // second ships under its key.
+  const std::string yard = Write({{"layers", {0}}});
+  uint64_t moved = 0;
+  {
+    World w;
+    ASSERT_EQ(Load(w, yard), Source::Built);
+    fs::create_directories(root / "assets" / "navmesh");
+    fs::rename(CacheFile(yard), root / "assets" / "navmesh" / (yard + ".navmesh"));
+    NavigationWorld& nav = *NavigationWorld::Find(w);
+    w.Find("Wall")->transform().SetPosition({3, 1, 0});
+    nav.Invalidate();
+    ASSERT_TRUE(nav.mesh());
+    moved = nav.stats().key;
+    fs::rename(CacheFile(yard), NavMeshCache::ShippedFileFor(yard, moved));
+  }
+  EXPECT_EQ(NavMeshCache::ShippedFileFor(yard, 0x1234abcdULL).filename().string(), yard + ".000000001234abcd.navmesh");
+  NavMeshCache::ForgetAll();
+  Log::Clear();
+  World w;
+  ASSERT_EQ(Load(w, yard), Source::Shipped);
+  NavigationWorld& nav = *NavigationWorld::Find(w);
+  w.Find("Wall")->transform().SetPosition({3, 1, 0});
+  nav.Invalidate();
+  ASSERT_TRUE(nav.mesh());
+  EXPECT_EQ(nav.stats().source, Source::Shipped);
+  EXPECT_EQ(nav.stats().key, moved);
+  EXPECT_FALSE(Logged(LogLevel::Warning, "Navigation mesh cache")) << "the other geometry's file is no fault";
+  EXPECT_FALSE(fs::exists(CacheFile(yard))) << "nothing to cache";
+}
+
 TEST_F(SceneFiles, OnlyTheNamedLayersAreWalkable) {
   struct Case {
     Json navigation;

@@ -129,7 +129,7 @@ void ExpectRoutesWalkable(int level) {
   const engine::Vector3 reach(0.3f, 1.0f, 0.3f);
   dtQueryFilter filter;
   for (game::AI* npc : npcs) {
-    const std::string who = npc->gameObject().name();
+    const std::string who = npc->gameObject().name;
     engine::Vector3 on;
     EXPECT_TRUE(nav->Snap(npc->transform().position(), reach, on)) << who << " stands off the mesh";
     game::WaypointGroup* route = npc->waypointGroup.get();
