@@ -361,7 +361,11 @@ void CharacterDamage::Die() {
 
   const engine::Vector3 at = transform().position();
   const engine::Quaternion rot = transform().rotation();
-  engine::GameObject* body = engine::InstantiatePrefab(world(), *deadReplacement, nullptr, &at, &rot);
+  // The body lies where the NPC was in the hierarchy too (a wave group counts
+  // the bodies under it); not under a parent that goes with the NPC.
+  engine::Transform* home = transform().parent();
+  if (notParent && home) home = home->parent();
+  engine::GameObject* body = engine::InstantiatePrefab(world(), *deadReplacement, home, &at, &rot);
   if (body) {
     dead = &body->transform();
     RemoveBody* remover = body->GetComponent<RemoveBody>();

@@ -1,5 +1,6 @@
 #include "ai/remove_body.h"
 
+#include "ai/body_counter.h"
 #include "ai/character_damage.h"
 #include "ai/trace_kinds.h"
 #include "engine/core/game_object.h"
@@ -19,6 +20,8 @@ void RemoveBody::Reflect(engine::TypeBuilder<RemoveBody>& t) {
 
 void RemoveBody::Start() {
   startTime = static_cast<float>(world().time().time);
+  // A body of a wave counts for the nearest wave above it before it leaves the group.
+  if (BodyCounter* wave = gameObject().GetComponentInParent<BodyCounter>()) wave->CountBody(gameObject());
   transform().SetParent(nullptr);
   // A body that carries a minimap marker loses its icon at once.
   if (auto* marker = GetComponent<engine::MinimapMarker>()) {

@@ -19,6 +19,7 @@
 #include "framework/test_log_events.h"
 #include "framework/trace_kinds.h"
 #include "framework/zorn_save_load.h"
+#include "weapons/trace_kinds.h"
 #include "weapons/weapon_behavior.h"
 
 namespace game {
@@ -270,9 +271,30 @@ void Zorn_GameController::ActivateFinishPoint() {
     SetActive(objectives[static_cast<size_t>(F)].FinishPoint, true);
     ShowInstruction();
   }
+  if (!engine::trace::On()) return;
   const int left = GameManager::Instance().Objectives;
-  const std::string_view shown = F < n ? std::string_view(objectives[static_cast<size_t>(F)].Instruction) : "";
-  engine::trace::Emit(kinds::Objective, {{"done", n - left}, {"left", left}, {"instruction", shown}});
+  const Objectives_Info* now = F < n ? &objectives[static_cast<size_t>(F)] : nullptr;
+  const engine::GameObject* target = now ? now->FinishPoint.get() : nullptr;
+  const kinds::TracePosition at(target ? target->transform().position() : engine::Vector3{});
+  engine::trace::Emit(kinds::Objective, {{"done", n - left},
+                                         {"left", left},
+                                         {"instruction", now ? std::string_view(now->Instruction) : ""},
+                                         {"target", target ? target->Path() : std::string()},
+                                         {"position", target ? at.view() : std::string_view()}});
+}
+
+const engine::GameObject* Zorn_GameController::CurrentFinishPoint() const {
+  const auto& objectives = CurrentLevelData().Objectives;
+  // FinishCount has already moved past the objective now shown.
+  const int shown = FinishCount - 1;
+  if (shown < 0 || shown >= static_cast<int>(objectives.size()) || GameManager::Instance().Objectives <= 0) return nullptr;
+  return objectives[static_cast<size_t>(shown)].FinishPoint.get();
+}
+
+bool Zorn_GameController::IsFinishPoint(const engine::GameObject& object) const {
+  for (const Objectives_Info& o : CurrentLevelData().Objectives)
+    if (o.FinishPoint.get() == &object) return true;
+  return false;
 }
 
 void Zorn_GameController::ShowInstruction() {

@@ -84,6 +84,8 @@ class Zorn_GameController : public engine::Component, public LevelController {
   void SwitchPlayer(int PlayerIndex, bool isActive) override;
   void PlayerHoldChanged() override;
   std::string_view LossReasonName(int reasonIndex) const override;
+  const engine::GameObject* CurrentFinishPoint() const override;
+  bool IsFinishPoint(const engine::GameObject& object) const override;
   void SetPlayerPosition(engine::GameObject* PlayerObj, engine::Transform* Position);
   void DisableAudio();
   void ActivateFinishPoint();

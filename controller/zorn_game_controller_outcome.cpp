@@ -52,7 +52,7 @@ void Zorn_GameController::GameTimer() {
     if (gm.Objectives <= 0) SetActive(SFX_Elements.CountDown, false);
   } else if (LevelTime == 0 && !Lost() && gm.Objectives >= 1) {
     SetActive(SFX_Elements.CountDown, false);
-    gm.GameLoose(0);
+    gm.GameLoose(0, {nullptr, "timer"});
   }
 }
 
@@ -168,7 +168,7 @@ void Zorn_GameController::TraceLevelEnd(bool won, int coinsPaid, const char* pan
 
 engine::Routine Zorn_GameController::OnLevelStatus() {
   CancelInvoke();
-  GameManager::Instance().PauseTimer();
+  GameManager::Instance().PauseTimer({&gameObject(), {}});
   SetActive(SFX_Elements.CountDown, false);
   const std::string n = std::to_string(currentLevel);
   if (Lost()) {

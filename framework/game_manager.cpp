@@ -25,6 +25,11 @@ engine::GameObject* ControllerHolder() {
   engine::World* world = engine::World::CurrentOrNull();
   return world ? world->FindWithTag("GameController") : nullptr;
 }
+// The trace's text for who raised an event (only built while tracing).
+std::string SourceText(const EventSource& source) {
+  if (source.object) return source.object->Path();
+  return source.name.empty() ? std::string("none") : std::string(source.name);
+}
 }  // namespace
 
 LevelController* GameManager::LevelControllerOrNull() { return ControllerOf(ControllerHolder()); }
@@ -43,20 +48,21 @@ LevelController* GameManager::FindLevelController(const char* event) {
   return controller;
 }
 
-void GameManager::TaskComplete() {
-  Emit(kinds::GameEvent, {{"event", "TaskComplete"}});
+void GameManager::TaskComplete(EventSource source) {
+  if (engine::trace::On()) Emit(kinds::GameEvent, {{"event", "TaskComplete"}, {"source", SourceText(source)}});
   if (Objectives >= 1) --Objectives;
   // The check runs on every call, also when no objective was left.
   if (LevelController* c = FindLevelController("TaskComplete")) c->OnLevelCheck(0);
 }
 
-void GameManager::GameLoose(int reasonIndex) {
+void GameManager::GameLoose(int reasonIndex, EventSource source) {
   if (engine::trace::On()) {
     const LevelController* c = LevelControllerOrNull();
     Emit(kinds::GameEvent, {{"event", "GameLoose"},
                             {"reason", reasonIndex},
                             {"reason_name", c ? c->LossReasonName(reasonIndex) : std::string_view()},
-                            {"refused", GameStatus == kLoose}});
+                            {"refused", GameStatus == kLoose},
+                            {"source", SourceText(source)}});
   }
   if (GameStatus == kLoose) {
     engine::Log::Warning("Game loose being called multiple times !");
@@ -66,18 +72,20 @@ void GameManager::GameLoose(int reasonIndex) {
   if (LevelController* c = FindLevelController("GameLoose")) c->OnLevelCheck(reasonIndex);
 }
 
-void GameManager::PauseTimer() {
-  Emit(kinds::GameEvent, {{"event", "PauseTimer"}});
+void GameManager::PauseTimer(EventSource source) {
+  if (engine::trace::On()) Emit(kinds::GameEvent, {{"event", "PauseTimer"}, {"source", SourceText(source)}});
   if (LevelController* c = FindLevelController("PauseTimer")) c->TimerPaused = true;
 }
 
-void GameManager::ResumeTimer() {
-  Emit(kinds::GameEvent, {{"event", "ResumeTimer"}});
+void GameManager::ResumeTimer(EventSource source) {
+  if (engine::trace::On()) Emit(kinds::GameEvent, {{"event", "ResumeTimer"}, {"source", SourceText(source)}});
   if (LevelController* c = FindLevelController("ResumeTimer")) c->TimerPaused = false;
 }
 
-void GameManager::SwitchPlayer(int index, bool active) {
-  Emit(kinds::GameEvent, {{"event", "SwitchPlayer"}, {"index", index}, {"active", active}});
+void GameManager::SwitchPlayer(int index, bool active, EventSource source) {
+  if (engine::trace::On())
+    Emit(kinds::GameEvent,
+         {{"event", "SwitchPlayer"}, {"index", index}, {"active", active}, {"source", SourceText(source)}});
   if (LevelController* c = FindLevelController("SwitchPlayer")) c->SwitchPlayer(index, active);
 }
 

@@ -5,10 +5,23 @@
 // current scene (see level_controller.h).
 #include <optional>
 #include <string>
+#include <string_view>
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
 class LevelController;
+
+// Who raised a game event, for the trace's `source`: the object's path, or a
+// name ("demo" for the debug object, "timer" for the countdown). Nothing
+// given reads as "none".
+struct EventSource {
+  const engine::GameObject* object = nullptr;
+  std::string_view name;
+};
 
 class GameManager {
  public:
@@ -34,11 +47,11 @@ class GameManager {
   bool SessionAd = false;   // an ad-free session was earned with a rewarded video
 
   // Game events.
-  void TaskComplete();
-  void GameLoose(int reasonIndex);
-  void PauseTimer();
-  void ResumeTimer();
-  void SwitchPlayer(int index, bool active);
+  void TaskComplete(EventSource source = {});
+  void GameLoose(int reasonIndex, EventSource source = {});
+  void PauseTimer(EventSource source = {});
+  void ResumeTimer(EventSource source = {});
+  void SwitchPlayer(int index, bool active, EventSource source = {});
 
   // The level controller of the current scene, or null (then `event` names
   // the event in the warning that says so).

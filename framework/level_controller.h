@@ -22,6 +22,10 @@
 // and by sitting on the object tagged "GameController".
 #include <string_view>
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 class LevelController {
@@ -43,6 +47,10 @@ class LevelController {
   virtual void PlayerHoldChanged() {}
   // The text of loss reason `reasonIndex`, empty when there is none.
   virtual std::string_view LossReasonName(int /*reasonIndex*/) const { return {}; }
+  // The finish point of the objective now to be done, or null.
+  virtual const engine::GameObject* CurrentFinishPoint() const { return nullptr; }
+  // Whether `object` is the finish point of any objective of the level.
+  virtual bool IsFinishPoint(const engine::GameObject& /*object*/) const { return false; }
 };
 
 }  // namespace game

@@ -5,6 +5,10 @@
 
 namespace game {
 
+namespace {
+constexpr EventSource kDemo{nullptr, "demo"};
+}
+
 void ZornDemo::Reflect(engine::TypeBuilder<ZornDemo>& t) {
   t.message("TaskComplete", &ZornDemo::TaskComplete)
       .message("GameLoose", &ZornDemo::GameLoose)
@@ -13,10 +17,10 @@ void ZornDemo::Reflect(engine::TypeBuilder<ZornDemo>& t) {
       .message("SwitchPlayer", &ZornDemo::SwitchPlayer);
 }
 
-void ZornDemo::TaskComplete() { GameManager::Instance().TaskComplete(); }
-void ZornDemo::GameLoose(int index) { GameManager::Instance().GameLoose(index); }
-void ZornDemo::PauseTimer() { GameManager::Instance().PauseTimer(); }
-void ZornDemo::ResumeTimer() { GameManager::Instance().ResumeTimer(); }
-void ZornDemo::SwitchPlayer(int index) { GameManager::Instance().SwitchPlayer(index, true); }
+void ZornDemo::TaskComplete() { GameManager::Instance().TaskComplete(kDemo); }
+void ZornDemo::GameLoose(int index) { GameManager::Instance().GameLoose(index, kDemo); }
+void ZornDemo::PauseTimer() { GameManager::Instance().PauseTimer(kDemo); }
+void ZornDemo::ResumeTimer() { GameManager::Instance().ResumeTimer(kDemo); }
+void ZornDemo::SwitchPlayer(int index) { GameManager::Instance().SwitchPlayer(index, true, kDemo); }
 
 }  // namespace game

@@ -51,7 +51,7 @@ engine::Routine GameTutorial::NextMessage(int count) {
   if (static_cast<size_t>(count) < Instruction.size()) {
     Show(count + 1);
   } else {
-    GameManager::Instance().TaskComplete();
+    GameManager::Instance().TaskComplete({&gameObject(), {}});
     engine::SetActive(scrren, true);
   }
 }

@@ -143,7 +143,7 @@ engine::Routine CutScene::HandOverSequence() {
   engine::SetActive(HUD, true);
   Report("hand_over");
   ReleasePlayer(*this);
-  GameManager::Instance().TaskComplete();
+  GameManager::Instance().TaskComplete({&gameObject(), {}});
 }
 
 void CutScene::PlaySound(size_t index) {

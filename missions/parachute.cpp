@@ -142,7 +142,7 @@ void Parachute::LandWithCanopy() {
   engine::Physics::SetGravity(kStandardGravity);
   Report("landed");
   ReleasePlayer(*this);
-  GameManager::Instance().TaskComplete();
+  GameManager::Instance().TaskComplete({&gameObject(), {}});
 }
 
 void Parachute::Crash() {
@@ -153,7 +153,7 @@ void Parachute::Crash() {
   if (engine::Rigidbody* b = body()) b->isKinematic = true;
   HideObjectOf(openParachute);
   Report("crashed");
-  GameManager::Instance().GameLoose(0);
+  GameManager::Instance().GameLoose(0, {&gameObject(), {}});
 }
 
 void Parachute::SwitchOffStick() {

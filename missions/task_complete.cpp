@@ -11,6 +11,6 @@ void TaskComplete::Reflect(engine::TypeBuilder<TaskComplete>& t) {
 
 void TaskComplete::OnDie() { GameManager::Instance().EnemyCount += 1; }
 
-void TaskComplete::OnDieFellow() { GameManager::Instance().GameLoose(0); }
+void TaskComplete::OnDieFellow() { GameManager::Instance().GameLoose(0, {&gameObject(), {}}); }
 
 }  // namespace game

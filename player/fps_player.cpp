@@ -507,7 +507,7 @@ void FPSPlayer::Die() {
   FPSRigidBodyWalker* walker = FPSWalkerComponent.get();
   const bool drowned = walker && walker->drowning;
   engine::trace::Emit(kinds::PlayerDeath, {{"drowned", drowned}, {"left", hitPoints}});
-  GameManager::Instance().GameLoose(0);
+  GameManager::Instance().GameLoose(0, {&gameObject(), {}});
   bulletTimeActive = false;
   if (!(drowned ? dieDrown : die))
     WarnOnce(Missing::DieSound, drowned ? "FPSPlayer: dieDrown is not set; the death is silent"

@@ -16,7 +16,6 @@
 
 #include "ai/ai.h"
 #include "ai/waypoint_group.h"
-#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/scene/scene_manager.h"
@@ -59,10 +58,6 @@ class CampaignLevels : public frameworktest::GameplayRun {
     return sources;
   }
 
-  // The finish points and the radio's watch are mission triggers; a build
-  // without them has no way to complete a level's objectives by play.
-  static bool HasMissionTriggers() { return engine::TypeRegistry::Instance().Find("MissionTrigger") != nullptr; }
-
   static std::string Outcome(const std::vector<json>& lines) {
     const auto ends = OfKind(lines, "level_end");
     return ends.size() == 1 ? ends[0]["outcome"].get<std::string>() : "none";
@@ -70,7 +65,6 @@ class CampaignLevels : public frameworktest::GameplayRun {
 };
 
 TEST_F(CampaignLevels, LevelOneIsWonByTheBarrelAtTheGuardPostAndTheWalkToTheBridge) {
-  if (!HasMissionTriggers()) GTEST_SKIP() << "no MissionTrigger: the finish points cannot fire";
   const auto lines = Play(1, "level1_barrel_and_bridge.txt");
   ASSERT_EQ(Outcome(lines), "won");
   ExpectInputsOnly(lines);
@@ -86,7 +80,6 @@ TEST_F(CampaignLevels, LevelOneIsWonByTheBarrelAtTheGuardPostAndTheWalkToTheBrid
 }
 
 TEST_F(CampaignLevels, LevelTwoIsWonAtTheTowerWithTimeToSpare) {
-  if (!HasMissionTriggers()) GTEST_SKIP() << "no MissionTrigger: the finish points cannot fire";
   const auto lines = Play(2, "level2_tower_and_radio.txt");
   ASSERT_EQ(Outcome(lines), "won");
   ExpectInputsOnly(lines);
@@ -106,7 +99,6 @@ TEST_F(CampaignLevels, LevelTwoIsWonAtTheTowerWithTimeToSpare) {
 }
 
 TEST_F(CampaignLevels, CarelessPlayLosesBothLevels) {
-  if (!HasMissionTriggers()) GTEST_SKIP() << "no MissionTrigger: the finish points cannot fire";
   // Level 1 walked upright into the guards' sight, never firing.
   const auto walk = Play(1, "level1_careless_walk.txt");
   EXPECT_EQ(Outcome(walk), "lost");

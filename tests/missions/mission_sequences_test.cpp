@@ -130,6 +130,7 @@ TEST_F(MissionSequences, TheCutScenePlaysItsTimelineAndHandsThePlayerBack) {
   EXPECT_EQ(objectives[1]["done"], 1);
   EXPECT_EQ(objectives[1]["left"], 1);
   ASSERT_EQ(Lines("game_event").size(), 1u);
+  EXPECT_EQ(Lines("game_event")[0]["source"], "Cut Scene") << "the hand-over completed the objective";
 
   // Each of the three sounds at its moment: the start, the cover, the goal.
   std::vector<std::string> sounds;

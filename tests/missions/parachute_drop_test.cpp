@@ -124,6 +124,7 @@ TEST_F(ParachuteDrop, WithoutInputItCountsDownJumpsAt18SecondsAndCrashesIntoALos
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events[0]["event"], "GameLoose");
   EXPECT_EQ(events[0]["reason"], 0);
+  EXPECT_EQ(events[0]["source"], "Skydiver") << "the drop (detached at the jump) says it lost the level";
   EXPECT_FALSE(events[0]["refused"].get<bool>());
 
   // A second contact raises the loss again; the game state refuses it.
@@ -195,6 +196,7 @@ TEST_F(ParachuteDrop, OpeningTheCanopyHandsOverToThePlayerWhereTheDiverTouchedDo
   const auto events = Lines("game_event");
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0]["event"], "TaskComplete");
+  EXPECT_EQ(events[0]["source"], "Skydiver") << "the landing completed the objective";
   // The sentry by the marker finds the player once it is down.
   PlayTo(w.time().unscaledTime + 1);
   const auto targets = Lines("npc_target");

@@ -1,0 +1,102 @@
+// Levels of the real "GamePlay" scene won by inputs alone: the finish points
+// are walked into, and the trace says who completed each objective, so a
+// win through the debug buttons or a scripted message is told apart.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "gameplay_run.h"
+#include "support/trace_reader.h"
+
+using nlohmann::json;
+using testsupport::OfKind;
+
+namespace {
+
+// Empty when the run's objectives were all completed by play; otherwise
+// what gave it away.
+std::string NotWonByPlay(const std::vector<json>& lines) {
+  for (const json& s : OfKind(lines, "script")) {
+    const std::string action = s["action"];
+    // A player's inputs: a finger, the sticks and buttons, keys and the pad.
+    if (action == "tap" || action == "axis" || action == "press" || action == "release" || action == "key" ||
+        action == "pad" || action == "quit")
+      continue;
+    return "a scripted " + action + " of " + s["name"].get<std::string>();
+  }
+  for (const json& e : OfKind(lines, "game_event")) {
+    if (e["event"] != "TaskComplete") continue;
+    const std::string source = e["source"];
+    if (source == "demo" || source == "none") return "an objective completed by " + source;
+  }
+  return {};
+}
+
+class GameplayPlayWin : public frameworktest::GameplayRun {
+ protected:
+  std::vector<json> RunTraced(int level, const std::string& script, const std::string& stopOn = "level_end") {
+    app::RunOptions o = Options(level, script);
+    o.trace = (dataDir / "trace.jsonl").string();
+    o.stopOn = stopOn;
+    EXPECT_EQ(Run(o), app::kExitOk);
+    return testsupport::ReadTrace(o.trace);
+  }
+};
+
+TEST_F(GameplayPlayWin, LevelOneIsWonByWalkingIntoItsFinishPoints) {
+  const auto lines = RunTraced(1, "level1_barrel_and_bridge.txt");
+  const auto ends = OfKind(lines, "level_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["outcome"], "won");
+  EXPECT_EQ(NotWonByPlay(lines), "");
+  EXPECT_TRUE(OfKind(lines, "player_damage").empty()) << "the guards saw the crouched walk to the barrel";
+
+  // Each objective names its finish point and where it is; each point was
+  // entered by the player while it was the current one.
+  const auto objectives = OfKind(lines, "objective");
+  ASSERT_EQ(objectives.size(), 4u);
+  EXPECT_EQ(objectives[0]["target"], "");
+  EXPECT_EQ(objectives[1]["target"], "Levels/Level 1/Finish 1");
+  EXPECT_EQ(objectives[1]["position"], "10.00 0.00 60.00");
+  EXPECT_EQ(objectives[2]["target"], "Levels/Level 1/Finish 2");
+  EXPECT_EQ(objectives[3]["left"], 0);
+  const auto triggers = OfKind(lines, "mission_trigger");
+  ASSERT_EQ(triggers.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(triggers[i]["by"], "player");
+    EXPECT_EQ(triggers[i]["object"], objectives[i + 1]["target"]);
+  }
+  std::vector<std::string> sources;
+  for (const json& e : OfKind(lines, "game_event"))
+    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  EXPECT_EQ(sources, (std::vector<std::string>{"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1",
+                                               "Levels/Level 1/Finish 2"}));
+}
+
+TEST_F(GameplayPlayWin, AWinThroughTheDebugButtonsIsToldApart) {
+  // The shipped level-3 run kills by messages and completes by the debug buttons.
+  const auto lines = RunTraced(3, "win_level3.txt");
+  ASSERT_EQ(OfKind(lines, "level_end").at(0)["outcome"], "won");
+  EXPECT_NE(NotWonByPlay(lines), "");
+  for (const json& e : OfKind(lines, "game_event"))
+    if (e["event"] == "TaskComplete") {
+      EXPECT_EQ(e["source"], "demo");
+    }
+}
+
+TEST_F(GameplayPlayWin, AFinishPointFiresOnlyWhileItsObjectiveIsTheCurrentOne) {
+  const auto lines = RunTraced(1, "finish_out_of_turn_level1.txt", "");
+  std::vector<std::string> fired;
+  for (const json& t : OfKind(lines, "mission_trigger")) fired.push_back(t["object"]);
+  EXPECT_EQ(fired, std::vector<std::string>{"Levels/Level 1/Finish 1"});
+  std::vector<std::string> sources;
+  for (const json& e : OfKind(lines, "game_event"))
+    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  EXPECT_EQ(sources, (std::vector<std::string>{"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1"}));
+  EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Reach the bridge");
+}
+
+}  // namespace
