@@ -17,6 +17,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "framework/damage.h"
+#include "framework/level_music.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "weapons/weapon_effects.h"
@@ -137,6 +138,10 @@ void NPCAttack::FireOneShot() {
   for (int i = 0; i < count && !hit; ++i)
     if (hits[i].collider && !hits[i].collider->gameObject().transform().IsChildOf(transform())) hit = &hits[i];
   hitObject = hit != nullptr;
+  if (ai->TargetIsPlayer()) {
+    if (!music_) music_ = LevelMusic::Find(world());
+    if (LevelMusic* music = music_.get()) music->NoteAttack();
+  }
   damageAmt = 0;
   if (hit) HurtWhatWasHit(*hit);
   if (engine::trace::On()) {

@@ -23,6 +23,7 @@ namespace game {
 
 class AI;
 class FPSRigidBodyWalker;
+class LevelMusic;
 class WeaponEffects;
 
 class NPCAttack : public engine::Component {
@@ -64,6 +65,7 @@ class NPCAttack : public engine::Component {
   void LateUpdate() override;
 
  private:
+  engine::Ref<LevelMusic> music_;  // the scene's, found at the first shot at the player
   float Now() const;
   void FireOneShot();
   void HurtWhatWasHit(const engine::RaycastHit& hit);

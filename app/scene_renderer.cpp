@@ -9,6 +9,7 @@
 
 #include "app/gl_shaders.h"
 #include "app/gpu_cache.h"
+#include "app/sky_view.h"
 #include "engine/core/world.h"
 #include "engine/effects/effects_system.h"
 #include "engine/effects/particle_system.h"
@@ -64,6 +65,7 @@ struct SceneRenderer::Impl {
   MeshProgram mesh{};
   TerrainProgram terrain{};
   ParticleProgram particle{};
+  SkyView sky;
   SceneUniforms meshScene{}, terrainScene{}, particleScene{};
   GLuint particleVao = 0, particleVbo = 0;
   std::vector<float> particleVertices;
@@ -90,7 +92,7 @@ bool SceneRenderer::Init(std::string& why) {
   Impl& m = *impl_;
   m.stats = &stats_;
   if (!BuildMeshProgram(m.mesh, m.meshScene, why) || !BuildTerrainProgram(m.terrain, m.terrainScene, why) ||
-      !BuildParticleProgram(m.particle, m.particleScene, why)) {
+      !BuildParticleProgram(m.particle, m.particleScene, why) || !m.sky.Init(why)) {
     Shutdown();
     return false;
   }
@@ -116,6 +118,7 @@ void SceneRenderer::Shutdown() {
   if (!impl_) return;
   Impl& m = *impl_;
   m.cache.Release();
+  m.sky.Shutdown();
   for (GLuint* p : {&m.mesh.id, &m.terrain.id, &m.particle.id})
     if (*p) glDeleteProgram(*p), *p = 0;
   if (m.particleVbo) glDeleteBuffers(1, &m.particleVbo);
@@ -255,6 +258,11 @@ void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, 
       continue;
     }
     DrawMesh(*r);
+  }
+  // The sky fills what the opaque pass left at the far plane.
+  if (cam.clearFlags == CameraClearFlags::Skybox) {
+    sky.Draw(viewProj, eye, s, lightDir, lightColor);
+    glUseProgram(mesh.id);
   }
   if (!transparent.empty()) {
     std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });

@@ -1,6 +1,7 @@
 // The 3D view: one rendered frame of the "GamePlay" scene at 1280 x 720 in a
 // hidden window (CI and the numbers in the notes use xvfb-run with Mesa's
-// software renderer), with the draw calls and culled renderers per frame.
+// software renderer), with the draw calls and culled renderers per frame, at
+// each level's start (the argument), its NPCs and their figures included.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
+#include "framework/game_manager.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,7 @@ static void BM_RenderGamePlayFrame(benchmark::State& state) {
   fs::create_directories(data);
   engine::Application::SetDataPath(data);
   engine::Application::SetScreenSize(1280, 720);
+  game::GameManager::Instance().CurrentLevel = static_cast<int>(state.range(0));
   {
     engine::World w;
     app::SceneRenderer renderer;
@@ -54,4 +57,4 @@ static void BM_RenderGamePlayFrame(benchmark::State& state) {
   std::error_code ec;
   fs::remove_all(data, ec);
 }
-BENCHMARK(BM_RenderGamePlayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderGamePlayFrame)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -15,6 +15,7 @@
 #include "framework/game_manager.h"
 #include "framework/player_hold.h"
 #include "framework/game_startup.h"
+#include "framework/level_music.h"
 #include "framework/save_data.h"
 #include "framework/test_log_events.h"
 #include "framework/trace_kinds.h"
@@ -106,6 +107,7 @@ void Zorn_GameController::Start() {
   FX_AudioSource = world().Find("FX_AudioSource");
   SpawnPlayers();
   ActivateLevel();
+  StartMusic();
   engine::trace::Emit(kinds::LevelStart, {{"level", currentLevel},
                                           {"character", PlayerMain ? currentPlayer + 1 : 0},
                                           {"objectives", gm.Objectives},
@@ -353,7 +355,20 @@ void Zorn_GameController::PlayerHoldChanged() {
   ActivatePlayer();
 }
 
+void Zorn_GameController::StartMusic() {
+  for (const auto& music : SFX_Elements.BGMusicLoops) SetActive(music, false);
+  LevelMusic* music = LevelMusic::Find(world());
+  if (!music) music = gameObject().AddComponent<LevelMusic>();
+  Music = music;
+  const Level_Data& level = CurrentLevelData();
+  engine::GameObject* calm = level.CalmMusic.get();
+  if (!calm && level.CalmMusic.rawIndex() == 0 && !SFX_Elements.BGMusicLoops.empty())
+    calm = SFX_Elements.BGMusicLoops.front().get();
+  music->Begin(calm, level.BattleMusic.get());
+}
+
 void Zorn_GameController::DisableAudio() {
+  if (LevelMusic* music = Music.get()) music->End();
   for (const auto& music : SFX_Elements.BGMusicLoops) SetActive(music, false);
 }
 

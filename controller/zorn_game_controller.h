@@ -29,6 +29,8 @@
 
 namespace game {
 
+class LevelMusic;
+
 class Zorn_GameController : public engine::Component, public LevelController {
  public:
   static constexpr const char* kTypeName = "Zorn_GameController";
@@ -64,6 +66,7 @@ class Zorn_GameController : public engine::Component, public LevelController {
   engine::Ref<engine::GameObject> PlayerMain;
   engine::Ref<engine::GameObject> AudioSource_Parent;
   engine::Ref<engine::GameObject> FX_AudioSource;
+  engine::Ref<LevelMusic> Music;
   int minutes = 0;
   int seconds = 0;
   int currentLevel = 0;
@@ -88,6 +91,8 @@ class Zorn_GameController : public engine::Component, public LevelController {
   bool IsFinishPoint(const engine::GameObject& object) const override;
   void SetPlayerPosition(engine::GameObject* PlayerObj, engine::Transform* Position);
   void DisableAudio();
+  // Every music player off, then the level's own loops handed to the music.
+  void StartMusic();
   void ActivateFinishPoint();
   void ShowInstruction();
   void InitializeGame();

@@ -4,6 +4,7 @@
 #include "engine/core/type_registry.h"
 #include "framework/game_manager.h"
 #include "framework/game_startup.h"
+#include "framework/level_music.h"
 #include "framework/player_hold.h"
 #include "framework/save_data.h"
 #include "framework/zorn_demo.h"
@@ -14,6 +15,7 @@ void RegisterFrameworkTypes() {
   engine::AddProcessReset(&GameManager::ResetForTests);
   engine::AddProcessReset(&SaveData::ResetForTests);
   engine::AddProcessReset(&ResetPlayerHolds);
+  engine::TypeOf<LevelMusic>();
   engine::TypeOf<ZornDemo>();
   engine::TypeOf<Zorn_StartUp>();
 }

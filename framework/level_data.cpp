@@ -54,6 +54,8 @@ void Level_Data::Reflect(engine::StructBuilder<Level_Data>& s) {
   ZORN_FIELD(s, Seconds);
   ZORN_FIELD(s, GiveReward);
   ZORN_FIELD(s, RewardLevels);
+  ZORN_FIELD(s, CalmMusic);
+  ZORN_FIELD(s, BattleMusic);
 }
 
 void Player_Attributes::Reflect(engine::StructBuilder<Player_Attributes>& s) {

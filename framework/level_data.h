@@ -89,6 +89,11 @@ struct Level_Data {
   int32_t Seconds = 0;
   bool GiveReward = false;
   std::vector<Reward_Data> RewardLevels;
+  // The level's music loops (objects of the scene's music players): the calm
+  // one plays from the start (the first music player when absent); the
+  // battle one, when present, takes over while NPCs attack the player.
+  engine::Ref<engine::GameObject> CalmMusic;
+  engine::Ref<engine::GameObject> BattleMusic;
   static void Reflect(engine::StructBuilder<Level_Data>& s);
 };
 

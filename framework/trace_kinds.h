@@ -14,8 +14,9 @@ inline constexpr engine::trace::Kind Coins{"coins"};             // the coins ch
 inline constexpr engine::trace::Kind Save{"save"};               // the save file was read, written or reset
 inline constexpr engine::trace::Kind Analytics{"analytics"};     // a text went to the analytics hook
 inline constexpr engine::trace::Kind Stock{"stock"};             // store goods were bought or taken into a level
+inline constexpr engine::trace::Kind Music{"music"};             // the level's music loop changed
 
-inline constexpr engine::trace::Kind kAll[] = {GameEvent, LevelStart, Objective, Timer,
-                                               LevelEnd,  Coins,      Save,      Analytics, Stock};
+inline constexpr engine::trace::Kind kAll[] = {GameEvent, LevelStart, Objective, Timer, LevelEnd,
+                                               Coins,     Save,       Analytics, Stock, Music};
 
 }  // namespace game::kinds

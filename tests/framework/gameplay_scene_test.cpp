@@ -3,8 +3,12 @@
 // events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -16,6 +20,8 @@
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
 #include "controller/zorn_game_controller.h"
+#include "ai/npc_attack.h"
+#include "weapons/weapon_behavior.h"
 #include "framework_test.h"
 
 using engine::Log;
@@ -60,6 +66,78 @@ TEST_F(GameplayScene, EveryLevelStartsCleanly) {
     EXPECT_NE(w.Find("FX_AudioSource"), nullptr);
   }
   EXPECT_EQ(w.FindWithTag("GameController")->GetComponent<game::Zorn_GameController>()->PlayableLevels, 6);
+}
+
+TEST_F(GameplayScene, EachLevelPlaysOneMusicLoopOfItsOwnChoosing) {
+  // The hill is held under fire from the first second: it starts on the
+  // battle loop; every other level starts calm.
+  for (int level = 1; level <= 6; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Start(level);
+    Run(0.5);
+    const char* expected = level == 5 ? "SFXController/Music Battle" : "SFXController/Music Calm";
+    int playing = 0;
+    for (const char* loop : {"SFXController/Music Calm", "SFXController/Music Battle"}) {
+      engine::GameObject* o = w.FindByPath(loop);
+      ASSERT_NE(o, nullptr) << loop;
+      const auto* s = o->GetComponent<engine::AudioSource>();
+      const bool plays = o->activeInHierarchy() && s->isPlaying();
+      playing += plays;
+      EXPECT_EQ(plays, std::string(loop) == expected) << loop;
+    }
+    EXPECT_EQ(playing, 1);
+  }
+}
+
+// Mixes a shot over a music loop at every 20 ms of the loop: the loudest
+// sample of the sum, and how much louder the shot's first 100 ms are than the
+// loop on average.
+struct MixResult {
+  double peak = 0;
+  double standsOut = 0;
+};
+MixResult MixOver(const engine::AudioClip& shot, float shotVolume, const engine::AudioClip& loop, float loopVolume) {
+  std::vector<int16_t> a, b;
+  std::string why;
+  EXPECT_TRUE(shot.ReadSamples(a, why)) << why;
+  EXPECT_TRUE(loop.ReadSamples(b, why)) << why;
+  MixResult r;
+  if (a.empty() || b.empty()) return r;
+  const double full = 32768;
+  for (size_t off = 0; off < b.size(); off += static_cast<size_t>(loop.sampleRate / 50))
+    for (size_t i = 0; i < a.size(); ++i)
+      r.peak = std::max(r.peak, std::abs(a[i] * shotVolume + b[(off + i) % b.size()] * loopVolume) / full);
+  auto rms = [](const std::vector<int16_t>& v, size_t n) {
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) sum += double(v[i]) * v[i];
+    return std::sqrt(sum / double(n));
+  };
+  r.standsOut = rms(a, std::min(a.size(), static_cast<size_t>(shot.sampleRate / 10))) * shotVolume /
+                (rms(b, b.size()) * loopVolume);
+  return r;
+}
+
+TEST_F(GameplayScene, EveryGunshotStandsOutOverTheMusicAndNothingClips) {
+  Start(2);
+  std::vector<std::pair<std::shared_ptr<const engine::AudioClip>, float>> shots;
+  std::vector<game::WeaponBehavior*> weapons;
+  w.FindObjectsOfType(weapons, true);
+  for (const game::WeaponBehavior* wb : weapons)
+    if (wb->fireSnd && wb->isGun() && wb->fireSnd->name.ends_with("Shot")) shots.emplace_back(wb->fireSnd, wb->fireVol);
+  std::vector<game::NPCAttack*> npcs;
+  w.FindObjectsOfType(npcs, true);
+  ASSERT_FALSE(npcs.empty());
+  shots.emplace_back(npcs.front()->firesnd, 0.8f);  // every NPC shot's loudness
+  ASSERT_GE(shots.size(), 6u) << "the player's guns and the NPCs'";
+  for (const char* path : {"SFXController/Music Calm", "SFXController/Music Battle"}) {
+    const auto* loop = w.FindByPath(path)->GetComponent<engine::AudioSource>();
+    for (const auto& [clip, volume] : shots) {
+      ASSERT_TRUE(clip && loop->clip);
+      const MixResult m = MixOver(*clip, volume, *loop->clip, loop->volume);
+      EXPECT_LE(m.peak, 0.98) << clip->name << " over " << path;
+      EXPECT_GE(m.standsOut, 3.0) << clip->name << " over " << path << ": about 10 dB louder";
+    }
+  }
 }
 
 TEST_F(GameplayScene, PauseHelpAndExitPanelsPauseAndResume) {

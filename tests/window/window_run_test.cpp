@@ -58,13 +58,21 @@ TEST(WindowRun, GamePlayRendersTheSkyAboveAndTheGroundBelow) {
 
   Picture p(shot);
   ASSERT_TRUE(p.loaded()) << shot;
-  // The scene's sky colour is (0.52, 0.68, 0.88): blue above...
+  // The scene's sky colour is (0.52, 0.68, 0.88): blue high up, paler toward
+  // the horizon, where it meets the fog's colour...
   for (int x : {p.width() / 4, p.width() / 2, p.width() * 3 / 4}) {
     const Pixel top = p.At(x, 4);
     EXPECT_NEAR(top.r, 133, 6) << "x " << x;
     EXPECT_NEAR(top.g, 173, 6);
     EXPECT_NEAR(top.b, 224, 6);
-    // ...and the grass below: green, lit, nothing like the sky.
+  }
+  // Beside the briefing card, just over the horizon.
+  const Pixel low = p.At(p.width() * 6 / 7, p.height() / 2 - 20);
+  EXPECT_GT(low.r, 133 + 8) << "the sky pales toward the horizon";
+  EXPECT_GT(low.b, low.r) << "and stays blue";
+  // ...and the grass below: green, lit, nothing like the sky (the weapon in
+  // hand fills the lower right).
+  for (int x : {p.width() / 8, p.width() / 4, p.width() / 2}) {
     const Pixel bottom = p.At(x, p.height() - 4);
     EXPECT_GT(bottom.g, bottom.r + 20) << "x " << x;
     EXPECT_GT(bottom.g, bottom.b + 20);
