@@ -81,16 +81,19 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions& o, std::ostr
       cli.add_option("--frames", o.frames, "Stop after this many frames")->check(NumberIn(0, kMaxFrames, true));
   seconds->excludes(frames);
   cli.add_option("--script", o.script, "Run script: one action a line");
+  cli.add_option("--record-script", o.recordScript,
+                 "Write every input of the run to FILE as a run script (frame-exact times) that replays the run");
+  cli.add_flag("--bot", o.bot, "A player bot plays through the input names, as a person would");
   cli.add_option("--platform", o.platform, "Platform name the game sees")->capture_default_str();
   cli.add_option("--set-pref", o.setPrefs, "Set a preference before the start, KEY=VALUE (repeatable)");
   cli.add_option("--level", o.level, "Start a gameplay scene at this level (from 1)")
       ->check(NumberIn(1, kMaxLevelOption, true));
   cli.add_option("--player", o.player, "Start with this player character (from 1)")
       ->check(NumberIn(1, kMaxPlayerOption, true));
-  cli.add_option("--screen-width", o.screenWidth, "Screen width headless runs report, pixels")
+  cli.add_option("--screen-width", o.screenWidth, "Screen width in pixels: the window's at its start, or what headless runs report")
       ->capture_default_str()
       ->check(NumberIn(1, 16384, true));
-  cli.add_option("--screen-height", o.screenHeight, "Screen height headless runs report, pixels")
+  cli.add_option("--screen-height", o.screenHeight, "Screen height in pixels: the window's at its start, or what headless runs report")
       ->capture_default_str()
       ->check(NumberIn(1, 16384, true));
   cli.add_option("--profile-ms", o.profileMs,

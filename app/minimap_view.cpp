@@ -16,12 +16,10 @@ void DrawMinimap(engine::World& world) {
   if (!map->Collect(blips)) return;
 
   const ImGuiViewport* vp = ImGui::GetMainViewport();
+  const engine::Rect square = map->ScreenRect({vp->WorkSize.x, vp->WorkSize.y});
   const float radius = map->size * 0.5f;
-  const float margin = 12;
-  const bool left = map->corner == engine::ScreenCorner::TopLeft || map->corner == engine::ScreenCorner::BottomLeft;
-  const bool top = map->corner == engine::ScreenCorner::TopLeft || map->corner == engine::ScreenCorner::TopRight;
-  const ImVec2 c(left ? vp->WorkPos.x + margin + radius : vp->WorkPos.x + vp->WorkSize.x - margin - radius,
-                 top ? vp->WorkPos.y + margin + radius : vp->WorkPos.y + vp->WorkSize.y - margin - radius);
+  // Screen points grow upward; the window's downward from the top.
+  const ImVec2 c(vp->WorkPos.x + square.x + radius, vp->WorkPos.y + vp->WorkSize.y - square.y - radius);
 
   ImDrawList* dl = ImGui::GetBackgroundDrawList();
   dl->AddCircleFilled(c, radius, IM_COL32(20, 28, 24, 190), 48);

@@ -25,12 +25,14 @@ struct RunOptions {
   std::optional<double> seconds;
   std::optional<long> frames;
   std::string script;
+  std::string recordScript;  // write every input of the run to this file as a run script
+  bool bot = false;          // the player bot plays
   std::string platform = "Linux";
   std::vector<std::string> setPrefs;  // KEY=VALUE
   int level = 0;             // 0: leave as is
   int player = 0;
   double profileMs = -1;     // print per-frame calls slower than this
-  int screenWidth = 1280;    // the screen size headless runs report
+  int screenWidth = 1280;    // the window's size at its start; the screen size headless runs report
   int screenHeight = 720;
   std::string trace;         // run trace file ("-": standard output); empty: none
   bool traceInput = false;   // the trace records input edges of named buttons

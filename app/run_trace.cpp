@@ -85,7 +85,7 @@ bool AnyKind(F&& f) {
     if (f(k)) return true;
   for (const auto& k : game::kinds::kFrontend)
     if (f(k)) return true;
-  return f(kinds::Script);
+  return f(kinds::Script) || f(kinds::Layout);
 }
 }  // namespace
 

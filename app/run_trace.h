@@ -14,6 +14,7 @@ namespace app {
 
 namespace kinds {
 inline constexpr engine::trace::Kind Script{"script"};  // a run script action ran
+inline constexpr engine::trace::Kind Layout{"layout"};  // one shown element of a `layout` request
 }
 
 // Whether some part of the game writes trace lines of kind `name`.

@@ -8,9 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/assets_location.h"
+#include "app/bot_hands.h"
+#include "bot/player_bot.h"
 #include "app/closest_name.h"
 #include "app/demo_components.h"
+#include "app/layout_trace.h"
 #include "app/registration.h"
+#include "app/run_recorder.h"
 #include "app/run_trace.h"
 #include "engine/core/json_text.h"
 #include "engine/core/log.h"
@@ -104,34 +108,27 @@ bool ConfigureProcess(const RunOptions& o) {
   return true;
 }
 
+namespace {
+void TraceAction(const ScriptAction& a);
+}  // namespace
+
 void ScriptPlayer::Dispatch(double unscaledTime) {
   if (fingerDown_) {
     fingerDown_ = false;
     Touch(fingerAt_, false);
   }
+  // What the devices fed before this frame came first.
+  if (recorder_) recorder_->TakeHeard(unscaledTime, [](const ScriptAction& a) { TraceAction(a); });
   while (next_ < script_.actions.size() && script_.actions[next_].time <= unscaledTime + 1e-9) {
-    Apply(script_.actions[next_]);
+    ScriptAction a = script_.actions[next_];
+    a.time = unscaledTime;
+    Apply(a);
     ++next_;
   }
+  if (recorder_) recorder_->EndFrame();
 }
 
 namespace {
-const char* ActionWord(ActionKind k) {
-  switch (k) {
-    case ActionKind::Press: return "press";
-    case ActionKind::Release: return "release";
-    case ActionKind::Axis: return "axis";
-    case ActionKind::Key: return "key";
-    case ActionKind::Pad: return "pad";
-    case ActionKind::Click: return "click";
-    case ActionKind::Tap: return "tap";
-    case ActionKind::Gui: return "gui";
-    case ActionKind::Send: return "send";
-    case ActionKind::Quit: return "quit";
-  }
-  return "";
-}
-
 engine::Vector2 ScreenSize() {
   return {static_cast<float>(engine::Application::screenWidth()), static_cast<float>(engine::Application::screenHeight())};
 }
@@ -141,11 +138,13 @@ void TraceAction(const ScriptAction& a) {
   const char* verb = ActionWord(a.kind);
   switch (a.kind) {
     case ActionKind::Axis:
+    case ActionKind::Source:
     case ActionKind::Pad: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"value", a.value}}); break;
     case ActionKind::Key:
       Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"edge", a.down ? "down" : "up"}});
       break;
     case ActionKind::Send: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}, {"message", a.message}}); break;
+    case ActionKind::Layout:
     case ActionKind::Quit: Emit(kinds::Script, {{"line", a.line}, {"action", verb}}); break;
     case ActionKind::Tap: break;  // traced with what it touched
     default: Emit(kinds::Script, {{"line", a.line}, {"action", verb}, {"name", a.name}}); break;
@@ -160,6 +159,11 @@ void ScriptPlayer::Touch(engine::Vector2 at, bool down) {
 }
 
 void ScriptPlayer::Apply(const ScriptAction& a) {
+  if (recorder_) Run(recorder_->Note(a));
+  else Run(a);
+}
+
+void ScriptPlayer::Run(const ScriptAction& a) {
   using engine::Input;
   TraceAction(a);
   const std::string where = "Script line " + std::to_string(a.line) + ": ";
@@ -178,6 +182,7 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
       if (padSink_) padSink_(a.name, a.value);
       else Input::SetSource("pad:" + a.name, a.value);
       break;
+    case ActionKind::Source: Input::SetSource(a.name, a.value); break;
     case ActionKind::Click: {
       engine::GameObject* o = world_.FindByPath(a.name);
       engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
@@ -210,6 +215,7 @@ void ScriptPlayer::Apply(const ScriptAction& a) {
       }
       break;
     }
+    case ActionKind::Layout: TraceShownLayout(world_, ScreenSize(), ++layoutRequests_); break;
     case ActionKind::Quit: quit_ = true; break;
   }
 }
@@ -266,6 +272,39 @@ std::optional<Script> LoadScript(const RunOptions& o) {
 }
 }  // namespace
 
+static std::string RecordingHeader(const RunOptions& o) {
+  std::string h = "A recorded run: play it with --script, with the options it was recorded with:\n ";
+  if (!o.scene.empty()) h += " --scene \"" + o.scene + "\"";
+  if (o.level > 0) h += " --level " + std::to_string(o.level);
+  if (o.player > 0) h += " --player " + std::to_string(o.player);
+  h += " --seed " + std::to_string(o.seed);
+  char fps[32];
+  std::snprintf(fps, sizeof fps, " --fps %g", o.fps);
+  h += fps;
+  for (const auto& kv : o.setPrefs) h += " --set-pref \"" + kv + "\"";
+  return h;
+}
+
+bool OpenRecording(const RunOptions& o, RunRecorder& recorder) {
+  if (o.recordScript.empty()) return true;
+  const std::string problem = RecordPathProblem(o);
+  if (!problem.empty()) {
+    Log::Error("Cannot record the run to \"" + o.recordScript + "\": " + problem);
+    return false;
+  }
+  std::string why;
+  if (!recorder.Open(o.recordScript, RecordingHeader(o), why)) {
+    Log::Error("Cannot record the run to \"" + o.recordScript + "\": " + why);
+    return false;
+  }
+  return true;
+}
+
+void LogRunEnd(engine::World& world) {
+  Log::Info("Run ended after " + std::to_string(world.time().frameCount) + " frames in scene \"" +
+            engine::SceneManager::Of(world).activeSceneName() + "\"");
+}
+
 bool LoadInputBindings() {
   // A bad file is logged by the loader, naming the file and the entry.
   return engine::Input::LoadDefaultBindings();
@@ -282,9 +321,17 @@ int RunHeadlessBody(const RunOptions& o) {
   auto script = LoadScript(o);
   if (!script) return kExitBadInput;
   if (!ConfigureProcess(o) || !LoadInputBindings()) return kExitBadInput;
+  RunRecorder recorder;
+  if (!OpenRecording(o, recorder)) return kExitBadInput;
   engine::World world;
   ScriptPlayer player(world, std::move(*script));
-  world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
+  if (recorder.open()) player.SetRecorder(&recorder);
+  bot::PlayerBot playerBot;
+  BotHands hands(player);
+  world.AddFrameHook([&] {
+    player.Dispatch(world.time().unscaledTime);
+    if (o.bot) playerBot.Think(world, hands);
+  });
   // Immediate-mode controls are laid out and answer scripted clicks; nothing is drawn.
   world.SetGuiPass([] { engine::GuiPass::Begin(); }, [] { engine::GuiPass::End(); });
   world.SetProfileThreshold(o.profileMs);
@@ -296,8 +343,7 @@ int RunHeadlessBody(const RunOptions& o) {
     world.Frame(dt);
     if (player.quitRequested() || engine::Application::quitRequested() || RunShouldStop()) break;
   }
-  Log::Info("Run ended after " + std::to_string(world.time().frameCount) + " frames in scene \"" +
-            engine::SceneManager::Of(world).activeSceneName() + "\"");
+  LogRunEnd(world);
   return world.faultCount() > 0 ? kExitFault : kExitOk;
 }
 }  // namespace

@@ -8,6 +8,10 @@
 #include "app/script.h"
 #include "app/script_touch.h"
 
+namespace app {
+class RunRecorder;
+}
+
 namespace engine {
 class World;
 }
@@ -20,6 +24,13 @@ enum ExitCode { kExitOk = 0, kExitBadInput = 2, kExitFault = 3 };
 // platform, seed, preferences) and registers every component type.
 // Returns false (with the error logged) for bad options.
 bool ConfigureProcess(const RunOptions& options);
+
+// Opens the run's recording when the options ask for one (nothing to do
+// otherwise); false with the error logged for a path it may not write.
+bool OpenRecording(const RunOptions& options, RunRecorder& recorder);
+
+// Says how many frames the run had and where it ended.
+void LogRunEnd(engine::World& world);
 
 // Loads the input configuration of the assets folder; false with the error logged.
 bool LoadInputBindings();
@@ -40,18 +51,24 @@ class ScriptPlayer {
   // Where `tap` lines go: the window's pointer, at a screen point (y up).
   // Without one they touch the screen's widgets directly.
   void SetTouchSink(std::function<void(engine::Vector2 at, bool down)> sink) { touchSink_ = std::move(sink); }
+  // Writes every action applied, and the devices' feeds, into a recording.
+  void SetRecorder(RunRecorder* recorder) { recorder_ = recorder; }
+  // Applies an action now (the bot's), as a script line would be.
+  void Apply(const ScriptAction& a);
 
  private:
-  void Apply(const ScriptAction& a);
+  void Run(const ScriptAction& a);
   void Touch(engine::Vector2 at, bool down);
   engine::World& world_;
   Script script_;
   size_t next_ = 0;
   int unanswered_ = 0;
+  int layoutRequests_ = 0;
   bool quit_ = false;
   std::function<void(const std::string&, float)> padSink_;
   std::function<void(engine::Vector2, bool)> touchSink_;
   ScriptTouch touch_;
+  RunRecorder* recorder_ = nullptr;
   // A tap lifts its finger in the next frame, as a quick touch does.
   bool fingerDown_ = false;
   engine::Vector2 fingerAt_{0, 0};

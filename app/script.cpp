@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <climits>
+#include <cstdio>
 #include <sstream>
 
 #include "engine/core/json_text.h"
@@ -151,12 +152,22 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
       } else {
         return fail("unknown pad control " + Quoted(a.name));
       }
+    } else if (verb == "source") {
+      if (n < 5) return fail("source needs a source id and a value");
+      a.kind = ActionKind::Source;
+      a.name = Join(t, 3, n - 1);
+      if (engine::ClassifySource(a.name) == engine::SourceKind::Invalid || a.name.rfind("script", 0) == 0)
+        return fail("unknown source " + Quoted(a.name));
+      if (!ParseFloat(t[n - 1].text, a.value)) return fail("bad source value " + Quoted(t[n - 1].text));
     } else if (verb == "send") {
       if (n < 5 || n > 6) return fail("send needs an object path, a message and at most one argument");
       a.kind = ActionKind::Send;
       a.name = t[3].text;
       a.message = t[4].text;
       if (n == 6) a.arg = ParseArg(t[5]);
+    } else if (verb == "layout") {
+      if (n != 3) return fail("layout takes nothing more");
+      a.kind = ActionKind::Layout;
     } else if (verb == "quit") {
       if (n != 3) return fail("quit takes nothing more");
       a.kind = ActionKind::Quit;
@@ -168,6 +179,86 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
   std::stable_sort(script.actions.begin(), script.actions.end(),
                    [](const ScriptAction& x, const ScriptAction& y) { return x.time < y.time; });
   return script;
+}
+
+const char* ActionWord(ActionKind k) {
+  switch (k) {
+    case ActionKind::Press: return "press";
+    case ActionKind::Release: return "release";
+    case ActionKind::Axis: return "axis";
+    case ActionKind::Key: return "key";
+    case ActionKind::Pad: return "pad";
+    case ActionKind::Source: return "source";
+    case ActionKind::Click: return "click";
+    case ActionKind::Tap: return "tap";
+    case ActionKind::Gui: return "gui";
+    case ActionKind::Send: return "send";
+    case ActionKind::Layout: return "layout";
+    case ActionKind::Quit: return "quit";
+  }
+  return "";
+}
+
+namespace {
+// Shortest text that reads back as the same float.
+std::string FloatText(float v) {
+  char buf[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return buf;
+}
+
+std::string QuoteIfSpaced(const std::string& s) {
+  return s.find_first_of(" \t") == std::string::npos && !s.empty() ? s : "\"" + s + "\"";
+}
+
+std::string ArgText(const engine::MessageArg& arg) {
+  if (const bool* b = std::get_if<bool>(&arg)) return *b ? "true" : "false";
+  if (const int* i = std::get_if<int>(&arg)) return std::to_string(*i);
+  if (const float* f = std::get_if<float>(&arg)) {
+    std::string t = FloatText(*f);
+    // A whole float would read back as an int.
+    if (t.find_first_of(".eEn") == std::string::npos) t += ".0";
+    return t;
+  }
+  if (const std::string* s = std::get_if<std::string>(&arg)) return "\"" + *s + "\"";
+  return "";
+}
+}  // namespace
+
+std::string FormatScriptLine(const ScriptAction& a) {
+  char at[40];
+  // Whole microseconds, cut down: the action still comes due in its own frame.
+  const double micros = std::floor(a.time * 1e6 + 1e-7);
+  std::snprintf(at, sizeof at, "at %.6f ", micros / 1e6);
+  std::string line = at;
+  line += ActionWord(a.kind);
+  switch (a.kind) {
+    case ActionKind::Press:
+    case ActionKind::Release:
+    case ActionKind::Click: line += " " + a.name; break;
+    case ActionKind::Gui: line += " \"" + a.name + "\""; break;
+    case ActionKind::Axis:
+    case ActionKind::Source:
+    case ActionKind::Pad: {
+      const bool padButton = a.kind == ActionKind::Pad && engine::ClassifySource("pad:" + a.name) == engine::SourceKind::Button;
+      line += " " + a.name + " " + (padButton ? (a.value >= 0.5f ? "down" : "up") : FloatText(a.value));
+      break;
+    }
+    case ActionKind::Key: line += " " + a.name + (a.down ? " down" : " up"); break;
+    case ActionKind::Tap: line += " " + FloatText(a.x) + " " + FloatText(a.y); break;
+    case ActionKind::Send: {
+      line += " " + QuoteIfSpaced(a.name) + " " + QuoteIfSpaced(a.message);
+      const std::string arg = ArgText(a.arg);
+      if (!arg.empty()) line += " " + arg;
+      break;
+    }
+    case ActionKind::Layout:
+    case ActionKind::Quit: break;
+  }
+  return line;
 }
 
 bool Script::UsesPad() const {

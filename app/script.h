@@ -12,7 +12,9 @@
 //   at 2.0 click Canvas/Pause Button       press a button widget
 //   at 2.1 tap 1680 120                    a finger down and up at a point in canvas units
 //   at 2.2 gui "Resume"                    click an immediate-mode button by its label
+//   at 2.3 source mouse:x 12.5             a device source of the bindings by its id
 //   at 2.5 send "NPC Manager" Die          message by name, optional argument
+//   at 2.8 layout                          every shown element's rectangle to the trace
 //   at 3.0 send Canvas/Game SelectLevel 2
 //   at 9.0 quit
 //
@@ -26,15 +28,15 @@
 
 namespace app {
 
-enum class ActionKind { Press, Release, Axis, Key, Pad, Click, Tap, Gui, Send, Quit };
+enum class ActionKind { Press, Release, Axis, Key, Pad, Source, Click, Tap, Gui, Send, Layout, Quit };
 
 struct ScriptAction {
   double time = 0;
   ActionKind kind = ActionKind::Quit;
-  std::string name;     // button, axis, key, pad control, object path, GUI label
+  std::string name;     // button, axis, key, pad control, source id, object path, GUI label
   std::string message;  // send
   engine::MessageArg arg;
-  float value = 0;      // axis, pad (a button: 1 down, 0 up)
+  float value = 0;      // axis, pad, source (a button: 1 down, 0 up)
   bool down = false;    // key, pad button
   float x = 0, y = 0;   // tap: canvas units from the bottom-left corner, y up
   int line = 0;
@@ -48,6 +50,13 @@ struct Script {
 // Parses a script; on error returns nullopt with "FILE:LINE: what" in `error`.
 // A leading byte-order mark is skipped.
 std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string& error);
+
+// The action as one script line (without its line break) that parses back
+// to the same action at the same frame: the time is cut down to whole
+// microseconds, never rounded up past the frame it ran in.
+std::string FormatScriptLine(const ScriptAction& action);
+// The action's verb ("press", "source", ...).
+const char* ActionWord(ActionKind kind);
 
 // Reads and parses a script file: a regular file of at most kMaxScriptBytes.
 inline constexpr size_t kMaxScriptBytes = size_t{1} << 20;

@@ -15,10 +15,12 @@
 #include <string>
 #include <thread>
 
+#include "app/bot_hands.h"
 #include "app/canvas_view.h"
 #include "app/frame_pacer.h"
 #include "app/minimap_view.h"
 #include "app/run_trace.h"
+#include "app/run_recorder.h"
 #include "app/runner.h"
 #include "app/scene_renderer.h"
 #include "app/sound_output.h"
@@ -26,6 +28,7 @@
 #include "app/sdl_input.h"
 #include "app/virtual_pad.h"
 #include "app/window_view.h"
+#include "bot/player_bot.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/gui/gui_pass.h"
@@ -76,7 +79,7 @@ int RunWindowed(const RunOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("zorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+  SDL_Window* window = SDL_CreateWindow("zorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.screenWidth, o.screenHeight,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!gl) {
@@ -103,20 +106,28 @@ int RunWindowed(const RunOptions& o) {
       if (!script) engine::Log::Error("Script error: " + why);
     }
     engine::Application::SetWindowed(true);
-    if (!script || !ConfigureProcess(o) || !LoadInputBindings()) {
+    RunRecorder recorder;
+    if (!script || !ConfigureProcess(o) || !LoadInputBindings() || !OpenRecording(o, recorder)) {
       rc = kExitBadInput;
     } else {
       engine::World world;
-      // A script's pad lines move a virtual pad, which SDL reports like a real one.
+      // A script's pad lines move a virtual pad, which SDL reports like a real one; a recorded
+      // run feeds them to the input kit at once, since the pad's events would be recorded again.
       VirtualPad pad;
-      if (script->UsesPad()) {
+      if (script->UsesPad() && !recorder.open()) {
         std::string why;
         if (pad.Attach(why)) engine::Log::Info("A virtual game pad plays the script's pad lines");
         else engine::Log::Warning("No virtual game pad (" + why + "): the script's pad lines feed the input kit");
       }
       ScriptPlayer player(world, std::move(*script));
+      if (recorder.open()) player.SetRecorder(&recorder);
       if (pad.attached()) player.SetPadSink([&pad](const std::string& control, float value) { pad.Set(control, value); });
-      world.AddFrameHook([&] { player.Dispatch(world.time().unscaledTime); });
+      bot::PlayerBot playerBot;
+      BotHands hands(player);
+      world.AddFrameHook([&] {
+        player.Dispatch(world.time().unscaledTime);
+        if (o.bot) playerBot.Think(world, hands);
+      });
       world.SetProfileThreshold(o.profileMs);
       if (!LoadStartScene(world, o)) {
         rc = kExitBadInput;
@@ -150,6 +161,7 @@ int RunWindowed(const RunOptions& o) {
         bool running = true;
         while (running) {
           SDL_Event ev;
+          recorder.Listen(true);
           while (SDL_PollEvent(&ev)) {
             ImGui_ImplSDL2_ProcessEvent(&ev);
             if (ev.type == SDL_QUIT) running = false;
@@ -171,6 +183,7 @@ int RunWindowed(const RunOptions& o) {
                                     ev.type == SDL_MOUSEMOTION || ev.type == SDL_MOUSEWHEEL;
             if (!(keyEvent && io.WantCaptureKeyboard) && !(mouseEvent && io.WantCaptureMouse)) FeedSdlEvent(ev);
           }
+          recorder.Listen(false);
           // The game's frame-rate settings: vertical sync (held to the display's
           // rate where the swap does not wait), else a frame-rate cap.
           const int vsync = world.time().vSyncCount > 0 ? 1 : 0;
@@ -184,8 +197,9 @@ int RunWindowed(const RunOptions& o) {
           const Uint64 now = SDL_GetPerformanceCounter();
           float dt = static_cast<float>(std::min(0.25, static_cast<double>(now - last) / freq));
           last = now;
-          // A screenshot shows the same moment on a fast machine and a slow one.
-          if (!o.screenshot.empty()) dt = static_cast<float>(1.0 / o.fps);
+          // A screenshot shows the same moment on a fast machine and a slow one, and a
+          // recorded run steps as its replay will.
+          if (!o.screenshot.empty() || recorder.open()) dt = static_cast<float>(1.0 / o.fps);
 
           if (screen.fonts().LoadRequested()) {
             ImGui_ImplOpenGL3_DestroyFontsTexture();
@@ -226,6 +240,7 @@ int RunWindowed(const RunOptions& o) {
           if (o.frames && frames >= *o.frames) running = false;
           if (o.seconds && world.time().unscaledTime >= *o.seconds) running = false;
         }
+        LogRunEnd(world);
         if (rc == kExitOk && world.faultCount() > 0) rc = kExitFault;
         renderer.Shutdown();
         sound.Close();

@@ -259,7 +259,17 @@ bool Input::IsKey(std::string_view name) {
   return map.find(name) != map.end();
 }
 
+namespace {
+InputListener* g_listener = nullptr;
+void Tell(InputListener::Call call, std::string_view name, float value) {
+  if (g_listener) g_listener->Heard(call, name, value);
+}
+}  // namespace
+
+void Input::SetListener(InputListener* listener) { g_listener = listener; }
+
 void Input::SetButton(std::string_view name, bool down) {
+  Tell(InputListener::Call::Button, name, down ? 1.0f : 0.0f);
   if (Entry* e = ScriptTarget(InputKind::Button, name)) {
     e->scriptValue = down ? 1.0f : 0.0f;
     Retarget(*e);
@@ -267,6 +277,7 @@ void Input::SetButton(std::string_view name, bool down) {
 }
 
 void Input::SetKey(std::string_view key, bool down) {
+  Tell(InputListener::Call::Key, key, down ? 1.0f : 0.0f);
   if (Entry* e = ScriptTarget(InputKind::Key, key)) {
     e->scriptValue = down ? 1.0f : 0.0f;
     Retarget(*e);
@@ -275,6 +286,7 @@ void Input::SetKey(std::string_view key, bool down) {
 
 void Input::SetAxis(std::string_view name, float value) {
   if (!std::isfinite(value)) return;
+  Tell(InputListener::Call::Axis, name, value);
   if (Entry* e = ScriptTarget(InputKind::Axis, name)) e->scriptValue = value;
 }
 
@@ -284,6 +296,7 @@ void Input::SetSource(std::string_view id, float value) {
   auto it = s.sourceIds.find(id);
   if (it == s.sourceIds.end()) return;
   Source& src = s.sources[it->second];
+  if (!src.feeds.empty()) Tell(InputListener::Call::Source, id, value);
   if (src.kind == SourceKind::Delta) {
     src.pending += value;
     return;
@@ -296,6 +309,11 @@ void Input::ReleaseDevice(std::string_view device) {
   for (Source& src : S().sources) {
     const std::string_view id = src.id;
     if (id.size() <= device.size() || id.substr(0, device.size()) != device || id[device.size()] != ':') continue;
+    // Told as the feed that undoes it: a level to 0, motion taken back.
+    if (!src.feeds.empty()) {
+      if (src.kind == SourceKind::Delta && src.pending != 0) Tell(InputListener::Call::Source, id, -src.pending);
+      else if (src.kind != SourceKind::Delta && src.value != 0) Tell(InputListener::Call::Source, id, 0);
+    }
     src.value = src.pending = 0;
     RetargetFeeds(src);
   }
@@ -359,6 +377,9 @@ void Input::BeginFrame(float unscaledDelta) {
   }
 }
 
-void Input::Reset() { S() = State(); }
+void Input::Reset() {
+  S() = State();
+  g_listener = nullptr;
+}
 
 }  // namespace engine

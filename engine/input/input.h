@@ -32,6 +32,17 @@
 
 namespace engine {
 
+// Hears what is fed into the kit by name or by source, as it is fed (a run's
+// recorder). Sources are reported only when some name is bound to them.
+class InputListener {
+ public:
+  enum class Call { Button, Axis, Key, Source };
+  virtual void Heard(Call call, std::string_view name, float value) = 0;
+
+ protected:
+  ~InputListener() = default;
+};
+
 class Input {
  public:
   // ---- configuration ----
@@ -61,6 +72,8 @@ class Input {
   // focus lost, pad unplugged.
   static void ReleaseDevice(std::string_view device);
   static bool IsSourceBound(std::string_view id);
+  // The one listener (nullptr: none). It must outlive its time as listener.
+  static void SetListener(InputListener* listener);
 
   // ---- queries ----
   static bool GetButton(std::string_view name);      // held this frame

@@ -73,6 +73,13 @@ Transform* Minimap::centre() const {
   return tagged ? &tagged->transform() : nullptr;
 }
 
+Rect Minimap::ScreenRect(Vector2 screen) const {
+  const bool left = corner == ScreenCorner::TopLeft || corner == ScreenCorner::BottomLeft;
+  const bool top = corner == ScreenCorner::TopLeft || corner == ScreenCorner::TopRight;
+  return {left ? kScreenMargin : screen.x - kScreenMargin - size, top ? screen.y - kScreenMargin - size : kScreenMargin,
+          size, size};
+}
+
 bool Minimap::Collect(std::vector<Blip>& out) const {
   out.clear();
   const Transform* c = centre();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/math/rect.h"
 #include "engine/math/types.h"
 
 namespace engine {
@@ -86,6 +87,10 @@ class Minimap : public Component {
   // (cleared first); false when there is no player to centre on.
   bool Collect(std::vector<Blip>& out) const;
   Transform* centre() const;
+  // The disc's square on a screen of `screen` pixels, in screen points (y
+  // up): `size` across, kScreenMargin from the edges of its corner.
+  static constexpr float kScreenMargin = 12;
+  Rect ScreenRect(Vector2 screen) const;
 };
 
 }  // namespace engine

@@ -1,9 +1,7 @@
 #include "engine/navigation/nav_cache.h"
 
-#include <cstdio>
-#include <string_view>
-
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <set>
@@ -136,16 +134,18 @@ std::filesystem::path NavMeshCache::ShippedFileFor(const std::string& sceneName)
   return Application::assetsPath() / "navmesh" / FileName(sceneName);
 }
 
-std::filesystem::path NavMeshCache::ShippedFileFor(const std::string& sceneName, uint64_t key) {
+std::filesystem::path NavMeshCache::VariantOf(const std::filesystem::path& file, uint64_t key) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(key));
-  std::string name = FileName(sceneName);
-  name.insert(name.size() - std::string_view(".navmesh").size(), std::string(".") + hex);
-  return Application::assetsPath() / "navmesh" / name;
+  std::filesystem::path out = file;
+  out.replace_filename(file.stem().string() + "-" + hex + file.extension().string());
+  return out;
 }
 
-bool NavMeshCache::Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why) {
+bool NavMeshCache::Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why,
+                        bool* otherGeometry) {
   why.clear();
+  if (otherGeometry) *otherGeometry = false;
   if (!FileExists(file)) return false;
   std::string error;
   auto text = ReadFile(file, &error);
@@ -182,6 +182,7 @@ bool NavMeshCache::Load(const std::filesystem::path& file, uint64_t key, NavMesh
   }
   if (stored != key) {
     why = "made for other geometry or settings";
+    if (otherGeometry) *otherGeometry = true;
     return false;
   }
   NavMeshData d;

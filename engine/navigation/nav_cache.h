@@ -3,7 +3,10 @@
 // settings): in memory for the process, and on disk per scene under the
 // data folder ("navmesh/<scene>.navmesh"), so an unchanged scene loads its
 // mesh instead of building it again. A damaged or outdated file is rebuilt.
-// The shipped scenes' meshes come with the assets, read the same way.
+// The shipped scenes' meshes come with the assets, read the same way. A
+// scene whose walkable geometry depends on what it switches on (one part
+// of it active at a time) keeps one file per geometry: the first one built
+// as "<scene>.navmesh", each other beside it as "<scene>-<key>.navmesh".
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,13 +26,14 @@ class NavMeshCache {
   // The mesh shipped with the assets: "navmesh/<scene>.navmesh" under the
   // assets folder, in the same format.
   static std::filesystem::path ShippedFileFor(const std::string& sceneName);
-  // A scene whose walkable geometry differs by what it switches on (one
-  // level of several) ships its other meshes beside that one, each named
-  // after its key: "navmesh/<scene>.<key, 16 hex digits>.navmesh".
-  static std::filesystem::path ShippedFileFor(const std::string& sceneName, uint64_t key);
+  // The file beside `file` for the geometry of `key` ("<scene>-<key>.navmesh",
+  // the key in 16 hexadecimal digits).
+  static std::filesystem::path VariantOf(const std::filesystem::path& file, uint64_t key);
   // True with `out` filled when the file holds the mesh of `key`; false with
-  // `why` otherwise (a missing file leaves `why` empty).
-  static bool Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why);
+  // `why` otherwise (a missing file leaves `why` empty), and `otherGeometry`
+  // set when the file is sound but holds the mesh of another key.
+  static bool Load(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why,
+                   bool* otherGeometry = nullptr);
   static bool Save(const std::filesystem::path& file, uint64_t key, const NavMeshData& data, std::string& error);
   // The mesh part of a file (after its magic, version and key), every tile
   // checked before Detour sees it; the fuzz target's way in.

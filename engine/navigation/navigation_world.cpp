@@ -130,11 +130,15 @@ bool NavigationWorld::EnsureMesh() {
   const std::filesystem::path cacheFile = name.empty() ? std::filesystem::path() : NavMeshCache::FileFor(name);
   // The mesh shipped with the assets, then the data folder's, each only
   // when made for this very geometry and these settings.
-  auto load = [&](const std::filesystem::path& path, NavMeshStats::Source from, const char* otherwise) {
+  // A sound file of another geometry of this scene: this one's is beside it.
+  bool cacheHoldsOther = false;
+  auto load = [&](const std::filesystem::path& path, NavMeshStats::Source from, const char* otherwise,
+                  bool& holdsOther) {
     if (data || name.empty()) return;
     NavMeshData loaded;
-    std::string why;
-    if (NavMeshCache::Load(path, key, loaded, why)) {
+    std::string why, variantWhy;
+    if (NavMeshCache::Load(path, key, loaded, why, &holdsOther) ||
+        (holdsOther && NavMeshCache::Load(NavMeshCache::VariantOf(path, key), key, loaded, variantWhy))) {
       data = std::make_shared<NavMeshData>(std::move(loaded));
       source = from;
     } else if (!why.empty()) {
@@ -142,11 +146,10 @@ bool NavigationWorld::EnsureMesh() {
     }
   };
   if (!name.empty()) {
-    // The one made for this very key first: a scene with several shipped
-    // meshes (one per level) finds its own without a word about the others.
-    load(NavMeshCache::ShippedFileFor(name, key), NavMeshStats::Source::Shipped, "trying the scene's own");
-    load(NavMeshCache::ShippedFileFor(name), NavMeshStats::Source::Shipped, "trying the data folder's");
-    load(cacheFile, NavMeshStats::Source::Disk, "building again");
+    bool shippedHoldsOther = false;
+    load(NavMeshCache::ShippedFileFor(name), NavMeshStats::Source::Shipped, "trying the data folder's",
+         shippedHoldsOther);
+    load(cacheFile, NavMeshStats::Source::Disk, "building again", cacheHoldsOther);
   }
   if (!data) {
     auto built = std::make_shared<NavMeshData>();
@@ -160,8 +163,11 @@ bool NavigationWorld::EnsureMesh() {
     source = NavMeshStats::Source::Built;
     Log::Info("Navigation mesh for " + file + " built: " + std::to_string(data->tiles.size()) + " tiles, " +
               std::to_string(data->polygons) + " polygons from " + std::to_string(input.colliders) + " colliders");
-    if (!name.empty() && !NavMeshCache::Save(cacheFile, key, *data, error))
-      Log::Warning("Navigation mesh cache \"" + cacheFile.string() + "\" not written: " + error);
+    // The scene's first geometry keeps its plain file; another (a different
+    // part of it switched on) is written beside it. A damaged file is replaced.
+    const std::filesystem::path saveTo = cacheHoldsOther ? NavMeshCache::VariantOf(cacheFile, key) : cacheFile;
+    if (!name.empty() && !NavMeshCache::Save(saveTo, key, *data, error))
+      Log::Warning("Navigation mesh cache \"" + saveTo.string() + "\" not written: " + error);
   }
   NavMeshCache::Remember(key, data);
   std::string error;
@@ -221,6 +227,29 @@ bool NavigationWorld::SnapMesh(const Vector3& position, const Vector3& halfExten
   out = Vector3(nearest[0], nearest[1], nearest[2]);
   if (polyRef) *polyRef = ref;
   return true;
+}
+
+bool NavigationWorld::FindPath(const Vector3& from, const Vector3& to, const Vector3& halfExtents,
+                               std::vector<Vector3>& corners) {
+  corners.clear();
+  dtPolyRef startRef = 0, endRef = 0;
+  Vector3 start, end;
+  if (!SnapMesh(ToMesh(from), halfExtents, start, &startRef) || !SnapMesh(ToMesh(to), halfExtents, end, &endRef))
+    return false;
+  dtQueryFilter filter;
+  constexpr int kMaxPolys = 256;
+  dtPolyRef polys[kMaxPolys];
+  int count = 0;
+  if (dtStatusFailed(query_->findPath(startRef, endRef, &start.x, &end.x, &filter, polys, &count, kMaxPolys)) || count == 0)
+    return false;
+  // A partial way ends at the nearest point of its last polygon.
+  if (polys[count - 1] != endRef) query_->closestPointOnPoly(polys[count - 1], &end.x, &end.x, nullptr);
+  float points[kMaxPolys * 3];
+  int n = 0;
+  if (dtStatusFailed(query_->findStraightPath(&start.x, &end.x, polys, count, points, nullptr, nullptr, &n, kMaxPolys)))
+    return false;
+  for (int i = 0; i < n; ++i) corners.push_back(ToWorld(Vector3(points[i * 3], points[i * 3 + 1], points[i * 3 + 2])));
+  return !corners.empty();
 }
 
 // ---- the crowd ------------------------------------------------------------

@@ -51,6 +51,12 @@ class NavigationWorld : public WorldSystem {
   // Nearest mesh point within the half extents of `position` (world).
   bool Snap(const Vector3& position, const Vector3& halfExtents, Vector3& out, uint32_t* polyRef = nullptr);
 
+  // The corners of the shortest way over the mesh from `from` to `to` (world;
+  // each snapped to the mesh within `halfExtents`), the end point last.
+  // False, with `corners` empty, when either end is off the mesh; a `to`
+  // that no way reaches gives the way to its nearest reachable point.
+  bool FindPath(const Vector3& from, const Vector3& to, const Vector3& halfExtents, std::vector<Vector3>& corners);
+
   // The whole world moved by `delta` (recentring far from the origin): the
   // mesh and its agents move along. Call it in the frame of the move,
   // before the agents update (at the latest in LateUpdate).

@@ -36,6 +36,9 @@ TEST(CommandLine, NumbersOutsideTheirRangeEndTheRunNamingTheOption) {
       {{"--level", "0"}, "--level: expected a whole number from 1 to 1000"},
       {{"--player", "1e9"}, "--player"},
       {{"--profile-ms", "nan"}, "--profile-ms"},
+      {{"--screen-width", "0"}, "--screen-width: expected a whole number from 1 to 16384, got \"0\""},
+      {{"--screen-height", "1080.5"}, "--screen-height: expected a whole number from 1 to 16384"},
+      {{"--screen-width", "99999"}, "--screen-width"},
       {{"--fps", "1" + std::string(400, '0')}, "got \"1000000000000000000000000000000000000000...\""},
   };
   for (const Case& c : cases) {

@@ -74,6 +74,7 @@ TEST(Script, MalformedLinesAreReportedWithTheirLineNumber) {
       {"at 1 send Obj\n", "s.txt:1: send needs an object path, a message and at most one argument"},
       {"at 1 send \"Obj Die\n", "s.txt:1: unclosed quote"},
       {"at 1 quit now\n", "s.txt:1: quit takes nothing more"},
+      {"at 1 layout now\n", "s.txt:1: layout takes nothing more"},
       {"at 1 axis Move X 1e300\n", "s.txt:1: bad axis value \"1e300\""},
       {"at 1e400 quit\n", "s.txt:1: bad time \"1e400\""},
       {"at nan quit\n", "s.txt:1: bad time \"nan\""},

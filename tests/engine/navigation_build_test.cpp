@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cmath>
 #include <cstring>
 
 #include <filesystem>
@@ -122,15 +123,27 @@ TEST_F(SceneFiles, ChangedGeometryOrSettingsBuildAgain) {
   ASSERT_EQ(Load(w, yard), Source::Built);
   NavigationWorld& nav = *NavigationWorld::Find(w);
   const uint64_t first = nav.stats().key;
-  // The wall moved: a different key, built again, the file replaced.
+  // The wall moved (another part of the scene switched on): a different
+  // key, built again and kept beside the first geometry's file.
   w.Find("Wall")->transform().SetPosition({3, 1, 0});
   nav.Invalidate();
   ASSERT_TRUE(nav.mesh());
   EXPECT_EQ(nav.stats().source, Source::Built);
-  EXPECT_NE(nav.stats().key, first);
+  const uint64_t moved = nav.stats().key;
+  EXPECT_NE(moved, first);
+  EXPECT_TRUE(fs::exists(NavMeshCache::VariantOf(CacheFile(yard), moved)));
   NavMeshCache::ForgetAll();
   World again;
-  EXPECT_EQ(Load(again, yard), Source::Built) << "the file now holds the moved wall's mesh";
+  EXPECT_EQ(Load(again, yard), Source::Disk) << "the scene as in its file keeps its own mesh";
+  // Each geometry is read back from its own file, with no warning.
+  Log::Clear();
+  again.Find("Wall")->transform().SetPosition({3, 1, 0});
+  NavigationWorld& againNav = *NavigationWorld::Find(again);
+  againNav.Invalidate();
+  ASSERT_TRUE(againNav.mesh());
+  EXPECT_EQ(againNav.stats().source, Source::Disk);
+  EXPECT_EQ(againNav.stats().key, moved);
+  EXPECT_FALSE(Logged(LogLevel::Warning, "not used"));
   // Same geometry, other settings: built.
   const std::string thinner = Write({{"layers", {0}}, {"agentRadius", 0.3}});
   EXPECT_EQ(Load(again, thinner), Source::Built);
@@ -266,39 +279,6 @@ TEST_F(SceneFiles, TheShippedMeshIsTakenWhenItsKeyMatches) {
   }
 }
 
-TEST_F(SceneFiles, AMeshShippedUnderItsKeyIsTakenBeforeTheScenesOwnFile) {
-  // One scene, two walkable geometries (the wall where one level has it, or
-  // where another has it): the scene's own shipped file holds the first, the
-  // second ships under its key.
-  const std::string yard = Write({{"layers", {0}}});
-  uint64_t moved = 0;
-  {
-    World w;
-    ASSERT_EQ(Load(w, yard), Source::Built);
-    fs::create_directories(root / "assets" / "navmesh");
-    fs::rename(CacheFile(yard), root / "assets" / "navmesh" / (yard + ".navmesh"));
-    NavigationWorld& nav = *NavigationWorld::Find(w);
-    w.Find("Wall")->transform().SetPosition({3, 1, 0});
-    nav.Invalidate();
-    ASSERT_TRUE(nav.mesh());
-    moved = nav.stats().key;
-    fs::rename(CacheFile(yard), NavMeshCache::ShippedFileFor(yard, moved));
-  }
-  EXPECT_EQ(NavMeshCache::ShippedFileFor(yard, 0x1234abcdULL).filename().string(), yard + ".000000001234abcd.navmesh");
-  NavMeshCache::ForgetAll();
-  Log::Clear();
-  World w;
-  ASSERT_EQ(Load(w, yard), Source::Shipped);
-  NavigationWorld& nav = *NavigationWorld::Find(w);
-  w.Find("Wall")->transform().SetPosition({3, 1, 0});
-  nav.Invalidate();
-  ASSERT_TRUE(nav.mesh());
-  EXPECT_EQ(nav.stats().source, Source::Shipped);
-  EXPECT_EQ(nav.stats().key, moved);
-  EXPECT_FALSE(Logged(LogLevel::Warning, "Navigation mesh cache")) << "the other geometry's file is no fault";
-  EXPECT_FALSE(fs::exists(CacheFile(yard))) << "nothing to cache";
-}
-
 TEST_F(SceneFiles, OnlyTheNamedLayersAreWalkable) {
   struct Case {
     Json navigation;
@@ -382,3 +362,36 @@ TEST_F(SceneFiles, AFarColliderGivesAClearErrorInsteadOfAHang) {
 }
 
 }  // namespace
+
+TEST_F(SceneFiles, APathGoesRoundTheWallAndNoneLeadsOffTheMesh) {
+  const std::string yard = Write({{"layers", {0}}, {"agentRadius", 0.5}});
+  World w;
+  ASSERT_EQ(Load(w, yard), Source::Built);
+  NavigationWorld& nav = *NavigationWorld::Find(w);
+  std::vector<Vector3> corners;
+  const Vector3 from{0, 0, -5}, to{0, 0, 5};
+  ASSERT_TRUE(nav.FindPath(from, to, {2, 4, 2}, corners));
+  ASSERT_GE(corners.size(), 3u);
+  EXPECT_NEAR(corners.back().x, to.x, 0.3f);
+  EXPECT_NEAR(corners.back().z, to.z, 0.3f);
+  // The wall spans x -6..6 at z 0: every leg that crosses z 0 does so past its end.
+  float length = 0;
+  Vector3 last = from;
+  for (const Vector3& c : corners) {
+    if ((last.z < 0) != (c.z < 0)) {
+      const float t = last.z / (last.z - c.z);
+      EXPECT_GT(std::fabs(last.x + (c.x - last.x) * t), 6.0f);
+    }
+    length += glm::length(c - last);
+    last = c;
+  }
+  EXPECT_GT(length, 15.0f);
+  // The mesh moved with the world: the way does too.
+  nav.ShiftOrigin({100, 0, 0});
+  std::vector<Vector3> shifted;
+  ASSERT_TRUE(nav.FindPath(from + Vector3(100, 0, 0), to + Vector3(100, 0, 0), {2, 4, 2}, shifted));
+  ASSERT_EQ(shifted.size(), corners.size());
+  EXPECT_NEAR(shifted.front().x, corners.front().x + 100, 1e-3f);
+  EXPECT_FALSE(nav.FindPath(from + Vector3(100, 0, 0), {500, 0, 500}, {2, 4, 2}, shifted));
+  EXPECT_TRUE(shifted.empty());
+}

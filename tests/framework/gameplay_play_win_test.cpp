@@ -99,4 +99,49 @@ TEST_F(GameplayPlayWin, AFinishPointFiresOnlyWhileItsObjectiveIsTheCurrentOne) {
   EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Reach the bridge");
 }
 
+TEST_F(GameplayPlayWin, LevelFourIsWonByClearingTheVillageAndReachingTheExtraction) {
+  const auto lines = RunTraced(4, "win_level4_by_play.txt");
+  const auto ends = OfKind(lines, "level_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["outcome"], "won");
+  EXPECT_EQ(ends[0]["kills"], 4);
+  EXPECT_EQ(NotWonByPlay(lines), "");
+  // The four guards are one group: each body counts, the fourth completes
+  // the first objective; the extraction point completes the second.
+  const auto counts = OfKind(lines, "wave_count");
+  ASSERT_EQ(counts.size(), 4u);
+  EXPECT_EQ(counts.back()["count"], 4);
+  EXPECT_EQ(counts.back()["total"], 4);
+  std::vector<std::string> sources;
+  for (const json& e : OfKind(lines, "game_event"))
+    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  EXPECT_EQ(sources, (std::vector<std::string>{"Levels/Level 4/Enemies", "Levels/Level 4/Finish 2"}));
+  // One of them went with the square's barrel chain, set off by a shot.
+  bool chainKill = false;
+  for (const json& d : OfKind(lines, "npc_died")) chainKill |= d["cause"] == "explosion";
+  EXPECT_TRUE(chainKill);
+  EXPECT_GE(OfKind(lines, "explosion").size(), 3u);
+}
+
+TEST_F(GameplayPlayWin, LevelFoursExtractionDoesNotCountWhileAGuardIsAlive) {
+  // The same run with the rooftop rifleman left alive, ending in the
+  // extraction point.
+  const auto lines = RunTraced(4, "level4_village_left_uncleared.txt", "");
+  EXPECT_TRUE(OfKind(lines, "level_end").empty());
+  EXPECT_TRUE(OfKind(lines, "mission_trigger").empty());
+  EXPECT_EQ(OfKind(lines, "wave_count").size(), 3u);
+  EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Clear the village");
+}
+
+TEST_F(GameplayPlayWin, LevelFourIsLostWhenTheCountdownRunsOut) {
+  const auto lines = RunTraced(4, "lose_level4_by_time.txt");
+  const auto ends = OfKind(lines, "level_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["outcome"], "lost");
+  EXPECT_EQ(ends[0]["reason_name"], "Mission failed !");
+  bool byTimer = false;
+  for (const json& e : OfKind(lines, "game_event")) byTimer |= e["event"] == "GameLoose" && e["source"] == "timer";
+  EXPECT_TRUE(byTimer);
+}
+
 }  // namespace

@@ -181,7 +181,13 @@ TEST_P(GameplayLevels, TheChosenCharacterStartsAtTheSpawnAndWalksCrouchesAndJump
   EXPECT_GT(body->transform().position().y, at.position().y + 1.3f);
   Play(1.5f);
   EXPECT_TRUE(walker->grounded);
-  EXPECT_EQ(body->GetComponent<game::FPSPlayer>()->hitPoints, hitPoints) << "no harm from a jump";
+  // No harm from the jump (a level's guards may have fired on the walk by now).
+  float fromFalls = 0;
+  for (const auto& d : Lines("player_damage"))
+    if (d["source"] == "fall") fromFalls += d["amount"].get<float>();
+  for (const auto& l : Lines("landed")) EXPECT_EQ(l["damage"], 0) << "no harm from a jump";
+  EXPECT_EQ(fromFalls, 0.0f) << "no harm from a jump";
+  EXPECT_LE(body->GetComponent<game::FPSPlayer>()->hitPoints, hitPoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameplayRig, GameplayLevels,

@@ -23,6 +23,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/layout.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/shown_widgets.h"
 #include "engine/widgets/text.h"
 #include "engine/widgets/touch_button.h"
 #include "engine/widgets/touch_joystick.h"
@@ -35,28 +36,6 @@ struct Shown {
   std::string path;
   engine::Rect rect;  // screen points
 };
-
-bool Drawn(const engine::GameObject& o) {
-  if (const auto* t = o.GetComponent<engine::Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0) return true;
-  if (const auto* i = o.GetComponent<engine::Image>(); i && i->enabled() && i->color.a > 0) return true;
-  return o.GetComponent<engine::TouchButton>() || o.GetComponent<engine::TouchJoystick>() ||
-         o.GetComponent<engine::Button>();
-}
-
-// Each shown element once: the topmost object that draws something, its
-// children counted as part of it. Full-screen layers (fades, dimmers) are
-// not elements.
-void Collect(const engine::GameObject& o, engine::Vector2 screen, std::vector<Shown>& out) {
-  if (!o.activeInHierarchy() || engine::CanvasGroup::EffectiveAlpha(o) <= 0) return;
-  if (o.GetComponent<engine::RectTransform>() && Drawn(o)) {
-    const engine::Rect r = engine::ScreenRectOf(o, screen);
-    if (r.width > 0 && r.height > 0 && !(r.width >= screen.x && r.height >= screen.y)) {
-      out.push_back({o.Path(), r});
-      return;
-    }
-  }
-  for (const engine::Transform* c : o.transform().children()) Collect(c->gameObject(), screen, out);
-}
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -112,17 +91,11 @@ TEST_P(HudLayout, NoTwoShownElementsOverlap) {
   const engine::Vector2 screen{static_cast<float>(c.width), static_cast<float>(c.height)};
   std::vector<Shown> shown;
   std::vector<engine::Canvas*> canvases;
-  w.FindObjectsOfType(canvases);
-  for (const engine::Canvas* canvas : canvases) {
-    const engine::Transform* above = canvas->transform().parent();
-    if (!above || !engine::CanvasOf(above->gameObject())) Collect(canvas->gameObject(), screen, shown);
-  }
-  // The minimap disc: its size in pixels, 12 from the corner.
+  std::vector<engine::ShownWidget> widgets;
+  engine::CollectShownWidgets(w, screen, canvases, widgets);
+  for (const engine::ShownWidget& s : widgets) shown.push_back({s.object->Path(), s.rect});
   if (const auto* map = w.FindObjectOfType<engine::Minimap>()) {
-    const bool left = map->corner == engine::ScreenCorner::TopLeft || map->corner == engine::ScreenCorner::BottomLeft;
-    const bool top = map->corner == engine::ScreenCorner::TopLeft || map->corner == engine::ScreenCorner::TopRight;
-    const float x = left ? 12 : screen.x - 12 - map->size, yDown = top ? 12 : screen.y - 12 - map->size;
-    shown.push_back({"minimap", {x, screen.y - yDown - map->size, map->size, map->size}});
+    shown.push_back({"minimap", map->ScreenRect(screen)});
   } else {
     ADD_FAILURE() << "no minimap";
   }

@@ -61,6 +61,8 @@ class GameWindow {
   // Ends the run (SIGTERM, which the game takes as a clean stop) and returns
   // its exit status; the trace is complete afterwards.
   int Stop();
+  // The trace file (removed with this object).
+  const std::string& tracePath() const { return trace_; }
   // The game's standard error so far (its log), for failure messages.
   std::string Log() const;
 

@@ -1,0 +1,113 @@
+// The guards of a built level stand and walk on its navigation mesh: each
+// one's start and every waypoint of its route lie on the mesh where they are
+// placed (nobody inside a wall or a house), and each leg of the route, the
+// way back to the first waypoint included, is a whole path on the mesh.
+#include <gtest/gtest.h>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ai/ai.h"
+#include "ai/waypoint_group.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/navigation/navigation_world.h"
+#include "engine/scene/scene_manager.h"
+#include "framework/game_manager.h"
+#include "framework_test.h"
+
+namespace {
+
+class LevelRoutes : public frameworktest::FrameworkTest {
+ protected:
+  struct Spot {
+    dtPolyRef ref = 0;
+    float at[3] = {0, 0, 0};
+  };
+
+  void Start(int level) {
+    game::GameManager::Instance().CurrentLevel = level;
+    ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
+    ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("GamePlay"));
+    w.Frame(1.0f / 60);
+    nav = engine::NavigationWorld::Find(w);
+    ASSERT_NE(nav, nullptr);
+    ASSERT_NE(nav->query(), nullptr);
+  }
+
+  // The mesh under `p`, found within 0.3 m across and 1 m up or down.
+  bool OnMesh(const engine::Vector3& p, Spot& out) const {
+    const engine::Vector3 m = nav->ToMesh(p);
+    const float centre[3] = {m.x, m.y, m.z};
+    const float extents[3] = {0.3f, 1.0f, 0.3f};
+    dtQueryFilter filter;
+    if (dtStatusFailed(nav->query()->findNearestPoly(centre, extents, &filter, &out.ref, out.at)) || !out.ref)
+      return false;
+    return std::hypot(out.at[0] - m.x, out.at[2] - m.z) < 0.05f;
+  }
+
+  // Whether the mesh joins a to b with a whole path (not the nearest reach).
+  bool Walkable(const Spot& a, const Spot& b) const {
+    dtQueryFilter filter;
+    dtPolyRef path[512];
+    int count = 0;
+    const dtStatus status = nav->query()->findPath(a.ref, b.ref, a.at, b.at, &filter, path, &count, 512);
+    return dtStatusSucceed(status) && !(status & DT_PARTIAL_RESULT) && count > 0 && path[count - 1] == b.ref;
+  }
+
+  void CheckEveryRoute(const std::string& enemies, size_t npcs) {
+    engine::GameObject* group = w.FindByPath(enemies);
+    ASSERT_NE(group, nullptr) << enemies;
+    size_t checked = 0;
+    for (engine::Transform* child : group->transform().children()) {
+      game::AI* ai = child->gameObject().GetComponent<game::AI>();
+      if (!ai) continue;
+      ++checked;
+      const std::string who = child->gameObject().name;
+      Spot start;
+      ASSERT_TRUE(OnMesh(child->position(), start)) << who << " starts off the mesh";
+      ASSERT_TRUE(ai->waypointGroup) << who;
+      std::vector<Spot> route;
+      for (const auto& point : ai->waypointGroup->wayPoints) {
+        ASSERT_TRUE(point) << who;
+        Spot s;
+        EXPECT_TRUE(OnMesh(point->position(), s)) << who << ": waypoint " << route.size() + 1 << " off the mesh";
+        route.push_back(s);
+      }
+      ASSERT_FALSE(route.empty()) << who;
+      EXPECT_TRUE(Walkable(start, route.front())) << who << ": no way to its first waypoint";
+      for (size_t i = 0; i + 1 < route.size(); ++i)
+        EXPECT_TRUE(Walkable(route[i], route[i + 1])) << who << ": leg " << i + 1 << " is cut";
+      EXPECT_TRUE(Walkable(route.back(), route.front())) << who << ": no way back round";
+    }
+    EXPECT_EQ(checked, npcs) << enemies;
+  }
+
+  engine::World w;
+  engine::NavigationWorld* nav = nullptr;
+};
+
+TEST_F(LevelRoutes, EveryGuardOfTheVillageWalksItsRouteOnTheMesh) {
+  Start(4);
+  CheckEveryRoute("Levels/Level 4/Enemies", 4);
+}
+
+TEST_F(LevelRoutes, TheVillageHousesCutTheMesh) {
+  // A fixture of the check itself: straight through a house wall is no
+  // walkable spot, and the inside of a house is reached through its door.
+  Start(4);
+  Spot inside, square, wall;
+  engine::GameObject* house = w.FindByPath("Levels/Level 4/Village/House North");
+  ASSERT_NE(house, nullptr);
+  const engine::Vector3 centre = house->transform().position();
+  EXPECT_TRUE(OnMesh(centre + engine::Vector3(0, 0.1f, 0), inside));
+  EXPECT_FALSE(OnMesh(centre + engine::Vector3(0, 0.1f, 2.85f), wall)) << "the back wall is solid";
+  ASSERT_TRUE(OnMesh(w.FindByPath("Levels/Level 4/Finish 1")->transform().position(), square));
+  EXPECT_TRUE(Walkable(square, inside)) << "through the door";
+}
+
+}  // namespace
