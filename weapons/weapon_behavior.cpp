@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "weapons/weapon_slot_fields.h"
+#include "weapons/weapon_tuning_fields.h"
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/render/light.h"
@@ -60,204 +61,16 @@ void WeaponBehavior::Reflect(engine::TypeBuilder<WeaponBehavior>& t) {
   ZORN_FIELD(t, reloading);
   ZORN_FIELD(t, weaponNumber);
   DeclareWeaponSlotFields(t);
-  // Ownership and ammunition.
-  ZORN_FIELD(t, ammo);
-  ZORN_FIELD(t, bulletsLeft);
-  ZORN_FIELD(t, doReload);
-  ZORN_FIELD(t, nonReloadWeapon);
-  ZORN_FIELD(t, meleeIfNoAmmo);
-  // Damage, reach and casting.
-  ZORN_FIELD(t, damage);
-  ZORN_FIELD(t, force);
-  ZORN_FIELD(t, range);
-  ZORN_FIELD(t, projectileCount);
-  ZORN_FIELD(t, projectilePoolIndex);
-  ZORN_FIELD(t, projSpawnForward);
-  ZORN_FIELD(t, projectileForce);
-  ZORN_FIELD(t, pullProjectileForce);
-  ZORN_FIELD(t, minimumProjForce);
-  ZORN_FIELD(t, projRotUp);
-  ZORN_FIELD(t, projRotSide);
-  ZORN_FIELD(t, fuseTime);
-  ZORN_FIELD(t, bulletMask);
-  ZORN_FIELD(t, shotSpread);
-  // Rate, modes and readiness.
-  ZORN_FIELD(t, semiAuto);
-  ZORN_FIELD(t, burstFire);
-  ZORN_FIELD(t, burstAndAuto);
-  ZORN_FIELD(t, burstShots);
-  ZORN_FIELD(t, fireModeSelectable);
-  ZORN_FIELD(t, silentShots);
-  ZORN_FIELD(t, readyTime);
-  ZORN_FIELD(t, offhandThrowReadyMod);
-  ZORN_FIELD(t, disableFiring);
-  ZORN_FIELD(t, fireableUnderwater);
-  // Recoil.
-  ZORN_FIELD(t, useWeaponKick);
-  ZORN_FIELD(t, kickUp);
-  ZORN_FIELD(t, kickSide);
-  ZORN_FIELD(t, kickRoll);
-  ZORN_FIELD(t, useViewClimb);
-  ZORN_FIELD(t, viewClimbUp);
-  ZORN_FIELD(t, viewClimbSide);
-  ZORN_FIELD(t, viewClimbRight);
-  ZORN_FIELD(t, useRecoilIncrease);
-  ZORN_FIELD(t, shotsBeforeRecoil);
-  ZORN_FIELD(t, viewKickIncrease);
-  ZORN_FIELD(t, aimDirRecoilIncrease);
-  // Sounds and the shot clock.
-  ZORN_FIELD(t, fireSnd);
-  ZORN_FIELD(t, meleeSnd);
-  ZORN_FIELD(t, reloadSnd);
-  ZORN_FIELD(t, reloadLastSnd);
-  ZORN_FIELD(t, noammoSnd);
-  ZORN_FIELD(t, readySnd);
-  ZORN_FIELD(t, pullSnd);
-  ZORN_FIELD(t, fireVol);
-  ZORN_FIELD(t, schedulingTime);
-  // Aim geometry and effects.
-  ZORN_FIELD(t, shotOriginDist);
-  ZORN_FIELD(t, muzzleLightObj);
-  ZORN_FIELD(t, muzzleLightDelay);
-  ZORN_FIELD(t, muzzleLightReduction);
-  ZORN_FIELD(t, FPmuzzleRenderer);
-  ZORN_FIELD(t, TPmuzzleRenderer);
-  ZORN_FIELD(t, useMuzzleSmoke);
-  ZORN_FIELD(t, muzzleSmokeParticles);
-  ZORN_FIELD(t, muzzleSmokeOffset);
-  ZORN_FIELD(t, muzzleSmokeColor);
-  ZORN_FIELD(t, muzzleSmokeAlpha);
-  ZORN_FIELD(t, useBarrelSmoke);
-  ZORN_FIELD(t, barrelSmokeShots);
-  ZORN_FIELD(t, barrelSmokeParticles);
-  ZORN_FIELD(t, barrelSmokeOffset);
-  ZORN_FIELD(t, barrelSmokeDuration);
-  ZORN_FIELD(t, smokeForward);
-  ZORN_FIELD(t, useTracers);
-  ZORN_FIELD(t, tracerOffset);
-  ZORN_FIELD(t, tracerDist);
-  ZORN_FIELD(t, tracerSwimDist);
-  ZORN_FIELD(t, tracerDistTp);
-  ZORN_FIELD(t, spawnShell);
-  ZORN_FIELD(t, shellRBPoolIndex);
-  ZORN_FIELD(t, shellEjectPosition);
-  ZORN_FIELD(t, shellEjectPositionZoom);
-  ZORN_FIELD(t, shellEjectPositionTP);
-  ZORN_FIELD(t, shellScale);
-  ZORN_FIELD(t, shellEjectDelay);
-  ZORN_FIELD(t, shellForce);
-  ZORN_FIELD(t, shellUp);
-  ZORN_FIELD(t, shellSide);
-  ZORN_FIELD(t, shellForward);
-  ZORN_FIELD(t, shellRotateUp);
-  ZORN_FIELD(t, shellRotateSide);
-  ZORN_FIELD(t, shellDuration);
-  ZORN_FIELD(t, thirdPersonSmokePos);
-  ZORN_FIELD(t, muzzActive);
-  // Melee and third-person animation.
-  ZORN_FIELD(t, tpMeleeSwingDelay);
-  ZORN_FIELD(t, offhandMeleeDelay);
-  ZORN_FIELD(t, offhandMeleeRange);
-  ZORN_FIELD(t, offhandMeleeDamage);
-  ZORN_FIELD(t, tpWeaponAnimType);
-  ZORN_FIELD(t, tpUseShotgunAnims);
-  ZORN_FIELD(t, PistolSprintAnim);
-  ZORN_FIELD(t, PlayerModelAnim);
-  ZORN_FIELD(t, tpPistolAnim);
-  ZORN_FIELD(t, tpShotgunAnim);
-  ZORN_FIELD(t, tpBowAnim);
-  // Reload, off-hand melee, charge and release.
-  ZORN_FIELD(t, reloadTime);
-  ZORN_FIELD(t, offhandMeleeAttack);
-  ZORN_FIELD(t, meleeAttackTime);
-  ZORN_FIELD(t, allowDownwardMelee);
-  ZORN_FIELD(t, fireOnRelease);
-  ZORN_FIELD(t, pullTime);
-  ZORN_FIELD(t, releaseTime);
-  ZORN_FIELD(t, maxHoldTime);
-  ZORN_FIELD(t, doCamPullAnim1);
-  ZORN_FIELD(t, doCamPullAnim2);
-  ZORN_FIELD(t, doCamReleaseAnim1);
-  ZORN_FIELD(t, doCamReleaseAnim2);
-  ZORN_FIELD(t, CamPullAnim1speed);
-  ZORN_FIELD(t, CamPullAnim2speed);
-  ZORN_FIELD(t, CamReleaseAnim1speed);
-  ZORN_FIELD(t, CamReleaseAnim2speed);
-  // Light and shading.
-  ZORN_FIELD(t, lightOn);
-  ZORN_FIELD(t, lightBaseObj);
-  ZORN_FIELD(t, flipLightFacing);
-  ZORN_FIELD(t, useZoomSwitch);
-  ZORN_FIELD(t, shadeWeapon);
-  ZORN_FIELD(t, manualShadingMode);
-  ZORN_FIELD(t, shaded);
-  ZORN_FIELD(t, sunLightObj);
-  ZORN_FIELD(t, shadeColor);
-  ZORN_FIELD(t, ignoreMeshShading);
-  ZORN_FIELD(t, updateInterval);
-  // ---- pose, bob, sway, zoom and roll ----
-  ZORN_FIELD(t, unzoomXPosition);
-  ZORN_FIELD(t, unzoomYPosition);
-  ZORN_FIELD(t, unzoomZPosition);
-  ZORN_FIELD(t, zoomXPosition);
-  ZORN_FIELD(t, zoomYPosition);
-  ZORN_FIELD(t, zoomZPosition);
-  ZORN_FIELD(t, backstabXPosition);
-  ZORN_FIELD(t, backstabYPosition);
-  ZORN_FIELD(t, backstabZPosition);
-  ZORN_FIELD(t, blockRoll);
-  ZORN_FIELD(t, backstabRoll);
-  ZORN_FIELD(t, crouchWalkYPosition);
-  ZORN_FIELD(t, crouchYPosition);
-  ZORN_FIELD(t, crouchXPosition);
-  ZORN_FIELD(t, walkYPosition);
-  ZORN_FIELD(t, sprintXPosition);
-  ZORN_FIELD(t, sprintYPosition);
-  ZORN_FIELD(t, walkBobAngles);
-  ZORN_FIELD(t, walkBobPosition);
-  ZORN_FIELD(t, sprintBobAngles);
-  ZORN_FIELD(t, sprintBobPosition);
-  ZORN_FIELD(t, zoomBobAngles);
-  ZORN_FIELD(t, zoomBobPosition);
-  ZORN_FIELD(t, crouchBobAngles);
-  ZORN_FIELD(t, crouchBobPosition);
-  ZORN_FIELD(t, proneBobAngles);
-  ZORN_FIELD(t, proneBobPosition);
-  ZORN_FIELD(t, swayAmountUnzoomed);
-  ZORN_FIELD(t, swayAmountZoomed);
-  ZORN_FIELD(t, idleSwayAmt);
-  ZORN_FIELD(t, swimIdleSwayAmt);
-  ZORN_FIELD(t, zoomIdleSwayAmt);
-  ZORN_FIELD(t, rollSwayAmt);
-  ZORN_FIELD(t, strafeRoll);
-  ZORN_FIELD(t, strafeSideUnzoom);
-  ZORN_FIELD(t, strafeSideZoom);
-  ZORN_FIELD(t, strafeSideSprint);
-  ZORN_FIELD(t, zoomFOV);
-  ZORN_FIELD(t, zoomFOVTp);
-  ZORN_FIELD(t, zoomFOVDz);
-  ZORN_FIELD(t, zoomSensitivity);
-  ZORN_FIELD(t, shootFromBlock);
-  ZORN_FIELD(t, kickBackAmtUnzoom);
-  ZORN_FIELD(t, kickBackAmtZoom);
-  ZORN_FIELD(t, pullBackAmt);
-  ZORN_FIELD(t, verticalDZUpper);
-  ZORN_FIELD(t, verticalDZLower);
-  ZORN_FIELD(t, horizontalDZ);
-  ZORN_FIELD(t, weaponMesh);
-  ZORN_FIELD(t, muzzleFlash);
-  ZORN_FIELD(t, shotOrigin);
-  ZORN_FIELD(t, initialRollAngle);
-  // ---- end of pose block ----
-  // Live state that tools and tests read by name.
+  DeclareWeaponTuningFields(t);
+  // Running state that tools and tests read by name.
   ZORN_FIELD(t, canShoot);
   ZORN_FIELD(t, shooting);
-  ZORN_FIELD(t, bulletsJustFired);
-  ZORN_FIELD(t, burstShotsFired);
+  t.field("bulletsJustFired", &WeaponBehavior::bulletsJustFired_);
+  t.field("burstShotsFired", &WeaponBehavior::burstShotsFired_);
   ZORN_FIELD(t, fireHoldMult);
-  ZORN_FIELD(t, nextFireTime);
-  ZORN_FIELD(t, lastFireTime);
-  ZORN_FIELD(t, audioDisabled);
+  t.field("nextFireTime", &WeaponBehavior::nextFireTime_);
+  t.field("lastFireTime", &WeaponBehavior::lastFireTime_);
+  t.field("audioDisabled", &WeaponBehavior::audioDisabled_);
 }
 
 // ---- links ----
@@ -276,8 +89,8 @@ bool WeaponBehavior::Link() {
   camera_ = &camControl_->transform();
   camObject_ = camera_->parent();
   player_ = playerObj_->GetComponent<FPSPlayer>();
-  AmmoText1 = AmmoTextOf(player_ ? player_->ammoText1.get() : nullptr);
-  AmmoText2 = AmmoTextOf(player_ ? player_->ammoText2.get() : nullptr);
+  AmmoText1_ = AmmoTextOf(player_ ? player_->ammoText1.get() : nullptr);
+  AmmoText2_ = AmmoTextOf(player_ ? player_->ammoText2.get() : nullptr);
   walker_ = playerObj_->GetComponent<FPSRigidBodyWalker>();
   input_ = playerObj_->GetComponent<InputControl>();
   aim_ = playerObj_->GetComponent<AimLink>();
@@ -332,22 +145,22 @@ void WeaponBehavior::Start() {
     if (FPmuzzleRenderer) FPmuzzleRenderer->SetEnabled(false);
     if (TPmuzzleRenderer) TPmuzzleRenderer->SetEnabled(false);
     if (muzzleLight_) muzzleLight_->SetEnabled(false);
-    if (FPmuzzleRenderer) muzzleFlashColor = FPmuzzleRenderer->material.tintColor;
+    if (FPmuzzleRenderer) muzzleFlashColor_ = FPmuzzleRenderer->material.tintColor;
     bulletsLeft = engine::Clamp(bulletsLeft, 0, bulletsPerClip);
   } else {
     bulletsLeft = bulletsPerClip;
   }
-  muzzleFlashReduction = projectileCount > 1 ? 2.0f : semiAuto ? 3.5f : 6.5f;
-  liquidMask = bulletMask & ~(1 << 18);
+  muzzleFlashReduction_ = projectileCount > 1 ? 2.0f : semiAuto ? 3.5f : 6.5f;
+  liquidMask_ = bulletMask & ~(1 << 18);
   shootStartTime = -1;
-  shotSpreadAmt = shotSpread;
-  initialSilentShots = silentShots;
+  shotSpreadAmt_ = shotSpread;
+  initialSilentShots_ = silentShots;
   silent = silentShots;
   ammo = engine::Clamp(ammo, 0, maxAmmo);
   bulletsToReload = engine::Clamp(bulletsToReload, 0, bulletsPerClip);
   recoveryTimeAmt = PistolSprintAnim ? 0.2f : 0.4f;
-  fireModeState = true;
-  firingPauseMinimumTime = fireRate;
+  fireModeState_ = true;
+  firingPauseMinimumTime_ = fireRate;
 }
 
 void WeaponBehavior::OnEnable() {
@@ -364,7 +177,7 @@ void WeaponBehavior::InitializeWeapon() {
   }
   if (autoFire1_) autoFire1_->clip = fireSnd;
   if (autoFire2_) autoFire2_->clip = fireSnd;
-  firingPauseMinimumTime = fireRate;
+  firingPauseMinimumTime_ = fireRate;
   CancelWeaponPull(false);
   muzzActive = true;
   if (!doReload && !nonReloadWeapon && ammo < 1 && walker_) walker_->hideWeapon = true;
@@ -378,7 +191,7 @@ void WeaponBehavior::InitializeWeapon() {
     StopReload();
     reloading = false;
     if (aim_) aim_->reloading = false;
-    startTime = static_cast<float>(Time::time());
+    startTime_ = static_cast<float>(Time::time());
     if (!isOffhandThrow) {
       readyTimeAmt = readyTime;
       PlaySound(otherfx_, readySnd);
@@ -449,7 +262,7 @@ void WeaponBehavior::Update() {
     ReadinessRule(now);
     DryFireClick(now);
     FireModeSwitch();
-    if (now - shootStartTime > fireRate + 0.2) bulletsJustFired = 0;
+    if (now - shootStartTime > fireRate + 0.2) bulletsJustFired_ = 0;
   }
   if (!unarmed) SprintAnimation(now);
   SetAudioPitch();
@@ -461,7 +274,7 @@ void WeaponBehavior::Update() {
   }
   if (!unarmed) {
     if (!ps_.alive) {
-      if (doReleaseFire && inventory_) inventory_->offhandThrowActive = false;
+      if (doReleaseFire_ && inventory_) inventory_->offhandThrowActive = false;
     } else {
       FlashFade(dt, now);
       ReloadAction(now);
@@ -486,17 +299,17 @@ void WeaponBehavior::FrameStart(double now) {
     weaponLookDirection = engine::SafeNormalize(target - camera_->position());
   }
   if (ps_.thirdPerson) {
-    if (!thirdpersonState && weaponMesh) weaponMesh->transform().SetLocalScale(Vector3(0.001f));
-    thirdpersonState = true;
+    if (!thirdpersonState_ && weaponMesh) weaponMesh->transform().SetLocalScale(Vector3(0.001f));
+    thirdpersonState_ = true;
     readyTimeAmt = 0.2f * readyTime;
-  } else if (thirdpersonState) {
+  } else if (thirdpersonState_) {
     if (weaponMesh) weaponMesh->transform().SetLocalScale(meshStartScale_);
-    thirdpersonState = false;
+    thirdpersonState_ = false;
   }
   if (!doReload && !nonReloadWeapon && ammo < 1) walker_->hideWeapon = true;
   Shading(now, Time::smoothDeltaTime());
   ComputeOrigin();
-  for (AmmoTextLink* t : {AmmoText1.get(), AmmoText2.get()}) {
+  for (AmmoTextLink* t : {AmmoText1_.get(), AmmoText2_.get()}) {
     if (!t) continue;
     t->ammoGui = bulletsLeft;
     t->ammoGui2 = ammo;
@@ -508,7 +321,7 @@ void WeaponBehavior::ReadinessRule(double now) {
   const bool gunAim = ps_.zoomed && meleeSwingDelay == 0;
   if (ps_.hideWeapon) {
     CancelWeaponPull(false);
-    hideAnimState = true;
+    hideAnimState_ = true;
     if (inventory_) {
       inventory_->pullGrenadeState = false;
       inventory_->offhandThrowActive = false;
@@ -521,7 +334,7 @@ void WeaponBehavior::ReadinessRule(double now) {
       return;
     }
   } else {
-    hideAnimState = false;
+    hideAnimState_ = false;
     if (ironsights_) ironsights_->climbMove = 0;
     const bool moves = (ps_.forwardSprintOnly ? walker_->inputY != 0 : ps_.moving) ||
                        (ps_.prone && walker_->inputX != 0);
@@ -533,7 +346,7 @@ void WeaponBehavior::ReadinessRule(double now) {
       canShoot = false;
       return;
     }
-    if (!((ps_.sprintActive || ps_.prone) && !ps_.moving)) sprintReloadState = false;
+    if (!((ps_.sprintActive || ps_.prone) && !ps_.moving)) sprintReloadState_ = false;
   }
   if (!sprintState) {
     recoveryTime = static_cast<float>(now);
@@ -559,39 +372,39 @@ void WeaponBehavior::SprintAnimation(double now) {
 }
 
 bool WeaponBehavior::ReadyToFire(double now) const {
-  return canShoot && !reloading && !ps_.switching && now >= startTime + readyTimeAmt;
+  return canShoot && !reloading && !ps_.switching && now >= startTime_ + readyTimeAmt;
 }
 
 void WeaponBehavior::TriggerHandling(double now) {
-  const bool pulled = fireOnRelease ? (doReleaseFire && !waterFireState) : (ps_.fireHold && !meleeActive);
+  const bool pulled = fireOnRelease ? (doReleaseFire_ && !waterFireState_) : (ps_.fireHold && !meleeActive);
   if (pulled) {
     if (semiAuto) {
-      if (!semiState) {
+      if (!semiState_) {
         Fire();
-        semiState = true;
+        semiState_ = true;
       }
     } else if (burstFire) {
-      if (!burstState && !burstHold) {
-        burstState = true;
-        if (burstShotsFired < burstShots) burstHold = true;
+      if (!burstState_ && !burstHold_) {
+        burstState_ = true;
+        if (burstShotsFired_ < burstShots) burstHold_ = true;
       }
     } else {
       Fire();
     }
   } else {
-    semiState = false;
-    burstHold = false;
+    semiState_ = false;
+    burstHold_ = false;
   }
-  if (burstState && burstFire) {
+  if (burstState_ && burstFire) {
     if (!ReadyToFire(now)) {
-      burstState = false;
-      burstShotsFired = 0;
+      burstState_ = false;
+      burstShotsFired_ = 0;
       Fire();
-    } else if (burstShotsFired < burstShots) {
+    } else if (burstShotsFired_ < burstShots) {
       Fire();
     } else {
-      burstState = false;
-      burstShotsFired = 0;
+      burstState_ = false;
+      burstShotsFired_ = 0;
     }
   }
 }
@@ -599,15 +412,15 @@ void WeaponBehavior::TriggerHandling(double now) {
 void WeaponBehavior::SetAudioPitch() {
   const float ts = Time::timeScale();
   if (otherfx_) otherfx_->pitch = ts;
-  if (firefx_) firefx_->pitch = firePitch * ts;
-  if (autoFire2_) autoFire2_->pitch = firePitch * ts;
+  if (firefx_) firefx_->pitch = firePitch_ * ts;
+  if (autoFire2_) autoFire2_->pitch = firePitch_ * ts;
 }
 
 void WeaponBehavior::FlashFade(float dt, double now) {
   if (muzzleRenderer_ && muzzleRenderer_->enabled()) {
-    flashAlpha_ = std::max(0.0f, flashAlpha_ - muzzleFlashReduction * dt);
+    flashAlpha_ = std::max(0.0f, flashAlpha_ - muzzleFlashReduction_ * dt);
     if (flashAlpha_ <= 0) muzzleRenderer_->SetEnabled(false);
-    engine::Color c = muzzleFlashColor;
+    engine::Color c = muzzleFlashColor_;
     c.a = flashAlpha_;
     muzzleRenderer_->material.SetColor("_TintColor", c);
   }

@@ -7,7 +7,8 @@
 // hit and launches pooled projectiles; around the shot it reloads (whole
 // magazines or shell by shell), clicks when dry, switches fire modes, makes
 // the off-hand melee attack, charges bows and grenades, and lights and
-// tints the weapon model.
+// tints the weapon model. What a scene sets is its WeaponTuning
+// (weapon_tuning.h); the running state lives here.
 //
 // The work is split by topic: weapon_behavior.cpp (start-up, the frame and
 // the readiness and trigger rules), weapon_fire.cpp (the shot gate and shot
@@ -26,13 +27,13 @@
 #include "engine/math/types.h"
 #include "player/weapon_links.h"
 #include "weapons/weapon_slot.h"
+#include "weapons/weapon_tuning.h"
 
 namespace engine {
 class Animator;
 class AudioSource;
 class Light;
 class MeshRenderer;
-class ParticleSystem;
 struct Material;
 struct RaycastHit;
 }  // namespace engine
@@ -51,210 +52,29 @@ class Ironsights;
 class WeaponEffects;
 class KivObjectPool;
 
-class WeaponBehavior : public engine::Component, public HeldWeapon, public WeaponSlotState {
+class WeaponBehavior : public engine::Component, public HeldWeapon, public WeaponSlotState, public WeaponTuning {
  public:
   static constexpr const char* kTypeName = "WeaponBehavior";
   static void Reflect(engine::TypeBuilder<WeaponBehavior>& t);
 
-  // ---- ownership and ammunition ----
-  int ammo = 150;        // reserve (a weapon without reload: the shots it has left)
-  int bulletsLeft = 0;   // in the magazine
-  bool doReload = true;  // false: shots come from `ammo` (grenades, bows)
-  bool nonReloadWeapon = false;
-  bool meleeIfNoAmmo = false;
-
-  // ---- damage, reach and casting ----
-  int damage = 10;
-  float damageAmt = 0;
-  int force = 200;
-  float range = 100;
-  float rangeAmt = 0;
-  int projectileCount = 1;
-  int hitCount = 0;  // "Flesh" hits of the current shot
-  int projectilePoolIndex = 0;
-  float projSpawnForward = 0.5f;
-  float projectileForce = 0;
-  bool pullProjectileForce = false;
-  float minimumProjForce = 1.5f;
-  float projectileForceAmt = 0;
-  float projRotUp = 0, projRotSide = 0;
-  float fuseTime = 2;
-  int bulletMask = -1;
-  int liquidMask = -1;
-  float shotSpread = 0;
-  float shotSpreadAmt = 0;
-
-  // ---- rate, trigger modes and readiness ----
-  bool semiAuto = false;
-  bool semiState = false;
-  bool burstFire = false;
-  bool burstAndAuto = false;
-  int burstShots = 3;
-  bool burstState = false, burstHold = false;
-  int burstShotsFired = 0;
-  bool fireModeSelectable = false, fireModeState = false;
-  bool canShoot = true;
-  bool silentShots = false, initialSilentShots = false;
+  // ---- running state others read ----
+  bool canShoot = true;  // the readiness rule lets the trigger through
+  int hitCount = 0;      // "Flesh" hits of the current shot
+  // The recovery delay after a shot (the pivot holds dead-zone aiming in it).
   float recoveryTime = 0;
   float recoveryTimeAmt = 0.4f;
-  float readyTime = 0.6f;
-  float offhandThrowReadyMod = 0.4f;
-  float startTime = 0;
-  bool disableFiring = false;
-  bool fireableUnderwater = true;
-  bool cantFireState = false, waterFireState = false;
-  bool hideAnimState = false;
-  int bulletsJustFired = 0;
-
-  // ---- recoil ----
-  bool useWeaponKick = true;
-  float kickUp = 7, kickSide = 2, kickRoll = 15;
+  // Camera kick of the current shot, degrees.
   float kickUpAmt = 0, kickSideAmt = 0, kickRollAmt = 20;
-  engine::Quaternion kickRotation{1, 0, 0, 0};
-  bool useViewClimb = false;
-  float viewClimbUp = 1, viewClimbSide = 1, viewClimbRight = 0.75f;
-  bool useRecoilIncrease = false;
-  int shotsBeforeRecoil = 4;
-  float viewKickIncrease = 1.75f;
-  float aimDirRecoilIncrease = 2;
-
-  // ---- audio and the shot clock ----
-  std::shared_ptr<const engine::AudioClip> fireSnd, meleeSnd, reloadSnd, reloadLastSnd, noammoSnd, readySnd,
-      pullSnd;
-  float fireVol = 0.9f;
-  float firePitch = 1;
-  double nextFireTime = 0, lastFireTime = 0;
-  double schedulingTime = 0;
-  double firingPauseMinimumTime = 0;
-  double time = 0, oldTime = 0, oldTimeChecked = 0;
-  bool audioDisabled = false;
-  bool curAutofireAsource = false;
-
-  // ---- aim geometry and effects ----
-  float shotOriginDist = 0.5f;
-  engine::Vector3 direction{0, 0, 1};
-  engine::Vector3 lookDirection{0, 0, 1};
-  engine::Color muzzleFlashColor{1, 1, 1, 1};
-  float muzzleFlashReduction = 6.5f;
-  engine::Ref<engine::GameObject> muzzleLightObj;
-  float muzzleLightDelay = 0.1f, muzzleLightReduction = 100;
-  engine::Ref<engine::MeshRenderer> FPmuzzleRenderer, TPmuzzleRenderer;
-  bool useMuzzleSmoke = true;
-  engine::Ref<engine::ParticleSystem> muzzleSmokeParticles;
-  engine::Vector3 muzzleSmokeOffset{0, 0, 0};
-  engine::Color muzzleSmokeColor{1, 1, 1, 1};
-  float muzzleSmokeAlpha = 0.25f;
-  bool useBarrelSmoke = true;
-  int barrelSmokeShots = 10;
-  engine::Ref<engine::ParticleSystem> barrelSmokeParticles;
-  engine::Vector3 barrelSmokeOffset{0, 0, 0};
-  float barrelSmokeDuration = 0.35f;
-  float smokeForward = 0.15f;
-  bool barrelSmokeActive = false;
-  bool useTracers = true;
-  engine::Vector3 tracerOffset{0, 0, 0};
-  float tracerDist = 0, tracerSwimDist = 0, tracerDistTp = 0;
-  bool spawnShell = false;
-  int shellRBPoolIndex = 0;
-  engine::Ref<engine::Transform> shellEjectPosition, shellEjectPositionZoom, shellEjectPositionTP;
-  engine::Vector3 shellScale{1, 1, 1};
-  float shellEjectDelay = 0;
-  float shellForce = 0.2f, shellUp = 0.75f, shellSide = 1, shellForward = 0.1f;
-  float shellRotateUp = 0.25f, shellRotateSide = 0.25f, shellDuration = 5;
-  engine::Ref<engine::Transform> thirdPersonSmokePos;
-  bool muzzActive = true;
-  bool thirdpersonState = false;
-
-  // ---- melee and third-person animation ----
-  float tpMeleeSwingDelay = 1;
-  bool swingSide = false;
-  float offhandMeleeDelay = 0.15f, offhandMeleeRange = 1.5f, offhandMeleeDamage = 100;
-  int tpWeaponAnimType = 0;
-  bool tpUseShotgunAnims = false;
-  bool PistolSprintAnim = false;
-  engine::Ref<engine::Animator> PlayerModelAnim, tpPistolAnim, tpShotgunAnim, tpBowAnim;
-
-  // ---- reload ----
-  float reloadTime = 1.75f;
-  float reloadStartTime = -16, reloadEndTime = -16;
-  int bulletsNeeded = 0;
-  bool sprintReloadState = false;
-
-  // ---- off-hand melee ----
-  bool offhandMeleeAttack = false;
-  float meleeAttackTime = 0.3f;
-  float lastMeleeTime = -16;
-  bool allowDownwardMelee = true;
-
-  // ---- charge and release ----
-  bool fireOnRelease = false;
-  bool fireOnReleaseState = false;
-  bool doReleaseFire = false;
-  float pullTime = 0.5f, releaseTime = 0.5f;
-  float pullTimer = 0.5f, releaseTimer = 0.5f;
-  float maxHoldTime = 3;
-  float fireHoldTimer = 0;
-  bool pullAnimState = false, releaseAnimState = false;
-  bool doCamPullAnim1 = false, doCamPullAnim2 = false, doCamReleaseAnim1 = false, doCamReleaseAnim2 = false;
-  float CamPullAnim1speed = 1, CamPullAnim2speed = 1, CamReleaseAnim1speed = 1, CamReleaseAnim2speed = 1;
-
-  // ---- weapon light and shading ----
-  bool lightOn = false;
-  engine::Ref<engine::Transform> lightBaseObj;
-  bool flipLightFacing = false, useZoomSwitch = false;
-  bool shadeWeapon = false, manualShadingMode = false, shaded = false;
-  engine::Ref<engine::Transform> sunLightObj;
-  engine::Color shadeColor{0.5f, 0.5f, 0.5f, 1};
-  engine::Ref<engine::MeshRenderer> ignoreMeshShading;
-  float updateInterval = 0.25f, lastUpdate = 0;
-  engine::Color smoothedColor{1, 1, 1, 1};
-  engine::Vector3 litPos{0, 0, 0};
-
-  // ---- the ammunition texts this weapon writes while in hand (the player's) ----
-  engine::Ref<AmmoTextLink> AmmoText1, AmmoText2;
-
-  // ---- pose, bob, sway, zoom and roll (read by Ironsights, GunSway, WeaponPivot) ----
-  // Local positions of the weapon object under the pivot.
-  float unzoomXPosition = -0.02f, unzoomYPosition = 0.0127f, unzoomZPosition = 0;
-  float zoomXPosition = -0.07f, zoomYPosition = 0.032f, zoomZPosition = 0;
-  float backstabXPosition = -0.07f, backstabYPosition = 0.032f, backstabZPosition = 0;
-  float blockRoll = 30, backstabRoll = 30;  // degrees
-  float crouchWalkYPosition = -0.01f, crouchYPosition = -0.005f, crouchXPosition = -0.005f;
-  float walkYPosition = -0.008f;
-  float sprintXPosition = 0.075f, sprintYPosition = 0.0075f;
-  // Weapon bob strengths per state.
-  engine::Vector3 walkBobAngles{1, 1, 1}, walkBobPosition{1, 1, 1};
-  engine::Vector3 sprintBobAngles{1, 1, 1}, sprintBobPosition{1, 1, 1};
-  engine::Vector3 zoomBobAngles{1, 1, 1}, zoomBobPosition{1, 1, 1};
-  engine::Vector3 crouchBobAngles{1, 1, 1}, crouchBobPosition{1, 1, 1};
-  engine::Vector3 proneBobAngles{1, 1, 1}, proneBobPosition{1, 1, 1};
-  float swayAmountUnzoomed = 1, swayAmountZoomed = 1;
-  float idleSwayAmt = 1, swimIdleSwayAmt = 1, zoomIdleSwayAmt = 1;
-  float rollSwayAmt = 30, strafeRoll = 0.5f;
-  float strafeSideUnzoom = 0.5f, strafeSideZoom = 0.2f, strafeSideSprint = 0.2f;
-  // Field of view while aiming: first person, third person (0 = zoomFOV), dead-zone aiming.
-  float zoomFOV = 55, zoomFOVTp = 0, zoomFOVDz = 53;
-  float zoomSensitivity = 0.3f;  // look sensitivity factor while aiming
-  bool shootFromBlock = false;   // a blocking weapon keeps its block pose while shooting
-  // Backward recoil within 0.1 s of a shot; the pull-back of a charged weapon.
-  float kickBackAmtUnzoom = -0.025f, kickBackAmtZoom = -0.0175f, pullBackAmt = 0;
-  // Dead-zone limits, degrees.
-  float verticalDZUpper = 31, verticalDZLower = 12, horizontalDZ = 48;
-  // The model that rolls (a child of this object) and the muzzle point it rolls about.
-  engine::Ref<engine::GameObject> weaponMesh;
-  engine::Ref<engine::GameObject> muzzleFlash;
-  engine::Ref<engine::Transform> shotOrigin;
   // Written by the firing code each shot, read by the sway and the pull-back.
   bool shooting = false;   // a shot within the last 0.2 s
   float randZkick = 0;     // roll kick of the current shot
   float fireHoldMult = 0;  // charge of a held throw or draw, 0 to 1
-  // Working values of the gun angles and the roll.
+  // Working values of the gun angles and the roll (Ironsights, GunSway, the inventory).
   engine::Vector3 gunAnglesTarget{0, 0, 0}, gunAngles{0, 0, 0}, gunAngleVel{0, 0, 0};
   float weapRollAmt = 0, weapRollAmtSmoothed = 0, rollAngleVel = 0, strafeSmoothed = 0;
-  float rollRot = 0, rollNeutralAngle = 0, initialRollAngle = 0;
+  float rollRot = 0, rollNeutralAngle = 0;
   engine::Vector3 meshStartPosition{0, 0, 0};
   bool meshStartKnown = false;
-  // ---- end of pose block ----
 
   // Called by the inventory each time this weapon becomes the current one.
   void InitializeWeapon();
@@ -355,6 +175,57 @@ class WeaponBehavior : public engine::Component, public HeldWeapon, public Weapo
 
   void PlaySound(engine::AudioSource* s, const std::shared_ptr<const engine::AudioClip>& clip, float volume = 1);
   void Trigger(engine::Animator* a, const char* name) const;
+
+  // ---- running state ----
+  // Damage, reach and casting of the current shot.
+  float damageAmt_ = 0;
+  float rangeAmt_ = 0;
+  float projectileForceAmt_ = 0;
+  int liquidMask_ = -1;
+  float shotSpreadAmt_ = 0;
+  // Trigger modes and readiness.
+  bool semiState_ = false;
+  bool burstState_ = false, burstHold_ = false;
+  int burstShotsFired_ = 0;
+  bool fireModeState_ = false;
+  bool initialSilentShots_ = false;
+  float startTime_ = 0;
+  bool cantFireState_ = false, waterFireState_ = false;
+  bool hideAnimState_ = false;
+  int bulletsJustFired_ = 0;
+  engine::Quaternion kickRotation_{1, 0, 0, 0};
+  // Audio and the shot clock.
+  float firePitch_ = 1;
+  double nextFireTime_ = 0, lastFireTime_ = 0;
+  double firingPauseMinimumTime_ = 0;
+  double time_ = 0, oldTime_ = 0, oldTimeChecked_ = 0;
+  bool audioDisabled_ = false;
+  bool curAutofireAsource_ = false;
+  // Aim geometry and effects.
+  engine::Vector3 direction_{0, 0, 1};
+  engine::Vector3 lookDirection_{0, 0, 1};
+  engine::Color muzzleFlashColor_{1, 1, 1, 1};
+  float muzzleFlashReduction_ = 6.5f;
+  bool barrelSmokeActive_ = false;
+  bool thirdpersonState_ = false;
+  bool swingSide_ = false;
+  // Reload and off-hand melee.
+  float reloadStartTime_ = -16, reloadEndTime_ = -16;
+  int bulletsNeeded_ = 0;
+  bool sprintReloadState_ = false;
+  float lastMeleeTime_ = -16;
+  // Charge and release.
+  bool fireOnReleaseState_ = false;
+  bool doReleaseFire_ = false;
+  float pullTimer_ = 0.5f, releaseTimer_ = 0.5f;
+  float fireHoldTimer_ = 0;
+  bool pullAnimState_ = false, releaseAnimState_ = false;
+  // Weapon light and shading.
+  float lastUpdate_ = 0;
+  engine::Color smoothedColor_{1, 1, 1, 1};
+  engine::Vector3 litPos_{0, 0, 0};
+  // The ammunition texts this weapon writes while in hand (the player's).
+  engine::Ref<AmmoTextLink> AmmoText1_, AmmoText2_;
 
   FPSPlayer* player_ = nullptr;
   FPSRigidBodyWalker* walker_ = nullptr;

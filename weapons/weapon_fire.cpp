@@ -24,14 +24,14 @@ using engine::Vector3;
 bool WeaponBehavior::ShotGateOpen(double now) {
   if (!meleeActive) {
     const bool loaded = doReload ? bulletsLeft >= 1 : ammo >= 1;
-    if (!loaded || (semiAuto && semiState)) return false;
+    if (!loaded || (semiAuto && semiState_)) return false;
   }
   if (ps_.thirdPerson && (ps_.rotating || disableFiring)) return false;
   if (ps_.holdingBreath && !meleeActive && (!fireableUnderwater || ps_.lowerGunForSwim)) {
-    if (cantFireState) {
+    if (cantFireState_) {
       PlaySound(otherfx_, noammoSnd);
-      cantFireState = false;
-      waterFireState = true;
+      cantFireState_ = false;
+      waterFireState_ = true;
     }
     return false;
   }
@@ -44,10 +44,10 @@ bool WeaponBehavior::ShotGateOpen(double now) {
       if (reloading && !(bulletsLeft >= 2 * bulletsToReload && ShellDue(now))) return false;
     }
   }
-  const bool pending = doReleaseFire || meleeActive;
+  const bool pending = doReleaseFire_ || meleeActive;
   if (!((canShoot && !ps_.switching) || pending)) return false;
   if (!ps_.thirdPerson && !pending && !(now - recoveryTime > recoveryTimeAmt)) return false;
-  return now - startTime > readyTimeAmt;
+  return now - startTime_ > readyTimeAmt;
 }
 
 void WeaponBehavior::Fire() {
@@ -57,45 +57,45 @@ void WeaponBehavior::Fire() {
   // The shot clock: the audio clock where it runs, else game time (and
   // always game time for slow weapons).
   const double audioNow = Time::audioTime();
-  if (audioNow == oldTime || fireRate >= 0.3f) {
-    time = now;
-    if (!audioDisabled) {
-      lastFireTime = nextFireTime = 0;
-      audioDisabled = true;
+  if (audioNow == oldTime_ || fireRate >= 0.3f) {
+    time_ = now;
+    if (!audioDisabled_) {
+      lastFireTime_ = nextFireTime_ = 0;
+      audioDisabled_ = true;
     }
   } else {
-    time = audioNow;
-    audioDisabled = false;
+    time_ = audioNow;
+    audioDisabled_ = false;
   }
   // Fire is called every frame the trigger is held; a gap means it was let go.
   const uint64_t frame = Time::frameCount();
   const bool heldOn = clockFrame_ + 1 == frame || clockFrame_ == frame;
   clockFrame_ = frame;
-  if (lastFireTime + 0.8 * fireRate > time) return;
+  if (lastFireTime_ + 0.8 * fireRate > time_) return;
   // After an idle trigger the next shot goes at once; while the trigger is
   // held the shots keep their cadence unless the frames fall a whole period
   // behind it.
-  if ((!heldOn && lastFireTime + firingPauseMinimumTime < time) || nextFireTime + fireRate < time) nextFireTime = time;
+  if ((!heldOn && lastFireTime_ + firingPauseMinimumTime_ < time_) || nextFireTime_ + fireRate < time_) nextFireTime_ = time_;
 
   const float ts = Time::timeScale();
-  if (!(nextFireTime - schedulingTime <= time && (ts >= 1 || now - shootStartTime >= fireRate))) return;
+  if (!(nextFireTime_ - schedulingTime <= time_ && (ts >= 1 || now - shootStartTime >= fireRate))) return;
 
-  firePitch = Random::Range(0.96f, 1.0f);
+  firePitch_ = Random::Range(0.96f, 1.0f);
   if (!meleeActive) {
-    if (ts == 1) PlayerAltAutoFireSources(nextFireTime);
+    if (ts == 1) PlayerAltAutoFireSources(nextFireTime_);
     else PlaySound(firefx_, fireSnd, fireVol);
-    silentShots = initialSilentShots;
+    silentShots = initialSilentShots_;
   } else {
     PlaySound(firefx_, meleeSnd, fireVol);
     silentShots = true;
   }
   silent = silentShots;
-  shotClock_ = nextFireTime;
-  lastFireTime = nextFireTime;
-  nextFireTime += fireRate;
+  shotClock_ = nextFireTime_;
+  lastFireTime_ = nextFireTime_;
+  nextFireTime_ += fireRate;
   if (shellByShell()) {
     bulletsReloaded = 0;
-    reloadStartTime = reloadEndTime = reloadLastStartTime = -16;
+    reloadStartTime_ = reloadEndTime_ = reloadLastStartTime = -16;
   }
   StopRoutine("FireOneShot");
   StopReload();
@@ -103,7 +103,7 @@ void WeaponBehavior::Fire() {
   DropOtherClip();
   StartRoutine("FireOneShot", FireOneShot());
   if (isGun() && !meleeActive) {
-    ++bulletsJustFired;
+    ++bulletsJustFired_;
     MuzzFlash();
     if (spawnShell) {
       StopRoutine("SpawnShell");
@@ -114,14 +114,14 @@ void WeaponBehavior::Fire() {
     shootStartTime = static_cast<float>(now);
     lastShotTime_ = now;
     shooting = true;
-    doReleaseFire = false;
+    doReleaseFire_ = false;
   }
 }
 
 void WeaponBehavior::PlayerAltAutoFireSources(double playTime) {
-  engine::AudioSource* s = curAutofireAsource ? autoFire1_ : autoFire2_;
+  engine::AudioSource* s = curAutofireAsource_ ? autoFire1_ : autoFire2_;
   if (!s) s = firefx_;
-  curAutofireAsource = !curAutofireAsource;
+  curAutofireAsource_ = !curAutofireAsource_;
   if (!s || !fireSnd) return;
   s->clip = fireSnd;
   s->volume = fireVol;
@@ -130,7 +130,7 @@ void WeaponBehavior::PlayerAltAutoFireSources(double playTime) {
 
 engine::Routine WeaponBehavior::FireOneShot() {
   const bool offhand = meleeActive;
-  const int seen = bulletsJustFired;
+  const int seen = bulletsJustFired_;
   if (offhand && ps_.sprintActive) co_await engine::Wait(0.15f);
   hitCount = 0;
   shotHitCount_ = 0;
@@ -141,20 +141,20 @@ engine::Routine WeaponBehavior::FireOneShot() {
     }
     if (doReload) --bulletsLeft;
     else --ammo;
-    if (burstState) ++burstShotsFired;
+    if (burstState_) ++burstShotsFired_;
     Trigger(PlayerModelAnim.get(), "Fire");
     if (tpUseShotgunAnims) Trigger(tpShotgunAnim.get(), "Pump");
     Trigger(tpPistolAnim.get(), "Fire");
   } else {
     // Swings alternate; the off-hand attack and a left swing share the camera move.
-    const bool left = offhand || (!swingSide && !ps_.canBackstab);
+    const bool left = offhand || (!swingSide_ && !ps_.canBackstab);
     if (left) {
       if (cameraAnimator_) cameraAnimator_->speed = 1.6f;
       Trigger(cameraAnimator_, "CamMeleeSwingLeft");
       if (!offhand) {
         Trigger(weaponAnimator_, "MeleeSwingLeft");
         Trigger(PlayerModelAnim.get(), "SwingLeft");
-        swingSide = true;
+        swingSide_ = true;
       } else {
         Trigger(weaponAnimator_, "Melee");
         Trigger(PlayerModelAnim.get(), "OffhandMelee");
@@ -164,17 +164,17 @@ engine::Routine WeaponBehavior::FireOneShot() {
       Trigger(cameraAnimator_, "CamMeleeSwingRight");
       Trigger(weaponAnimator_, "MeleeSwingRight");
       Trigger(PlayerModelAnim.get(), "SwingRight");
-      swingSide = false;
+      swingSide_ = false;
     }
     const float wait = offhand ? offhandMeleeDelay : ps_.thirdPerson ? tpMeleeSwingDelay : meleeSwingDelay;
     co_await engine::Wait(wait);
   }
   const bool melee = offhand || meleeSwingDelay != 0;
   for (int i = 0; i < projectileCount; ++i) {
-    direction = SprayDirection();
-    if (melee) CastMelee(direction, offhand);
-    else if (projectilePoolIndex == 0) CastGun(direction);
-    else LaunchProjectile(direction);
+    direction_ = SprayDirection();
+    if (melee) CastMelee(direction_, offhand);
+    else if (projectilePoolIndex == 0) CastGun(direction_);
+    else LaunchProjectile(direction_);
   }
   TraceShot(melee, seen);
 }
@@ -184,11 +184,11 @@ Vector3 WeaponBehavior::SprayDirection() {
   float s = selectableSemi ? shotSpread * 0.5f : shotSpread;
   if (ps_.zoomed && meleeSwingDelay == 0) s = selectableSemi ? shotSpread / 5 : shotSpread / 3;
   if (ps_.crouched) s *= 0.75f;
-  shotSpreadAmt = s;
+  shotSpreadAmt_ = s;
   float g = 1;
   if (useRecoilIncrease) {
-    g = bulletsJustFired > shotsBeforeRecoil
-            ? std::pow(float(bulletsJustFired + 1 - shotsBeforeRecoil), 1.2f / aimDirRecoilIncrease)
+    g = bulletsJustFired_ > shotsBeforeRecoil
+            ? std::pow(float(bulletsJustFired_ + 1 - shotsBeforeRecoil), 1.2f / aimDirRecoilIncrease)
             : 1.2f;
   }
   spreadUsed_ = g * s;
@@ -219,16 +219,16 @@ void WeaponBehavior::WeaponKick() {
                                            : Random::Range(-kickRollAmt, -0.5f * kickRollAmt);
     randZkick = engine::Clamp(1.5f * r, -kickRollAmt, kickRollAmt);
   }
-  kickRotation = engine::Euler(camera_->localEulerAngles() - Vector3(up, side, 0));
-  camera_->SetLocalRotation(engine::Slerp(camera_->localRotation(), kickRotation, 0.1f));
+  kickRotation_ = engine::Euler(camera_->localEulerAngles() - Vector3(up, side, 0));
+  camera_->SetLocalRotation(engine::Slerp(camera_->localRotation(), kickRotation_, 0.1f));
 
   if (!useViewClimb || ps_.dzAiming || !look_) return;
   if (!useRecoilIncrease) {
     if (viewClimbUp > 0) look_->recoilY += up * 0.125f * viewClimbUp;
     if (viewClimbSide > 0 || viewClimbRight > 0) look_->recoilX += viewClimbRight + side * 0.25f * viewClimbSide;
   } else {
-    const float f = bulletsJustFired > shotsBeforeRecoil && !ps_.prone
-                        ? std::pow(float(bulletsJustFired + 1 - shotsBeforeRecoil), 1.2f / viewKickIncrease)
+    const float f = bulletsJustFired_ > shotsBeforeRecoil && !ps_.prone
+                        ? std::pow(float(bulletsJustFired_ + 1 - shotsBeforeRecoil), 1.2f / viewKickIncrease)
                         : ps_.prone ? 0.5f : 1.2f;
     look_->recoilY += (f / 6) * up * 0.125f * viewClimbUp;
     look_->recoilX += f * 0.5f * (viewClimbRight + side * 0.25f * viewClimbSide);
@@ -256,7 +256,7 @@ void WeaponBehavior::TraceShot(bool melee, int seenJustFired) {
   engine::trace::Emit(kinds::WeaponShot,
                       {{"weapon", gameObject().name}, {"shot", shotIndex_}, {"just_fired", seenJustFired},
                        {"pellets", projectileCount}, {"spread", spreadUsed_}, {"melee", melee},
-                       {"clock", audioDisabled ? "game" : "audio"}, {"at", shotClock_},
+                       {"clock", audioDisabled_ ? "game" : "audio"}, {"at", shotClock_},
                        {"left", doReload ? bulletsLeft : ammo}, {"hits", shotHitCount_},
                        {"hit_list", std::string_view(hitText_.data(), n)}});
 }

@@ -50,7 +50,7 @@ bool WeaponBehavior::CastWithWater(const Vector3& from, const Vector3& dir) {
   HitObject(hit, d, false);
   if (hit.collider && hit.collider->gameObject().CompareTag("Water")) {
     RaycastHit below;
-    if (Ray(hit.point + d * kWaterStep, d, range, liquidMask, below)) HitObject(below, d, true);
+    if (Ray(hit.point + d * kWaterStep, d, range, liquidMask_, below)) HitObject(below, d, true);
   }
   return true;
 }
@@ -64,15 +64,15 @@ void WeaponBehavior::CastGun(const Vector3& dir) {
     RaycastHit aim;
     const Vector3 start = camPos + camFwd * glm::distance(shoulder, camPos);
     const Vector3 aimPoint = Ray(start, camFwd + dir, range, bulletMask, aim) ? aim.point : camPos + (camFwd + dir) * 20.0f;
-    lookDirection = engine::SafeNormalize(aimPoint - shoulder);
+    lookDirection_ = engine::SafeNormalize(aimPoint - shoulder);
   }
   if (!ps_.thirdPerson) {
     if (!(ps_.dzAiming && CastWithWater(camPos, weaponLookDirection + dir))) CastWithWater(camPos, dir);
   } else {
     RaycastHit hit;
-    if (Ray(shoulder, lookDirection, range, bulletMask, hit)) {
+    if (Ray(shoulder, lookDirection_, range, bulletMask, hit)) {
       if (hit.distance < 1.5f) {
-        CastWithWater(shoulder, lookDirection);
+        CastWithWater(shoulder, lookDirection_);
       } else {
         const float back = 0.9f * glm::distance(playerObj_->transform().position(), camPos);
         CastWithWater(camPos + camFwd * back, camFwd + dir);
@@ -83,20 +83,20 @@ void WeaponBehavior::CastGun(const Vector3& dir) {
 }
 
 void WeaponBehavior::CastMelee(const Vector3& dir, bool offhand) {
-  rangeAmt = offhand ? offhandMeleeRange : range;
+  rangeAmt_ = offhand ? offhandMeleeRange : range;
   const Vector3 camPos = camera_->position();
   float radius = 0.15f;
   if (auto* capsule = playerObj_->GetComponent<engine::CapsuleCollider>()) radius = 0.3f * capsule->radius;
-  const float reachMod = rangeAmt * ps_.playerHeightMod * 0.5f;
+  const float reachMod = rangeAmt_ * ps_.playerHeightMod * 0.5f;
   Vector3 d;
   float sweep, ray;
   if (!ps_.thirdPerson) {
     d = engine::SafeNormalize(weaponLookDirection + dir);
-    sweep = rangeAmt + reachMod;
-    ray = rangeAmt;
+    sweep = rangeAmt_ + reachMod;
+    ray = rangeAmt_;
   } else {
     d = camera_->forward();
-    sweep = ray = rangeAmt + ps_.zoomDistance + reachMod;
+    sweep = ray = rangeAmt_ + ps_.zoomDistance + reachMod;
   }
   RaycastHit hit;
   if (Physics::SphereCast(camPos, radius, d, hit, sweep, bulletMask) || Physics::Raycast(camPos, d, hit, ray, bulletMask))
@@ -109,10 +109,10 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const Vector3& directionAr
   if (engine::Rigidbody* body = hit.collider->attachedRigidbody(); body && body->useGravity)
     body->AddForceAtPosition(directionArg * (float(force) / (engine::Time::fixedDeltaTime() * 100)), hit.point);
 
-  damageAmt = meleeActive ? offhandMeleeDamage : float(damage);
+  damageAmt_ = meleeActive ? offhandMeleeDamage : float(damage);
   const bool melee = meleeSwingDelay != 0 || meleeActive;
   DamageHit dh;
-  dh.damage = damageAmt;
+  dh.damage = damageAmt_;
   dh.point = hit.point;
   dh.attackDir = directionArg;
   dh.attackerPos = camera_->position();
@@ -121,7 +121,7 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const Vector3& directionAr
   dh.isPlayer = true;
   const Delivered d = DeliverHit(dh, obj, kWeaponHitRules);
   if (d.marked && player_) player_->UpdateHitTime();
-  const float dealt = d.taken > 0 ? damageAmt : 0;
+  const float dealt = d.taken > 0 ? damageAmt_ : 0;
   NoteHit(obj.layer(), dealt);
   if (isSecondCast) return;
 

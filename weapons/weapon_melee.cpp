@@ -18,17 +18,17 @@ void WeaponBehavior::OffhandMelee(double now) {
   if (ps_.holdingObject || ps_.hideWeapon || (ps_.thirdPerson && ps_.rotating)) return;
   if (!(ps_.lookPitch > -70 || allowDownwardMelee)) return;
   if (meleeActive) {
-    if (now - lastMeleeTime > meleeAttackTime) meleeActive = false;
+    if (now - lastMeleeTime_ > meleeAttackTime) meleeActive = false;
     return;
   }
   const bool emptyGun = meleeIfNoAmmo && isGun() && ammo == 0 && bulletsLeft == 0;
   const bool asked = ps_.meleePress || (emptyGun && ps_.firePress);
-  if (!asked || now - shootStartTime <= fireRate || now - lastMeleeTime <= meleeAttackTime || ps_.offhandThrow ||
-      fireHoldMult != 0 || now <= startTime + readyTimeAmt || (ps_.prone && ps_.moving) || burstState)
+  if (!asked || now - shootStartTime <= fireRate || now - lastMeleeTime_ <= meleeAttackTime || ps_.offhandThrow ||
+      fireHoldMult != 0 || now <= startTime_ + readyTimeAmt || (ps_.prone && ps_.moving) || burstState_)
     return;
   meleeActive = true;
-  lastMeleeTime = static_cast<float>(now);
-  lastFireTime = nextFireTime = 0;
+  lastMeleeTime_ = static_cast<float>(now);
+  lastFireTime_ = nextFireTime_ = 0;
   StopReload();
   SetReloading(false);
   DropOtherClip();
@@ -39,14 +39,14 @@ void WeaponBehavior::OffhandMelee(double now) {
 void WeaponBehavior::ChargeAndRelease(double now, float dt) {
   if (!fireOnRelease) return;
   if (ammo <= 0 || meleeActive || ps_.rotating || ps_.displayingGrenade || ps_.holdingObject || ps_.hideWeapon ||
-      hideAnimState)
+      hideAnimState_)
     return;
   const bool offhandGrenade = ps_.grenadeWeapon && ps_.pullGrenade;
   const bool charging = (ps_.fireHold && !ps_.offhandThrow) || offhandGrenade;
-  if (charging && now - shootStartTime > fireRate && now > releaseTimer + releaseTime) {
-    if (fireHoldTimer < maxHoldTime) fireHoldTimer += dt;
-    fireHoldMult = std::min(1.0f, fireHoldTimer / maxHoldTime);
-    if (!pullAnimState && !releaseAnimState) {
+  if (charging && now - shootStartTime > fireRate && now > releaseTimer_ + releaseTime) {
+    if (fireHoldTimer_ < maxHoldTime) fireHoldTimer_ += dt;
+    fireHoldMult = std::min(1.0f, fireHoldTimer_ / maxHoldTime);
+    if (!pullAnimState_ && !releaseAnimState_) {
       Trigger(weaponAnimator_, "Pull");
       if (tpWeaponAnimType == 6) {
         Trigger(PlayerModelAnim.get(), "BowPull");
@@ -61,16 +61,16 @@ void WeaponBehavior::ChargeAndRelease(double now, float dt) {
         Trigger(cameraAnimator_, "CamSwitch");
       }
       PlaySound(otherfx_, pullSnd);
-      pullTimer = static_cast<float>(now);
-      pullAnimState = releaseAnimState = true;
-      fireOnReleaseState = true;
+      pullTimer_ = static_cast<float>(now);
+      pullAnimState_ = releaseAnimState_ = true;
+      fireOnReleaseState_ = true;
     }
     if (offhandGrenade && !ps_.grenadeHold && inventory_) inventory_->pullGrenadeState = false;
     return;
   }
-  if (fireOnReleaseState && now - pullTimer > pullTime && now > startTime + readyTimeAmt) {
-    pullAnimState = false;
-    releaseTimer = static_cast<float>(now);
+  if (fireOnReleaseState_ && now - pullTimer_ > pullTime && now > startTime_ + readyTimeAmt) {
+    pullAnimState_ = false;
+    releaseTimer_ = static_cast<float>(now);
     if (!reloading) {
       Trigger(weaponAnimator_, "Fire");
       if (tpWeaponAnimType == 7) Trigger(PlayerModelAnim.get(), "Throw");
@@ -84,25 +84,25 @@ void WeaponBehavior::ChargeAndRelease(double now, float dt) {
         Trigger(cameraAnimator_, "CamSwitch");
       }
     }
-    fireOnReleaseState = false;
+    fireOnReleaseState_ = false;
     engine::trace::Emit(kinds::WeaponRelease,
-                        {{"weapon", gameObject().name}, {"hold", fireHoldTimer}, {"hold_mult", fireHoldMult}});
+                        {{"weapon", gameObject().name}, {"hold", fireHoldTimer_}, {"hold_mult", fireHoldMult}});
   }
-  if (!fireOnReleaseState && now - releaseTimer > releaseTime) {
-    if (releaseAnimState) {
+  if (!fireOnReleaseState_ && now - releaseTimer_ > releaseTime) {
+    if (releaseAnimState_) {
       if (!reloading) {
-        doReleaseFire = true;
+        doReleaseFire_ = true;
         if (otherfx_) otherfx_->Stop();
       }
       if (ps_.offhandThrow && ps_.grenadeWeapon && weapons_) weapons_->grenadeThrownState = true;
     }
-    releaseAnimState = false;
+    releaseAnimState_ = false;
   }
 }
 
 void WeaponBehavior::CancelWeaponPull(bool neutralAnim) {
-  pullAnimState = releaseAnimState = fireOnReleaseState = false;
-  fireHoldTimer = fireHoldMult = 0;
+  pullAnimState_ = releaseAnimState_ = fireOnReleaseState_ = false;
+  fireHoldTimer_ = fireHoldMult = 0;
   if (otherfx_) otherfx_->Stop();
   if (neutralAnim && weaponNumber != 0) Trigger(weaponAnimator_, "Neutral");
 }

@@ -30,7 +30,7 @@ bool WeaponBehavior::ShellDue(double now) const {
   // The next shell is due in this very frame (its step resumes after the
   // weapon's frame), so the comparison keeps that frame, allowing for the
   // rounding of the stored time.
-  return now - reloadEndTime >= reloadTime - 1e-4;
+  return now - reloadEndTime_ >= reloadTime - 1e-4;
 }
 
 void WeaponBehavior::PlayOther(const std::shared_ptr<const engine::AudioClip>& clip, float pitch) {
@@ -68,20 +68,20 @@ engine::Routine WeaponBehavior::Reload() {
     Trigger(weaponAnimator_, "Reload");
   }
   SetReloading(true);
-  reloadStartTime = static_cast<float>(Time::time());
-  burstState = false;
-  burstShotsFired = 0;
+  reloadStartTime_ = static_cast<float>(Time::time());
+  burstState_ = false;
+  burstShotsFired_ = 0;
   if (first) TraceReload("start");
   if (!shellByShell() || bulletsReloaded > 0) co_await engine::Wait(reloadTime);
 
-  bulletsNeeded = bulletsPerClip - bulletsLeft;
+  bulletsNeeded_ = bulletsPerClip - bulletsLeft;
   if (!shellByShell()) {
     SetReloading(false);
     CompleteMagazine();
     TraceReload("end");
     co_return;
   }
-  const int n = std::min(bulletsNeeded, bulletsToReload);
+  const int n = std::min(bulletsNeeded_, bulletsToReload);
   if (ammo >= n) {
     bulletsLeft += n;
     ammo -= n;
@@ -90,7 +90,7 @@ engine::Routine WeaponBehavior::Reload() {
     bulletsLeft += ammo;
     ammo = 0;
   }
-  if (bulletsNeeded < 1) {
+  if (bulletsNeeded_ < 1) {
     SetReloading(false);
     bulletsReloaded = 0;
     TraceReload("end");
@@ -100,7 +100,7 @@ engine::Routine WeaponBehavior::Reload() {
   StartRoutine("Reload", Reload());
   Trigger(weaponAnimator_, "Reload");
   Trigger(cameraAnimator_, "CamReloadSingle");
-  const bool more = bulletsNeeded > bulletsToReload && ammo >= 1;
+  const bool more = bulletsNeeded_ > bulletsToReload && ammo >= 1;
   const bool bodyAnims = PlayerModelAnim && !ps_.prone;
   if (more) {
     if (bodyAnims) Trigger(PlayerModelAnim.get(), "ReloadSingle");
@@ -113,13 +113,13 @@ engine::Routine WeaponBehavior::Reload() {
   }
   const float ts = Time::timeScale();
   PlayOther(more ? reloadSnd : reloadLastSnd, engine::Random::Range(0.95f * ts, ts));
-  reloadEndTime = static_cast<float>(Time::time());
+  reloadEndTime_ = static_cast<float>(Time::time());
 }
 
 void WeaponBehavior::CompleteMagazine() {
-  bulletsNeeded = bulletsPerClip - bulletsLeft;
-  if (ammo >= bulletsNeeded) {
-    ammo -= bulletsNeeded;
+  bulletsNeeded_ = bulletsPerClip - bulletsLeft;
+  if (ammo >= bulletsNeeded_) {
+    ammo -= bulletsNeeded_;
     bulletsLeft = bulletsPerClip;
   } else {
     bulletsLeft += ammo;
@@ -137,7 +137,7 @@ void WeaponBehavior::ReloadBookkeeping(double now) {
     return;
   }
   if (bulletsLeft < 1 && now - shootStartTime > fireRate && (canShoot || ps_.sprintReload) && ammo >= 1 &&
-      !reloading && !ps_.switching && !ps_.hideWeapon && now > startTime + readyTimeAmt)
+      !reloading && !ps_.switching && !ps_.hideWeapon && now > startTime_ + readyTimeAmt)
     StartRoutine("Reload", Reload());
 }
 
@@ -146,18 +146,18 @@ void WeaponBehavior::CancelReload(double now) {
   StopReload();
   if (shellByShell()) {
     bulletsReloaded = 0;
-    reloadStartTime = reloadEndTime = reloadLastStartTime = -16;
+    reloadStartTime_ = reloadEndTime_ = reloadLastStartTime = -16;
   }
   if (cameraAnimator_) cameraAnimator_->speed = 1;
   Trigger(cameraAnimator_, "CamIdle");
-  if (shellByShell() || now - reloadStartTime < reloadTime / 2 || sprintReloadState) {
+  if (shellByShell() || now - reloadStartTime_ < reloadTime / 2 || sprintReloadState_) {
     DropOtherClip();
     if (!shellByShell()) Trigger(weaponAnimator_, "Reload");
     TraceReload("cancel");
   } else {
     // Past half-way on a reload nobody asked for: the magazine is in.
     CompleteMagazine();
-    sprintReloadState = true;
+    sprintReloadState_ = true;
     TraceReload("end");
   }
 }
@@ -168,7 +168,7 @@ bool WeaponBehavior::ReloadAllowed(double now) const {
 
 void WeaponBehavior::ReloadAction(double now) {
   if (!ps_.reloadPress || reloading || !ReloadAllowed(now)) return;
-  sprintReloadState = true;
+  sprintReloadState_ = true;
   StartRoutine("Reload", Reload());
 }
 
@@ -177,7 +177,7 @@ bool WeaponBehavior::TryExplicitReload() {
   ReadPlayer();
   const double now = Time::time();
   if ((aim_ ? aim_->reloading : reloading) || !ReloadAllowed(now)) return false;
-  sprintReloadState = true;
+  sprintReloadState_ = true;
   StartRoutine("Reload", Reload());
   return true;
 }
@@ -189,19 +189,19 @@ bool WeaponBehavior::AnimationSettled() const {
 void WeaponBehavior::DryFireClick(double now) {
   (void)now;
   if (!ps_.fireHold) {
-    cantFireState = true;
-    waterFireState = false;
+    cantFireState_ = true;
+    waterFireState_ = false;
     const double clock = Time::unscaledTime();
-    if (clock - oldTimeChecked > 2) {
-      oldTime = Time::audioTime();
-      oldTimeChecked = clock;
+    if (clock - oldTimeChecked_ > 2) {
+      oldTime_ = Time::audioTime();
+      oldTimeChecked_ = clock;
     }
     return;
   }
-  if (cantFireState && canShoot && bulletsLeft <= 0 && doReload && ammo < 1 && !meleeIfNoAmmo && AnimationSettled()) {
+  if (cantFireState_ && canShoot && bulletsLeft <= 0 && doReload && ammo < 1 && !meleeIfNoAmmo && AnimationSettled()) {
     PlaySound(otherfx_, noammoSnd);
     shooting = false;
-    cantFireState = false;
+    cantFireState_ = false;
     engine::trace::Emit(kinds::WeaponDryFire, {{"weapon", gameObject().name}});
   }
 }
@@ -210,25 +210,25 @@ const char* WeaponBehavior::modeName() const { return semiAuto ? "semi" : burstF
 
 void WeaponBehavior::FireModeSwitch() {
   if (!ps_.fireModePress) {
-    fireModeState = true;
+    fireModeState_ = true;
     return;
   }
-  if (!fireModeState || !canShoot || reloading || !AnimationSettled()) return;
-  burstState = false;
-  burstShotsFired = 0;
-  doReleaseFire = false;
+  if (!fireModeState_ || !canShoot || reloading || !AnimationSettled()) return;
+  burstState_ = false;
+  burstShotsFired_ = 0;
+  doReleaseFire_ = false;
   if (!fireModeSelectable) return;
   const char* from = modeName();
   if (!semiAuto) {
     if (burstAndAuto && burstFire) burstFire = false;
     else semiAuto = true;
-    muzzleFlashReduction = projectileCount > 1 ? 2.0f : 3.5f;
+    muzzleFlashReduction_ = projectileCount > 1 ? 2.0f : 3.5f;
   } else {
     semiAuto = false;
     if (burstAndAuto) burstFire = true;
-    muzzleFlashReduction = projectileCount > 1 ? 2.0f : 6.5f;
+    muzzleFlashReduction_ = projectileCount > 1 ? 2.0f : 6.5f;
   }
-  fireModeState = false;
+  fireModeState_ = false;
   PlaySound(otherfx_, noammoSnd);
   engine::trace::Emit(kinds::WeaponMode, {{"weapon", gameObject().name}, {"mode", modeName()}, {"from", from}});
 }

@@ -32,20 +32,20 @@ void WeaponBehavior::Shading(double now, float smoothDt) {
   const engine::Color white = engine::Color::White();
   engine::Color target = white;
   if (shadeWeapon && sunLightObj && camera_) {
-    if (now - lastUpdate > updateInterval) {
-      lastUpdate = static_cast<float>(now);
-      litPos = camera_->position() - camera_->up() * 0.25f;
-      if (!manualShadingMode) shaded = engine::Physics::Linecast(litPos, sunLightObj->position(), bulletMask);
+    if (now - lastUpdate_ > updateInterval) {
+      lastUpdate_ = static_cast<float>(now);
+      litPos_ = camera_->position() - camera_->up() * 0.25f;
+      if (!manualShadingMode) shaded = engine::Physics::Linecast(litPos_, sunLightObj->position(), bulletMask);
     }
     if (shaded) {
-      if (!(shadeColor.r < smoothedColor.r)) return;
+      if (!(shadeColor.r < smoothedColor_.r)) return;
       target = shadeColor;
     }
   } else {
     shaded = false;
   }
-  smoothedColor = engine::Lerp(smoothedColor, target, f);
-  for (engine::Material* m : materialList_) m->SetColor("_Color", smoothedColor);
+  smoothedColor_ = engine::Lerp(smoothedColor_, target, f);
+  for (engine::Material* m : materialList_) m->SetColor("_Color", smoothedColor_);
 }
 
 }  // namespace game

@@ -56,14 +56,14 @@ void WeaponBehavior::MuzzFlash() {
     smoke.transform().SetPosition(at);
     smoke.Burst();
   }
-  if (useBarrelSmoke && barrelSmokeParticles && bulletsJustFired >= barrelSmokeShots && !barrelSmokeActive) {
-    barrelSmokeActive = true;
+  if (useBarrelSmoke && barrelSmokeParticles && bulletsJustFired_ >= barrelSmokeShots && !barrelSmokeActive_) {
+    barrelSmokeActive_ = true;
     StartRoutine("BarrelSmoke", BarrelSmoke());
   }
   if (muzzleRenderer_) {
-    muzzleFlashColor = walker_->belowWater && weapons_ ? weapons_->waterMuzzleFlashColor : engine::Color::White();
+    muzzleFlashColor_ = walker_->belowWater && weapons_ ? weapons_->waterMuzzleFlashColor : engine::Color::White();
     flashAlpha_ = Random::Range(0.4f, 0.5f);
-    engine::Color c = muzzleFlashColor;
+    engine::Color c = muzzleFlashColor_;
     c.a = flashAlpha_;
     muzzleRenderer_->material.SetColor("_TintColor", c);
     muzzleRenderer_->SetEnabled(true);
@@ -86,7 +86,7 @@ engine::Routine WeaponBehavior::BarrelSmoke() {
     }
     co_await engine::NextFrame();
   }
-  barrelSmokeActive = false;
+  barrelSmokeActive_ = false;
 }
 
 void WeaponBehavior::EmitTracers(const Vector3& d) {
@@ -97,7 +97,7 @@ void WeaponBehavior::EmitTracers(const Vector3& d) {
     effects_->BulletTracers(d, at, tracerDist, tracerSwimDist, true);
   } else {
     const Vector3 at = thirdPersonSmokePos ? thirdPersonSmokePos->position() : origin;
-    effects_->BulletTracers(lookDirection + d, at, tracerDistTp, 0, true);
+    effects_->BulletTracers(lookDirection_ + d, at, tracerDistTp, 0, true);
   }
 }
 
@@ -150,13 +150,13 @@ void WeaponBehavior::LaunchProjectile(const Vector3& dir) {
     const bool nearClip = cam && cam->nearClipPlane < 0.1f;
     arrow->visibleDelay = (nearClip || ps_.thirdPerson) && !ps_.dzAiming ? 0.2f : 0;
   }
-  projectileForceAmt = pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
+  projectileForceAmt_ = pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
   launchedHoldMult_ = fireHoldMult;
   if (auto* body = proj->GetComponent<engine::Rigidbody>()) {
     body->SetVelocity({0, 0, 0});
     body->SetAngularVelocity({0, 0, 0});
     const Vector3 push = ps_.thirdPerson ? camera_->forward() : dir;
-    body->AddForce(push * projectileForceAmt, engine::ForceMode::Impulse);
+    body->AddForce(push * projectileForceAmt_, engine::ForceMode::Impulse);
     if (projRotUp > 0 || projRotSide > 0) {
       body->maxAngularVelocity = 10;
       body->AddRelativeTorque({Random::Range(projRotUp, 1.5f * projRotUp), Random::Range(projRotSide, 1.5f * projRotSide), 0},
@@ -164,7 +164,7 @@ void WeaponBehavior::LaunchProjectile(const Vector3& dir) {
     }
   }
   if (auto* grenade = proj->GetComponent<GrenadeObject>()) grenade->Thrown(fuseTime * (1 - fireHoldMult) + 0.2f);
-  fireHoldTimer = fireHoldMult = 0;
+  fireHoldTimer_ = fireHoldMult = 0;
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 // The MissionSequences scene: a helicopter that drops its riders on the
 // rope, the cut-scene of the commander and the medic that hands the player
 // back at the jetty, and the bunker's back door.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,6 +1,8 @@
 // The parachute insertion of the ParachuteDrop scene, played by inputs: the
 // countdown and the jump on their own, the open button, the stick, and the
 // two ways down.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>

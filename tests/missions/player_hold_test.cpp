@@ -1,6 +1,8 @@
 // A hold that begins while the level is already in play (a cut-scene whose
 // object is switched on later) takes the rig and its controls away from the
 // level controller, and its release gives them back.
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"

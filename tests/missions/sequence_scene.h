@@ -1,7 +1,7 @@
 #pragma once
 // A shipped mission scene played headless with a run script, its trace in a
 // temporary file and a fresh data folder.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <memory>
@@ -48,9 +48,7 @@ class SequenceScene : public InputFixture {
   void PlayTo(double t, float dt = kFrame) {
     while (w.time().unscaledTime + 1e-6 < t) w.Frame(dt);
   }
-  std::vector<nlohmann::json> Lines(const char* kind) {
-    return testsupport::FlushedLinesOfKind(runTrace.path(), kind);
-  }
+  std::vector<nlohmann::json> Lines(const char* kind);
 
   engine::World w;
   std::unique_ptr<ScriptDriver> driver;

@@ -1,5 +1,7 @@
 // Steady frames with armed mines, and a blast once the yard is warm (an
 // earlier blast has played its effect and sound), allocate nothing.
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/clone.h"
 #include "support/alloc_count.h"
 #include "world/explosive_object.h"

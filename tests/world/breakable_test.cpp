@@ -2,6 +2,8 @@
 // points survives 100 and breaks on the next hit, bursting into its particles
 // and removed once they have died; a pane without particles stays hidden; a
 // hanging crate drops at its first hit or touch, once.
+#include <nlohmann/json.hpp>
+
 #include "engine/effects/particle_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"

@@ -2,6 +2,8 @@
 // later, its fall-off with distance, walls, chains, the clean-up that frees
 // what was stuck in a barrel, and a pooled grenade coming back whole. Read
 // from the run trace and the objects.
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

@@ -2,6 +2,8 @@
 // player walking onto one (beep, blast, then the hurt); a shot or damaged one
 // going off at once with full damage out to 1.5 x its radius and taking its
 // neighbours with it; what may step on one.
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "engine/navigation/nav_mesh_agent.h"

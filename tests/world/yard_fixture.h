@@ -2,7 +2,7 @@
 // The shipped blast yard with its player rig, played by a run script in this
 // process (sends and input as a player's or a bot's), with the run trace kept
 // in a temporary file.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>
@@ -48,28 +48,13 @@ class BlastYard : public InputFixture {
     EXPECT_TRUE(o) << path;
     return o ? o->GetComponent<T>() : nullptr;
   }
-  std::vector<nlohmann::json> Lines(const char* kind) const {
-    return testsupport::FlushedLinesOfKind(runTrace.path(), kind);
-  }
+  std::vector<nlohmann::json> Lines(const char* kind) const;
   // The lines of `kind` whose `field` is `value`.
-  std::vector<nlohmann::json> LinesFor(const char* kind, const char* field, const std::string& value) const {
-    std::vector<nlohmann::json> out;
-    for (const nlohmann::json& l : Lines(kind))
-      if (l.contains(field) && l[field] == value) out.push_back(l);
-    return out;
-  }
+  std::vector<nlohmann::json> LinesFor(const char* kind, const char* field, const std::string& value) const;
   // The times of the explosions of `object`.
-  std::vector<double> ExplosionTimes(const std::string& object) const {
-    std::vector<double> t;
-    for (const nlohmann::json& l : LinesFor("explosion", "object", object)) t.push_back(l["t"].get<double>());
-    return t;
-  }
+  std::vector<double> ExplosionTimes(const std::string& object) const;
   // The hit points an NPC lost, from its damage lines.
-  float DamageTo(const std::string& npcPath) const {
-    float sum = 0;
-    for (const nlohmann::json& l : LinesFor("npc_damaged", "object", npcPath)) sum += l["amount"].get<float>();
-    return sum;
-  }
+  float DamageTo(const std::string& npcPath) const;
 
   engine::World w;
   testsupport::RunTraceFile runTrace;

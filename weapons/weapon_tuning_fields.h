@@ -1,0 +1,201 @@
+#pragma once
+// The scene fields of WeaponTuning, declared on the weapon component's
+// reflection table: `DeclareWeaponTuningFields(t);` in its Reflect.
+#include "engine/core/reflect.h"
+#include "weapons/weapon_tuning.h"
+
+namespace game {
+
+template <class T>
+void DeclareWeaponTuningFields(engine::TypeBuilder<T>& t) {
+  // Ownership and ammunition.
+  ZORN_FIELD(t, ammo);
+  ZORN_FIELD(t, bulletsLeft);
+  ZORN_FIELD(t, doReload);
+  ZORN_FIELD(t, nonReloadWeapon);
+  ZORN_FIELD(t, meleeIfNoAmmo);
+  // Damage, reach and casting.
+  ZORN_FIELD(t, damage);
+  ZORN_FIELD(t, force);
+  ZORN_FIELD(t, range);
+  ZORN_FIELD(t, projectileCount);
+  ZORN_FIELD(t, projectilePoolIndex);
+  ZORN_FIELD(t, projSpawnForward);
+  ZORN_FIELD(t, projectileForce);
+  ZORN_FIELD(t, pullProjectileForce);
+  ZORN_FIELD(t, minimumProjForce);
+  ZORN_FIELD(t, projRotUp);
+  ZORN_FIELD(t, projRotSide);
+  ZORN_FIELD(t, fuseTime);
+  ZORN_FIELD(t, bulletMask);
+  ZORN_FIELD(t, shotSpread);
+  // Rate, modes and readiness.
+  ZORN_FIELD(t, semiAuto);
+  ZORN_FIELD(t, burstFire);
+  ZORN_FIELD(t, burstAndAuto);
+  ZORN_FIELD(t, burstShots);
+  ZORN_FIELD(t, fireModeSelectable);
+  ZORN_FIELD(t, silentShots);
+  ZORN_FIELD(t, readyTime);
+  ZORN_FIELD(t, offhandThrowReadyMod);
+  ZORN_FIELD(t, disableFiring);
+  ZORN_FIELD(t, fireableUnderwater);
+  // Recoil.
+  ZORN_FIELD(t, useWeaponKick);
+  ZORN_FIELD(t, kickUp);
+  ZORN_FIELD(t, kickSide);
+  ZORN_FIELD(t, kickRoll);
+  ZORN_FIELD(t, useViewClimb);
+  ZORN_FIELD(t, viewClimbUp);
+  ZORN_FIELD(t, viewClimbSide);
+  ZORN_FIELD(t, viewClimbRight);
+  ZORN_FIELD(t, useRecoilIncrease);
+  ZORN_FIELD(t, shotsBeforeRecoil);
+  ZORN_FIELD(t, viewKickIncrease);
+  ZORN_FIELD(t, aimDirRecoilIncrease);
+  // Sounds and the shot clock.
+  ZORN_FIELD(t, fireSnd);
+  ZORN_FIELD(t, meleeSnd);
+  ZORN_FIELD(t, reloadSnd);
+  ZORN_FIELD(t, reloadLastSnd);
+  ZORN_FIELD(t, noammoSnd);
+  ZORN_FIELD(t, readySnd);
+  ZORN_FIELD(t, pullSnd);
+  ZORN_FIELD(t, fireVol);
+  ZORN_FIELD(t, schedulingTime);
+  // Aim geometry and effects.
+  ZORN_FIELD(t, shotOriginDist);
+  ZORN_FIELD(t, muzzleLightObj);
+  ZORN_FIELD(t, muzzleLightDelay);
+  ZORN_FIELD(t, muzzleLightReduction);
+  ZORN_FIELD(t, FPmuzzleRenderer);
+  ZORN_FIELD(t, TPmuzzleRenderer);
+  ZORN_FIELD(t, useMuzzleSmoke);
+  ZORN_FIELD(t, muzzleSmokeParticles);
+  ZORN_FIELD(t, muzzleSmokeOffset);
+  ZORN_FIELD(t, muzzleSmokeColor);
+  ZORN_FIELD(t, muzzleSmokeAlpha);
+  ZORN_FIELD(t, useBarrelSmoke);
+  ZORN_FIELD(t, barrelSmokeShots);
+  ZORN_FIELD(t, barrelSmokeParticles);
+  ZORN_FIELD(t, barrelSmokeOffset);
+  ZORN_FIELD(t, barrelSmokeDuration);
+  ZORN_FIELD(t, smokeForward);
+  ZORN_FIELD(t, useTracers);
+  ZORN_FIELD(t, tracerOffset);
+  ZORN_FIELD(t, tracerDist);
+  ZORN_FIELD(t, tracerSwimDist);
+  ZORN_FIELD(t, tracerDistTp);
+  ZORN_FIELD(t, spawnShell);
+  ZORN_FIELD(t, shellRBPoolIndex);
+  ZORN_FIELD(t, shellEjectPosition);
+  ZORN_FIELD(t, shellEjectPositionZoom);
+  ZORN_FIELD(t, shellEjectPositionTP);
+  ZORN_FIELD(t, shellScale);
+  ZORN_FIELD(t, shellEjectDelay);
+  ZORN_FIELD(t, shellForce);
+  ZORN_FIELD(t, shellUp);
+  ZORN_FIELD(t, shellSide);
+  ZORN_FIELD(t, shellForward);
+  ZORN_FIELD(t, shellRotateUp);
+  ZORN_FIELD(t, shellRotateSide);
+  ZORN_FIELD(t, shellDuration);
+  ZORN_FIELD(t, thirdPersonSmokePos);
+  ZORN_FIELD(t, muzzActive);
+  // Melee and third-person animation.
+  ZORN_FIELD(t, tpMeleeSwingDelay);
+  ZORN_FIELD(t, offhandMeleeDelay);
+  ZORN_FIELD(t, offhandMeleeRange);
+  ZORN_FIELD(t, offhandMeleeDamage);
+  ZORN_FIELD(t, tpWeaponAnimType);
+  ZORN_FIELD(t, tpUseShotgunAnims);
+  ZORN_FIELD(t, PistolSprintAnim);
+  ZORN_FIELD(t, PlayerModelAnim);
+  ZORN_FIELD(t, tpPistolAnim);
+  ZORN_FIELD(t, tpShotgunAnim);
+  ZORN_FIELD(t, tpBowAnim);
+  // Reload, off-hand melee, charge and release.
+  ZORN_FIELD(t, reloadTime);
+  ZORN_FIELD(t, offhandMeleeAttack);
+  ZORN_FIELD(t, meleeAttackTime);
+  ZORN_FIELD(t, allowDownwardMelee);
+  ZORN_FIELD(t, fireOnRelease);
+  ZORN_FIELD(t, pullTime);
+  ZORN_FIELD(t, releaseTime);
+  ZORN_FIELD(t, maxHoldTime);
+  ZORN_FIELD(t, doCamPullAnim1);
+  ZORN_FIELD(t, doCamPullAnim2);
+  ZORN_FIELD(t, doCamReleaseAnim1);
+  ZORN_FIELD(t, doCamReleaseAnim2);
+  ZORN_FIELD(t, CamPullAnim1speed);
+  ZORN_FIELD(t, CamPullAnim2speed);
+  ZORN_FIELD(t, CamReleaseAnim1speed);
+  ZORN_FIELD(t, CamReleaseAnim2speed);
+  // Light and shading.
+  ZORN_FIELD(t, lightOn);
+  ZORN_FIELD(t, lightBaseObj);
+  ZORN_FIELD(t, flipLightFacing);
+  ZORN_FIELD(t, useZoomSwitch);
+  ZORN_FIELD(t, shadeWeapon);
+  ZORN_FIELD(t, manualShadingMode);
+  ZORN_FIELD(t, shaded);
+  ZORN_FIELD(t, sunLightObj);
+  ZORN_FIELD(t, shadeColor);
+  ZORN_FIELD(t, ignoreMeshShading);
+  ZORN_FIELD(t, updateInterval);
+  // Pose, bob, sway, zoom and roll.
+  ZORN_FIELD(t, unzoomXPosition);
+  ZORN_FIELD(t, unzoomYPosition);
+  ZORN_FIELD(t, unzoomZPosition);
+  ZORN_FIELD(t, zoomXPosition);
+  ZORN_FIELD(t, zoomYPosition);
+  ZORN_FIELD(t, zoomZPosition);
+  ZORN_FIELD(t, backstabXPosition);
+  ZORN_FIELD(t, backstabYPosition);
+  ZORN_FIELD(t, backstabZPosition);
+  ZORN_FIELD(t, blockRoll);
+  ZORN_FIELD(t, backstabRoll);
+  ZORN_FIELD(t, crouchWalkYPosition);
+  ZORN_FIELD(t, crouchYPosition);
+  ZORN_FIELD(t, crouchXPosition);
+  ZORN_FIELD(t, walkYPosition);
+  ZORN_FIELD(t, sprintXPosition);
+  ZORN_FIELD(t, sprintYPosition);
+  ZORN_FIELD(t, walkBobAngles);
+  ZORN_FIELD(t, walkBobPosition);
+  ZORN_FIELD(t, sprintBobAngles);
+  ZORN_FIELD(t, sprintBobPosition);
+  ZORN_FIELD(t, zoomBobAngles);
+  ZORN_FIELD(t, zoomBobPosition);
+  ZORN_FIELD(t, crouchBobAngles);
+  ZORN_FIELD(t, crouchBobPosition);
+  ZORN_FIELD(t, proneBobAngles);
+  ZORN_FIELD(t, proneBobPosition);
+  ZORN_FIELD(t, swayAmountUnzoomed);
+  ZORN_FIELD(t, swayAmountZoomed);
+  ZORN_FIELD(t, idleSwayAmt);
+  ZORN_FIELD(t, swimIdleSwayAmt);
+  ZORN_FIELD(t, zoomIdleSwayAmt);
+  ZORN_FIELD(t, rollSwayAmt);
+  ZORN_FIELD(t, strafeRoll);
+  ZORN_FIELD(t, strafeSideUnzoom);
+  ZORN_FIELD(t, strafeSideZoom);
+  ZORN_FIELD(t, strafeSideSprint);
+  ZORN_FIELD(t, zoomFOV);
+  ZORN_FIELD(t, zoomFOVTp);
+  ZORN_FIELD(t, zoomFOVDz);
+  ZORN_FIELD(t, zoomSensitivity);
+  ZORN_FIELD(t, shootFromBlock);
+  ZORN_FIELD(t, kickBackAmtUnzoom);
+  ZORN_FIELD(t, kickBackAmtZoom);
+  ZORN_FIELD(t, pullBackAmt);
+  ZORN_FIELD(t, verticalDZUpper);
+  ZORN_FIELD(t, verticalDZLower);
+  ZORN_FIELD(t, horizontalDZ);
+  ZORN_FIELD(t, weaponMesh);
+  ZORN_FIELD(t, muzzleFlash);
+  ZORN_FIELD(t, shotOrigin);
+  ZORN_FIELD(t, initialRollAngle);
+}
+
+}  // namespace game
