@@ -5,7 +5,6 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
-#include "engine/navigation/navigation_world.h"
 #include "bot/view_angles.h"
 #include "engine/services/application.h"
 
@@ -17,10 +16,6 @@ namespace {
 enum AxisSlot { kMoveX, kMoveY, kLookX, kLookY };
 enum ButtonSlot { kFire, kReload };
 
-float Level(const Vector3& a, const Vector3& b) {
-  const float dx = a.x - b.x, dz = a.z - b.z;
-  return std::sqrt(dx * dx + dz * dz);
-}
 }  // namespace
 
 void PlayerBot::SetAxis(BotControls& hands, int slot, const char* name, float value) {
@@ -47,33 +42,13 @@ void PlayerBot::LetGo(BotControls& hands) {
 void PlayerBot::Look(BotControls& hands, float yawError, float pitchError) {
   // A share of the error each frame: the view settles whatever the frame rate.
   auto command = [&](float error) {
+    if (std::fabs(error) < tuning_.lookDeadband) return 0.0f;
     const float c = error * tuning_.lookShare / tuning_.lookDegreesPerUnit;
     // Whole thousandths: a steady view hands over no new value.
     return std::round(engine::Clamp(c, -tuning_.maxLook, tuning_.maxLook) * 1000.0f) / 1000.0f;
   };
   SetAxis(hands, kLookX, "Mouse X", command(yawError));
   SetAxis(hands, kLookY, "Mouse Y", command(pitchError));
-}
-
-bool PlayerBot::NextCorner(engine::World& world, Vector3& corner) {
-  const double now = engine::Time::time();
-  const bool moved = Level(wayTo_, senses_.objective) > 0.5f;
-  if (moved || now - wayTime_ >= tuning_.repathSeconds) {
-    wayTo_ = senses_.objective;
-    wayTime_ = now;
-    wayAt_ = 0;
-    engine::NavigationWorld* nav = engine::NavigationWorld::Find(world);
-    if (!nav || !nav->FindPath(senses_.feet, senses_.objective, Vector3(2, 4, 2), way_)) {
-      // Off the mesh: straight at it.
-      way_.assign(1, senses_.objective);
-    }
-  }
-  while (wayAt_ + 1 < way_.size() && Level(way_[wayAt_], senses_.feet) < tuning_.cornerReach) ++wayAt_;
-  // There: stand on it.
-  if (wayAt_ >= way_.size() || (wayAt_ + 1 == way_.size() && Level(way_[wayAt_], senses_.feet) < tuning_.cornerReach / 2))
-    return false;
-  corner = way_[wayAt_];
-  return true;
 }
 
 void PlayerBot::Think(engine::World& world, BotControls& hands) {
@@ -89,6 +64,7 @@ void PlayerBot::Think(engine::World& world, BotControls& hands) {
     }
   }
   if (!senses_.inPlay) {
+    walker_.Pause();
     LetGo(hands);
     return;
   }
@@ -98,6 +74,7 @@ void PlayerBot::Think(engine::World& world, BotControls& hands) {
   SetButton(hands, kReload, "Reload", reload);
 
   if (senses_.hasHostile) {
+    walker_.Pause();
     const Vector3 to = senses_.hostile - senses_.eye;
     const float yawError = engine::DeltaAngle(senses_.yaw, YawOf(to));
     const float pitchError = PitchOf(to) - senses_.pitch;
@@ -113,18 +90,16 @@ void PlayerBot::Think(engine::World& world, BotControls& hands) {
   triggerDown_ = false;
   SetButton(hands, kFire, "Fire", false);
 
-  Vector3 corner;
-  if (!senses_.hasObjective || !NextCorner(world, corner)) {
+  Stride stride;
+  if (!senses_.hasObjective ||
+      !walker_.Toward(world, engine::Time::time(), senses_.feet, senses_.yaw, senses_.objective, stride)) {
     LetGo(hands);
     return;
   }
-  const Vector3 to = corner - senses_.feet;
-  const float yawError = engine::DeltaAngle(senses_.yaw, YawOf(to));
   // Level eyes while walking.
-  Look(hands, yawError, -senses_.pitch);
-  const bool facing = std::fabs(yawError) < tuning_.walkWithin;
-  SetAxis(hands, kMoveX, "Joystick Move X", 0);
-  SetAxis(hands, kMoveY, "Joystick Move Y", facing ? 1.0f : 0.0f);
+  Look(hands, stride.yawError, -senses_.pitch);
+  SetAxis(hands, kMoveX, "Joystick Move X", stride.moveX);
+  SetAxis(hands, kMoveY, "Joystick Move Y", stride.moveY);
 }
 
 }  // namespace bot

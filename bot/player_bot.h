@@ -11,6 +11,7 @@
 #include "bot/bot_controls.h"
 #include "bot/bot_senses.h"
 #include "bot/bot_tuning.h"
+#include "bot/bot_walk.h"
 
 namespace engine {
 class World;
@@ -20,7 +21,7 @@ namespace bot {
 
 class PlayerBot {
  public:
-  explicit PlayerBot(BotTuning tuning = {}) : tuning_(tuning) { way_.reserve(64); }
+  explicit PlayerBot(BotTuning tuning = {}) : tuning_(tuning), walker_(tuning_) {}
   // Called once a frame, before the frame reads input.
   void Think(engine::World& world, BotControls& hands);
 
@@ -29,16 +30,12 @@ class PlayerBot {
   void SetAxis(BotControls& hands, int slot, const char* name, float value);
   void SetButton(BotControls& hands, int slot, const char* name, bool down);
   void Look(BotControls& hands, float yawError, float pitchError);
-  bool NextCorner(engine::World& world, engine::Vector3& corner);
   void LetGo(BotControls& hands);
 
   BotTuning tuning_;
   Eyes eyes_;
   Senses senses_;
-  std::vector<engine::Vector3> way_;
-  size_t wayAt_ = 0;
-  engine::Vector3 wayTo_{0, 0, 0};
-  double wayTime_ = -1e9;
+  Walker walker_;
   double lastTap_ = -1e9;
   bool triggerDown_ = false;
   // Last values handed over: move x, move y, look x, look y; fire, reload.
