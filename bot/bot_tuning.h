@@ -34,6 +34,23 @@ struct BotTuning {
   float sightRange = 70.0f;
   float fireWithin = 1.0f;
   float aimHeight = 1.25f;
+  // What it must destroy is shot from where the view looks up at it at
+  // most this steeply (degrees) and at least this far off (metres); with no
+  // sight of it from there this long (seconds), from further round it.
+  float maxShootPitch = 55.0f;
+  float standoffMin = 3.0f;
+  float blindSeconds = 2.0f;
+  // Use: the eye within this reach of the object (metres; the player's use
+  // ray reaches 2.1 m), the view within this of it (degrees), a tap at most
+  // this often (seconds).
+  float useReach = 1.8f;
+  float useWithin = 4.0f;
+  float useSeconds = 0.6f;
+  // The one it brings along is waited for when further off than this (m).
+  float waitFor = 6.0f;
+  // Hurt: below this many hit points it makes for a health kit this close.
+  float healBelow = 40.0f;
+  float healRange = 40.0f;
   // Screen buttons are looked for this often (seconds, unscaled).
   float tapSeconds = 0.4f;
 };

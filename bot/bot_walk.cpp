@@ -17,11 +17,6 @@ namespace {
 // lean collider or weapon models, nor pickups.
 constexpr int kBodyMask = ~(game::layers::Mask(game::layers::kPlayer) | game::layers::Mask(8) |
                             game::layers::Mask(20) | game::layers::Mask(9));
-
-float Level(const Vector3& a, const Vector3& b) {
-  const float dx = a.x - b.x, dz = a.z - b.z;
-  return std::sqrt(dx * dx + dz * dz);
-}
 }  // namespace
 
 void Walker::Plan(engine::World& world, double now, const Vector3& feet, const Vector3& goal) {
@@ -55,7 +50,7 @@ void Walker::CheckProgress(double now, const Vector3& feet) {
     return;
   }
   if (now - checkTime_ < tuning_.stuckSeconds) return;
-  if (Level(feet, checkFrom_) < tuning_.stuckDistance && now >= stepUntil_) {
+  if (LevelDistance(feet, checkFrom_) < tuning_.stuckDistance && now >= stepUntil_) {
     ++stuck_;
     stepUntil_ = now + tuning_.sideStepSeconds;
     stepSide_ = -stepSide_;
@@ -68,14 +63,14 @@ void Walker::CheckProgress(double now, const Vector3& feet) {
 bool Walker::Toward(engine::World& world, double now, const Vector3& feet, float yaw, const Vector3& goal,
                     Stride& out) {
   out = Stride{};
-  if (Level(wayTo_, goal) > 0.5f || (now >= stepUntil_ && now - wayTime_ >= tuning_.repathSeconds))
+  if (LevelDistance(wayTo_, goal) > 0.5f || (now >= stepUntil_ && now - wayTime_ >= tuning_.repathSeconds))
     Plan(world, now, feet, goal);
   // Past each corner reached, and on to the next one while the body would
   // pass clear of everything straight there.
   while (wayAt_ + 1 < way_.size() &&
-         (Level(way_[wayAt_], feet) < tuning_.cornerReach || Clear(feet, way_[wayAt_ + 1])))
+         (LevelDistance(way_[wayAt_], feet) < tuning_.cornerReach || Clear(feet, way_[wayAt_ + 1])))
     ++wayAt_;
-  if (wayAt_ >= way_.size() || (wayAt_ + 1 == way_.size() && Level(way_[wayAt_], feet) < tuning_.arriveWithin)) {
+  if (wayAt_ >= way_.size() || (wayAt_ + 1 == way_.size() && LevelDistance(way_[wayAt_], feet) < tuning_.arriveWithin)) {
     Pause();
     return false;
   }
