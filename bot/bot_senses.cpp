@@ -1,5 +1,6 @@
 #include "bot/bot_senses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,13 +33,22 @@ namespace {
 constexpr int kSightMask =
     ~(game::layers::Mask(game::layers::kPlayer) | game::layers::Mask(8) | game::layers::Mask(20));
 
-// The labels of the buttons a level shows for the player to acknowledge.
-constexpr const char* kTapLabels[] = {"Got it", "Open Parachute", "OK", "Next", "Continue", "Skip"};
+// The labels of the buttons a player taps to get on with the game, most
+// wanted first: the consent, the menus' way into a level, what a level shows
+// to be acknowledged, the win screen's next level, another go after a loss.
+constexpr const char* kTapLabels[] = {"Got it", "Open Parachute", "OK",    "Skip",  "Accept",
+                                      "Play",   "Continue",       "Next", "Retry"};
+constexpr int kLabels = static_cast<int>(sizeof kTapLabels / sizeof kTapLabels[0]);
 
-bool IsTapLabel(const std::string& text) {
-  for (const char* l : kTapLabels)
-    if (text == l) return true;
-  return false;
+// How much a label is wanted: its place in the list, then the level
+// selection's "Level N" (the highest open one first); -1 for any other.
+int Want(const std::string& text) {
+  for (int i = 0; i < kLabels; ++i)
+    if (text == kTapLabels[i]) return i;
+  int level = 0;
+  if (std::sscanf(text.c_str(), "Level %d", &level) == 1 && text == "Level " + std::to_string(level) && level > 0)
+    return kLabels + 1000 - std::min(level, 999);
+  return -1;
 }
 
 game::Zorn_GameController* Controller(engine::World& world) {
@@ -191,24 +201,25 @@ void Eyes::Look(engine::World& world, float sightRange, float aimHeight, Senses&
 
 bool Eyes::ButtonToTap(engine::World& world, engine::Vector2 screen, engine::Vector2& canvasPoint) {
   engine::CollectTouchHits(world, screen, canvases_, hits_);
+  int best = -1;
   for (const engine::TouchHit& h : hits_) {
     if (h.kind != engine::TouchHitKind::Button) continue;
-    engine::Component* widget = h.widget.get();
-    if (!widget) continue;
+    auto* button = dynamic_cast<engine::Button*>(h.widget.get());
+    if (!button || !button->interactable) continue;
     texts_.clear();
-    widget->gameObject().GetComponentsInChildren<engine::Text>(texts_);
-    bool labelled = false;
-    for (engine::Text* t : texts_) labelled = labelled || IsTapLabel(t->text);
-    if (!labelled) continue;
+    button->gameObject().GetComponentsInChildren<engine::Text>(texts_);
+    int want = -1;
+    for (engine::Text* t : texts_) want = std::max(want, Want(t->text));
+    if (want < 0 || (best >= 0 && want >= best)) continue;
     const engine::Vector2 centre{h.rect.x + h.rect.width / 2, h.rect.y + h.rect.height / 2};
     // Only where a finger would reach it.
     const engine::TouchHit* top = engine::TopTouchHit(hits_, centre);
-    if (!top || top->widget.get() != widget) continue;
+    if (!top || top->widget.get() != button) continue;
     const float scale = engine::CanvasUnitScale(world, screen);
     canvasPoint = {centre.x / scale, centre.y / scale};
-    return true;
+    best = want;
   }
-  return false;
+  return best >= 0;
 }
 
 }  // namespace bot

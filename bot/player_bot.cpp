@@ -172,6 +172,7 @@ void PlayerBot::DoTask(engine::World& world, BotControls& hands) {
 void PlayerBot::Think(engine::World& world, BotControls& hands) {
   eyes_.Look(world, tuning_.sightRange, tuning_.aimHeight, senses_);
   const double now = engine::Time::unscaledTime();
+  report_.Watch(world, senses_, now);
   if (now - lastTap_ >= tuning_.tapSeconds) {
     engine::Vector2 at;
     const engine::Vector2 screen{static_cast<float>(engine::Application::screenWidth()),

@@ -14,6 +14,7 @@
 #include "bot/bot_senses.h"
 #include "bot/bot_tuning.h"
 #include "bot/bot_walk.h"
+#include "bot/play_report.h"
 
 namespace engine {
 class World;
@@ -26,6 +27,8 @@ class PlayerBot {
   explicit PlayerBot(BotTuning tuning = {}) : tuning_(tuning), walker_(tuning_) {}
   // Called once a frame, before the frame reads input.
   void Think(engine::World& world, BotControls& hands);
+  // What its play came to so far.
+  const PlayReport& report() const { return report_; }
 
  private:
   // Holds an axis or button at a value; only changes reach the hands.
@@ -51,6 +54,7 @@ class PlayerBot {
   Eyes eyes_;
   Senses senses_;
   Walker walker_;
+  PlayReport report_;
   double lastTap_ = -1e9;
   double lastUse_ = -1e9;
   double blindSince_ = -1;  // standing at a standoff without sight of the mark since

@@ -45,11 +45,12 @@ LevelRun PlayLevel(int level, bool bot, double fps, const std::string& script = 
   LevelRun r;
   app::RunOptions& o = r.options;
   o.headless = true;
-  o.scene = "GamePlay";
+  // Level 0: a first launch, from the consent screen.
+  o.scene = level > 0 ? "GamePlay" : "";
   o.level = level;
   o.fps = fps;
   o.seconds = seconds;
-  o.stopOn = "level_end";
+  o.stopOn = level > 0 ? "level_end" : "";
   o.bot = bot;
   o.script = script;
   o.recordScript = record;
@@ -202,7 +203,9 @@ TEST(PlayerBot, WinsLevelsOneAndTwoByPlayAndItsRecordingsWinWithoutIt) {
 }
 
 TEST(PlayerBot, LevelTwoIsWonWithTimeToSpareAndPaysItsKills) {
+  testing::internal::CaptureStdout();
   const LevelRun run = PlayLevel(2, true, 60, "", "", 120);
+  const std::string told = testing::internal::GetCapturedStdout();
   const auto start = testsupport::OfKind(run.lines, "level_start");
   const auto ends = testsupport::OfKind(run.lines, "level_end");
   ASSERT_EQ(start.size(), 1u);
@@ -221,6 +224,10 @@ TEST(PlayerBot, LevelTwoIsWonWithTimeToSpareAndPaysItsKills) {
   int logged = 0;
   for (const Json& l : testsupport::OfKind(run.lines, "log")) logged += l["text"] == bracket;
   EXPECT_EQ(logged, 1) << bracket;
+  // What the run tells a person at its end.
+  EXPECT_NE(told.find("Level 2: won after "), std::string::npos) << told;
+  EXPECT_NE(told.find("; objectives 2 of 2 done, 3 kills, "), std::string::npos) << told;
+  EXPECT_NE(told.find("The bot played 1 level and won 1.\n"), std::string::npos) << told;
 }
 
 TEST(PlayerBot, ItsCommittedWinsStillWinAndWithoutTheirFirstObjectiveDoNot) {
@@ -258,4 +265,38 @@ TEST(PlayerBot, ItsCommittedWinsStillWinAndWithoutTheirFirstObjectiveDoNot) {
     EXPECT_TRUE(ObjectiveSources(lost.lines).empty());
     for (const Json& e : testsupport::OfKind(lost.lines, "level_end")) EXPECT_NE(e["outcome"], "won");
   }
+}
+
+TEST(PlayerBot, PlaysAFirstLaunchFromTheConsentScreenThroughTheMenusAndOnFromLevelToLevel) {
+  const std::string recording = testsupport::UniqueTempPath("zorn-bot-campaign.txt");
+  const LevelRun played = PlayLevel(0, true, 60, "", recording, 95);
+  ASSERT_EQ(played.status, app::kExitOk);
+  testsupport::ExpectInOrder(played.lines, {"scene Consent", "scene SplashScreen", "scene MainMenu",
+                                            "scene LevelSelection", "scene PlayerSelection",
+                                            "scene CharacterSelection", "scene GamePlay", "scene LevelSelection",
+                                            "scene GamePlay", "scene LevelSelection", "scene GamePlay"});
+  std::vector<int> won, started;
+  for (const Json& e : testsupport::OfKind(played.lines, "level_end"))
+    if (e["outcome"] == "won") won.push_back(e["level"].get<int>());
+  for (const Json& e : testsupport::OfKind(played.lines, "level_start")) started.push_back(e["level"].get<int>());
+  EXPECT_EQ(won, (std::vector<int>{1, 2}));
+  EXPECT_EQ(started, (std::vector<int>{1, 2, 3}));
+  // The way in and on was the screens' own buttons, tapped where they show.
+  std::set<std::string> tapped;
+  for (const Json& l : testsupport::OfKind(played.lines, "script")) {
+    const std::string action = l["action"].get<std::string>();
+    EXPECT_TRUE(action == "axis" || action == "press" || action == "release" || action == "tap") << l.dump();
+    if (action == "tap") tapped.insert(l["hit"].get<std::string>());
+  }
+  for (const char* button : {"Canvas/Dialog/Yes", "Canvas/Play", "Canvas/Levels/1", "Canvas/Levels/2",
+                             "Canvas/LevelComplete/Next"})
+    EXPECT_TRUE(tapped.count(button)) << button;
+  for (const std::string& b : tapped) EXPECT_EQ(b.find("Debug"), std::string::npos) << b;
+  // Level 2's kills were paid and saved with the unlocked level.
+  const Json save = Json::parse(TextOf(played.options.dataDir + "/SavedGame.json"));
+  EXPECT_EQ(save["Level"], 3);
+  EXPECT_EQ(save["Coins"], testsupport::OfKind(played.lines, "level_end")[1]["coins_paid"]);
+
+  const LevelRun replayed = PlayLevel(0, false, 60, recording, "", 95);
+  EXPECT_EQ(SameFolder(played), SameFolder(replayed));
 }
