@@ -300,3 +300,30 @@ TEST(PlayerBot, PlaysAFirstLaunchFromTheConsentScreenThroughTheMenusAndOnFromLev
   const LevelRun replayed = PlayLevel(0, false, 60, recording, "", 95);
   EXPECT_EQ(SameFolder(played), SameFolder(replayed));
 }
+
+TEST(PlayerBot, HurtItMakesForTheHealthKitBeforeGoingOn) {
+  struct Case {
+    float damage;
+    bool heals;
+  };
+  for (const Case& c : {Case{0, false}, Case{70, true}}) {
+    SCOPED_TRACE(c.damage);
+    // The test's own set-up: the player hurt as the briefing ends.
+    const std::string script = testsupport::UniqueTempPath("zorn-bot-hurt.txt");
+    std::ofstream(script) << "at 2.0 send \"Players/Player 1/Player\" ApplyDamage " << c.damage << "\n";
+    const LevelRun run = PlayLevel(1, true, 60, script, "", 120);
+    ASSERT_EQ(run.status, app::kExitOk);
+    double healed = -1, checkpoint = -1;
+    for (const Json& l : run.lines) {
+      if (l["kind"] == "pickup" && l["item"] == "health" && healed < 0) healed = l["t"].get<double>();
+      if (l["kind"] == "game_event" && l.value("source", "") == "Levels/Level 1/Finish 1") checkpoint = l["t"].get<double>();
+    }
+    EXPECT_EQ(healed >= 0, c.heals);
+    if (c.heals) {
+      EXPECT_LT(healed, checkpoint);
+    }
+    const auto ends = testsupport::OfKind(run.lines, "level_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["outcome"], "won");
+  }
+}
