@@ -19,6 +19,7 @@
 #include "engine/widgets/text.h"
 #include "controller/zorn_game_controller.h"
 #include "framework/layers.h"
+#include "framework/player_hold.h"
 #include "missions/mission_trigger.h"
 #include "player/fps_player.h"
 #include "world/health_pickup.h"
@@ -152,7 +153,9 @@ void Eyes::Look(engine::World& world, float sightRange, float aimHeight, Senses&
   game::FPSPlayer* player = world.FindObjectOfType<game::FPSPlayer>();
   engine::Camera* camera = engine::Camera::Main(world);
   if (!player || !camera) return;
-  out.inPlay = engine::Time::timeScale() > 0 && !player->dead();
+  // A drop or a cut-scene holding the player: nothing to do but wait (and
+  // tap what it shows).
+  out.inPlay = engine::Time::timeScale() > 0 && !player->dead() && !game::PlayerHeld();
   out.feet = player->transform().position();
   out.hitPoints = player->hitPoints;
   out.maxHitPoints = player->maximumHitPoints;

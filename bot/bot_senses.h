@@ -36,7 +36,7 @@ enum class Task {
 };
 
 struct Senses {
-  bool inPlay = false;  // a player body under control and time running
+  bool inPlay = false;  // a player body under control (no drop or cut-scene holding it) and time running
   engine::Vector3 feet{0, 0, 0};
   engine::Vector3 eye{0, 0, 0};
   float yaw = 0, pitch = 0;  // the view's, degrees (yaw clockwise from +z seen from above, pitch up)

@@ -191,14 +191,17 @@ void ExpectWonByPlay(const std::vector<Json>& lines, const LevelWin& win) {
 
 TEST(PlayerBot, WinsLevelsOneAndTwoByPlayAndItsRecordingsWinWithoutIt) {
   for (const LevelWin& win : kWins) {
-    SCOPED_TRACE(win.level);
-    const std::string recording = testsupport::UniqueTempPath("zorn-bot-win-recording.txt");
-    const LevelRun played = PlayLevel(win.level, true, 60, "", recording, 120);
-    ASSERT_EQ(played.status, app::kExitOk);
-    ExpectWonByPlay(played.lines, win);
-    const LevelRun replayed = PlayLevel(win.level, false, 60, recording, "", 120);
-    ASSERT_EQ(replayed.status, app::kExitOk);
-    EXPECT_EQ(SameFolder(played), SameFolder(replayed));
+    for (double fps : {60.0, 30.0, 144.0}) {
+      SCOPED_TRACE(win.level);
+      SCOPED_TRACE(fps);
+      const std::string recording = testsupport::UniqueTempPath("zorn-bot-win-recording.txt");
+      const LevelRun played = PlayLevel(win.level, true, fps, "", recording, 120);
+      ASSERT_EQ(played.status, app::kExitOk);
+      ExpectWonByPlay(played.lines, win);
+      const LevelRun replayed = PlayLevel(win.level, false, fps, recording, "", 120);
+      ASSERT_EQ(replayed.status, app::kExitOk);
+      EXPECT_EQ(SameFolder(played), SameFolder(replayed));
+    }
   }
 }
 
