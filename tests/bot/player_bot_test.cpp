@@ -309,7 +309,7 @@ TEST(PlayerBot, HurtItMakesForTheHealthKitBeforeGoingOn) {
     float damage;
     bool heals;
   };
-  for (const Case& c : {Case{0, false}, Case{70, true}}) {
+  for (const Case& c : {Case{0, false}, Case{50, false}, Case{70, true}}) {
     SCOPED_TRACE(c.damage);
     // The test's own set-up: the player hurt as the briefing ends.
     const std::string script = testsupport::UniqueTempPath("zorn-bot-hurt.txt");
