@@ -46,8 +46,10 @@ void HandleTable::Renumber() {
 }
 
 Object::Object() {
+  static uint64_t made = 0;
   index_ = HandleTable::Instance().Allocate(this);
   gen_ = HandleTable::Instance().Generation(index_);
+  order_ = ++made;
 }
 
 Object::~Object() { HandleTable::Instance().Release(index_); }
