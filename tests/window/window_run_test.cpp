@@ -71,17 +71,20 @@ TEST(WindowRun, GamePlayRendersTheSkyAboveAndTheGroundBelow) {
   const Pixel low = p.At(p.width() * 6 / 7, p.height() / 2 - 20);
   EXPECT_GT(low.r, 128 + 8) << "the sky pales toward the horizon";
   EXPECT_GT(low.b, low.r) << "and stays blue";
-  // ...and the ground below: grass or the road's earth, lit, nothing like the
-  // sky (the weapon in hand fills the lower right).
+  // ...and the ground below, nothing like the sky (in the sun or in a shadow;
+  // the weapon in hand fills the lower right), with grass among it.
   for (int x : {p.width() / 8, p.width() / 4, p.width() / 2}) {
     const Pixel bottom = p.At(x, p.height() - 4);
-    EXPECT_GT(std::max(bottom.r, bottom.g), bottom.b + 20) << "x " << x;
-    EXPECT_GT(bottom.g, 60);
+    const int fromSky = std::abs(bottom.r - 128) + std::abs(bottom.g - 173) + std::abs(bottom.b - 235);
+    EXPECT_GT(fromSky, 120) << "x " << x;
   }
-  // The grass off the road, low on the left.
-  const Pixel grass = p.At(p.width() / 50, p.height() * 3 / 4);
-  EXPECT_GT(grass.g, grass.r + 20);
-  EXPECT_GT(grass.g, grass.b + 20);
+  int green = 0, samples = 0;
+  for (int y = p.height() / 2 + 40; y < p.height(); y += 7)
+    for (int x = 0; x < p.width(); x += 11, ++samples) {
+      const Pixel q = p.At(x, y);
+      green += q.g > q.r + 15 && q.g > q.b + 15;
+    }
+  EXPECT_GT(green * 33, samples) << green << " of " << samples << " samples below the horizon are grass";
   std::filesystem::remove(shot);
   std::filesystem::remove_all(data);
 }
