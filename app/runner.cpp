@@ -96,6 +96,7 @@ bool ConfigureProcess(const RunOptions& o) {
   if (!o.dataDir.empty()) engine::Application::SetDataPath(o.dataDir);
   engine::Application::SetPlatform(o.platform);
   engine::Application::SetScreenSize(o.screenWidth, o.screenHeight);
+  engine::Application::SetDebugView(o.debugView);
   // Phones have no pointer to lock.
   engine::Cursor::SetLockingAllowed(!engine::Application::IsAndroid());
   engine::Prefs::Reload();
@@ -282,6 +283,7 @@ static std::string RecordingHeader(const RunOptions& o) {
   std::snprintf(fps, sizeof fps, " --fps %g", o.fps);
   h += fps;
   for (const auto& kv : o.setPrefs) h += " --set-pref \"" + kv + "\"";
+  if (o.debugView) h += " --debug-view";  // the debug buttons a tap may reach
   return h;
 }
 
@@ -308,6 +310,11 @@ void LogRunEnd(engine::World& world) {
 bool LoadInputBindings() {
   // A bad file is logged by the loader, naming the file and the entry.
   return engine::Input::LoadDefaultBindings();
+}
+
+void FollowDebugKey() {
+  if (engine::Input::GetButtonDown("Debug View"))
+    engine::Application::SetDebugView(!engine::Application::debugView());
 }
 
 namespace {
@@ -341,6 +348,7 @@ int RunHeadlessBody(const RunOptions& o) {
   const long maxFrames = o.frames ? *o.frames : o.seconds ? static_cast<long>(std::ceil(*o.seconds * o.fps - 1e-9)) : -1;
   for (long f = 0; maxFrames < 0 || f < maxFrames; ++f) {
     world.Frame(dt);
+    FollowDebugKey();
     if (player.quitRequested() || engine::Application::quitRequested() || RunShouldStop()) break;
   }
   LogRunEnd(world);

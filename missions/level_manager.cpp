@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/widgets/text.h"
 #include "framework/game_manager.h"
+#include "framework/player_hold.h"
 #include "framework/save_data.h"
 #include "missions/mission_button.h"
 #include "missions/trace_kinds.h"
@@ -50,7 +51,8 @@ void LevelManager::Start() {
   else if (engine::Text* label = objectiveText.get())
     label->text = *objective;
   const bool early = n == 1 || n == 2;
-  if (!early)
+  // A rig held by a drop or a cut-scene comes back at its hand-over, not here.
+  if (!early && !PlayerHeld())
     if (engine::Transform* p = player.get()) p->gameObject().SetActive(true);
   for (const auto& control : uiiii) engine::SetActive(control, !early);
   if (!early) SetMissionButton(Inventorypanel.get(), false);
