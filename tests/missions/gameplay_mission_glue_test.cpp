@@ -1,0 +1,211 @@
+// The mission glue of the shipped "GamePlay" scene: each level set up by the
+// character's level manager (coins, spawn, objective text, the extra
+// controls and the mission display from level 3 on, the mission weapon's
+// button locked there), the weapons a saved game owns carried into a level
+// and played with through the screen's buttons, and level 4's vest.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/runner.h"
+#include "engine/core/game_object.h"
+#include "engine/core/process_state.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/application.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
+#include "framework/game_manager.h"
+#include "framework/save_data.h"
+#include "missions/gun_pick.h"
+#include "support/run_trace_file.h"
+#include "support/trace.h"
+#include "support/trace_reader.h"
+
+using nlohmann::json;
+using testsupport::OfKind;
+
+namespace {
+
+// The level manager's objective texts, entry n - 1 for level n.
+const char* const kObjectives[] = {"Learn the ropes on the training fields", "Take down the enemy radio",
+                                   "Bring the downed pilot home", "Sweep the village and get out", "Hold the hill",
+                                   "Find the commander and escape"};
+
+class GameplayGlue : public ::testing::Test {
+ protected:
+  void Load(int level, int coins = 0) {
+    game::GameManager::Instance().CurrentLevel = level;
+    game::GameManager::Instance().Initialized = true;
+    game::SaveData::Instance = std::make_unique<game::SaveData>();
+    game::SaveData::Instance->Coins = coins;
+    engine::Application::SetAssetsPath(ZORN_SOURCE_DIR "/assets");
+    ASSERT_TRUE(trace.Open("GameplayGlue"));
+    ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
+    ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("GamePlay"));
+    testsupport::Frames(w, 2);
+  }
+  engine::GameObject& Get(const std::string& path) {
+    engine::GameObject* o = w.FindByPath(path);
+    EXPECT_TRUE(o) << path;
+    static engine::GameObject* none = nullptr;
+    return o ? *o : *none;
+  }
+  std::vector<json> Lines() {
+    trace.Close();
+    return testsupport::ReadTrace(trace.path());
+  }
+
+  engine::World w;
+  testsupport::RunTraceFile trace;
+};
+
+struct SetupCase {
+  int level;
+  int character;  // the rig the level places (from 1)
+  bool mission;   // extra controls and mission display shown, mission weapon locked
+};
+
+class GameplayLevelSetup : public GameplayGlue, public ::testing::WithParamInterface<SetupCase> {};
+
+TEST_P(GameplayLevelSetup, TheCharactersLevelManagerSetsTheLevelUp) {
+  const SetupCase& c = GetParam();
+  Load(c.level, 730);
+  const std::string rig = "Players/Player " + std::to_string(c.character);
+  const std::string controls = "Canvas/HUD/Controls " + std::to_string(c.character);
+  ASSERT_TRUE(Get(rig).activeInHierarchy());
+
+  EXPECT_EQ(Get("Canvas/HUD/Mission/Coins/Value").GetComponent<engine::Text>()->text, "730");
+  EXPECT_EQ(Get("Canvas/HUD/Mission/Objective").GetComponent<engine::Text>()->text, kObjectives[c.level - 1]);
+  EXPECT_EQ(Get("Canvas/HUD/Mission").activeSelf(), c.mission);
+  EXPECT_EQ(Get(controls + "/Weapons").activeSelf(), c.mission);
+  engine::GameObject& missionWeapon = Get(controls + "/Inventory/Mission Weapon");
+  EXPECT_EQ(missionWeapon.GetComponent<engine::Image>()->enabled(), !c.mission);
+  EXPECT_EQ(missionWeapon.GetComponent<engine::Button>()->interactable, !c.mission);
+  // At the level's spawn, where the level controller put it too.
+  const engine::Vector3 at = Get(rig).transform().position();
+  const engine::Vector3 spawn = Get("Levels/Level " + std::to_string(c.level) + "/Spawn").transform().position();
+  EXPECT_NEAR(at.x, spawn.x, 0.05);
+  EXPECT_NEAR(at.z, spawn.z, 0.05);
+
+  const auto setups = OfKind(Lines(), "level_setup");
+  ASSERT_EQ(setups.size(), 1u) << "the other characters' managers never ran";
+  EXPECT_EQ(setups[0]["level"], c.level);
+  EXPECT_EQ(setups[0]["hud"], c.mission);
+  EXPECT_EQ(setups[0]["guns"], "T F F F F");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameplayLevelSetup,
+                         ::testing::Values(SetupCase{1, 1, false}, SetupCase{2, 1, false}, SetupCase{3, 1, true},
+                                           SetupCase{4, 1, true}, SetupCase{5, 2, true}, SetupCase{6, 1, true}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// Level 4's vest, in the shed: the player's body walks into it.
+TEST_F(GameplayGlue, LevelFoursVestTakesThePlayerOffItsTagAndLayerForFiveSecondsAndDrainsTheArmourBar) {
+  Load(4);
+  engine::GameObject& player = Get("Players/Player 1/Player");
+  engine::GameObject& vest = Get("Levels/Level 4/Village/Vest");
+  engine::GameObject& bar = Get("Canvas/HUD/Mission/Armour");
+  auto* fill = bar.GetComponent<engine::Image>();
+  ASSERT_FALSE(bar.activeSelf());
+  ASSERT_EQ(player.tag, "Player");
+
+  auto* body = player.GetComponent<engine::Rigidbody>();
+  body->SetPosition(vest.transform().position() + engine::Vector3{0, 1, 0});
+  body->SetVelocity({0, 0, 0});
+  int frames = 0;
+  while (vest.activeSelf() && frames < 10) {
+    testsupport::Frames(w, 1);
+    ++frames;
+  }
+  ASSERT_FALSE(vest.activeSelf()) << "the vest is taken";
+  EXPECT_EQ(player.tag, "Untagged");
+  EXPECT_EQ(player.layer(), 0);
+  EXPECT_TRUE(bar.activeSelf());
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 1);
+
+  // 0.005 a frame from the next frame on: empty and hidden after 200.
+  testsupport::Frames(w, 100);
+  EXPECT_NEAR(fill->fillAmount(), 0.5f, 1e-3);
+  testsupport::Frames(w, 100);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 0);
+  EXPECT_FALSE(bar.activeSelf());
+  EXPECT_EQ(player.tag, "Untagged") << "3.3 s after the vest";
+  testsupport::Frames(w, 5 * 60 - 200 - 5);
+  EXPECT_EQ(player.tag, "Untagged") << "still within the five seconds";
+  testsupport::Frames(w, 10);
+  EXPECT_EQ(player.tag, "Player");
+  EXPECT_EQ(player.layer(), 11);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 0) << "never refilled";
+
+  const auto picks = OfKind(Lines(), "mission_pickup");
+  ASSERT_EQ(picks.size(), 1u);
+  EXPECT_EQ(picks[0]["item"], "vest");
+  EXPECT_EQ(picks[0]["object"], "Levels/Level 4/Village/Vest");
+  EXPECT_EQ(picks[0]["by"], "Players/Player 1/Player");
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A saved game the game wrote, owning the pistol and the assault rifle
+// (Guns true, false, true, false, false), played in level 3 through the
+// screen's buttons: the two are carried, the SMG is not.
+TEST(GameplayCarriedWeapons, ASavedGameLoadsWithTheWeaponsItOwnsAndNoOthers) {
+  const std::filesystem::path data = testsupport::UniqueTempPath("zorn-carried-data");
+  const std::filesystem::path save = testsupport::FixturePath("saves/rifle_bought/SavedGame.json");
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  std::filesystem::copy_file(save, data / "SavedGame.json");
+  app::RunOptions o;
+  o.headless = true;
+  o.scene = "GamePlay";
+  o.level = 3;
+  o.dataDir = data.string();
+  o.assetsDir = ZORN_SOURCE_DIR "/assets";
+  o.script = testsupport::FixturePath("gameplay_runs/level3_saved_weapons.txt");
+  o.trace = (data / "trace.jsonl").string();
+  engine::ResetProcessState();
+  ASSERT_EQ(app::RunHeadless(o), app::kExitOk);
+  const auto lines = testsupport::ReadTrace(o.trace);
+
+  std::vector<std::string> saves;
+  for (const json& s : OfKind(lines, "save")) saves.push_back(s["op"].get<std::string>() + " " + s["outcome"].get<std::string>());
+  EXPECT_EQ(saves, std::vector<std::string>{"load loaded"}) << "read as it is, not reset";
+  EXPECT_EQ(Slurp(data / "SavedGame.json"), Slurp(save));
+  const auto setup = OfKind(lines, "level_setup");
+  ASSERT_EQ(setup.size(), 1u);
+  EXPECT_EQ(setup[0]["guns"], "T F T F F");
+  EXPECT_EQ(setup[0]["coins"], 200);
+
+  const char* const kControls = "Canvas/HUD/Controls 1/";
+  std::vector<std::string> hits;
+  for (const json& l : OfKind(lines, "script"))
+    if (l["action"] == "tap") hits.push_back(l["hit"]);
+  EXPECT_EQ(hits, (std::vector<std::string>{std::string(kControls) + "Weapons", std::string(kControls) + "Inventory/Mission Weapon",
+                                            std::string(kControls) + "Inventory/Assault Rifle", std::string(kControls) + "Weapons",
+                                            std::string(kControls) + "Inventory/SMG", std::string(kControls) + "Next Weapon"}));
+  // The rifle from the panel; the SMG asked for in vain; the next weapon
+  // after the rifle is the bow, past the three not bought.
+  std::vector<std::string> selected;
+  for (const json& s : OfKind(lines, "weapon_selected"))
+    selected.push_back(s["name"].get<std::string>() + " " + s["reason"].get<std::string>());
+  EXPECT_EQ(selected, (std::vector<std::string>{"Pistol start", "Assault Rifle panel", "Bow next"}));
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
