@@ -179,7 +179,12 @@ int RunWindowed(const RunOptions& o) {
             const bool keyEvent = ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP;
             const bool mouseEvent = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP ||
                                     ev.type == SDL_MOUSEMOTION || ev.type == SDL_MOUSEWHEEL;
-            if (!(keyEvent && io.WantCaptureKeyboard) && !(mouseEvent && io.WantCaptureMouse)) FeedSdlEvent(ev);
+            // The debug view's windows type no function keys: those always reach the game, so
+            // F3 shuts the view even after a click in one of its windows took the keyboard.
+            const bool functionKey = keyEvent && ev.key.keysym.scancode >= SDL_SCANCODE_F1 &&
+                                     ev.key.keysym.scancode <= SDL_SCANCODE_F12;
+            if (!(keyEvent && io.WantCaptureKeyboard && !functionKey) && !(mouseEvent && io.WantCaptureMouse))
+              FeedSdlEvent(ev);
           }
           recorder.Listen(false);
           // The game's frame-rate settings: vertical sync (held to the display's
