@@ -17,9 +17,10 @@
 #include "app/runner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/process_state.h"
+#include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/physics/rigidbody.h"
+#include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "engine/widgets/button.h"
@@ -27,7 +28,7 @@
 #include "engine/widgets/text.h"
 #include "framework/game_manager.h"
 #include "framework/save_data.h"
-#include "missions/gun_pick.h"
+#include "player/script_driver.h"
 #include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
@@ -41,6 +42,13 @@ namespace {
 const char* const kObjectives[] = {"Learn the ropes on the training fields", "Take down the enemy radio",
                                    "Bring the downed pilot home", "Sweep the village and get out", "Hold the hill",
                                    "Find the commander and escape"};
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 class GameplayGlue : public ::testing::Test {
  protected:
@@ -110,56 +118,54 @@ INSTANTIATE_TEST_SUITE_P(Levels, GameplayLevelSetup,
                                            SetupCase{4, 1, true}, SetupCase{5, 2, true}, SetupCase{6, 1, true}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
-// Level 4's vest, in the shed: the player's body walks into it.
-TEST_F(GameplayGlue, LevelFoursVestTakesThePlayerOffItsTagAndLayerForFiveSecondsAndDrainsTheArmourBar) {
+// Level 4's vest, in the shed, walked into by sticks alone (after the
+// guards are dealt with): five seconds off the "Player" tag and layer 11,
+// and the armour bar drained to nothing in 200 frames, never refilled.
+TEST_F(GameplayGlue, LevelFoursVestWalkedIntoTakesThePlayerOffItsTagForFiveSecondsAndDrainsTheBar) {
+  engine::Random::Seed(0);  // as a run of the executable
+  ASSERT_TRUE(engine::Input::LoadDefaultBindings());
   Load(4);
   engine::GameObject& player = Get("Players/Player 1/Player");
-  engine::GameObject& vest = Get("Levels/Level 4/Village/Vest");
   engine::GameObject& bar = Get("Canvas/HUD/Mission/Armour");
   auto* fill = bar.GetComponent<engine::Image>();
   ASSERT_FALSE(bar.activeSelf());
-  ASSERT_EQ(player.tag, "Player");
+  zorn_test::ScriptDriver driver(w, Slurp(testsupport::FixturePath("gameplay_runs/pick_vest_level4_by_play.txt")));
 
-  auto* body = player.GetComponent<engine::Rigidbody>();
-  body->SetPosition(vest.transform().position() + engine::Vector3{0, 1, 0});
-  body->SetVelocity({0, 0, 0});
-  int frames = 0;
-  while (vest.activeSelf() && frames < 10) {
-    testsupport::Frames(w, 1);
-    ++frames;
+  // Frame by frame from here: when the tag left and came back, and the bar.
+  int frame = 0, vestAt = -1, tagBackAt = -1, barGoneAt = -1;
+  bool layerFollowedTag = true, refilled = false;
+  float lastFill = 1;
+  for (; frame < 64 * 60; ++frame) {
+    w.Frame(1.0f / 60);
+    const bool off = player.tag == "Untagged";
+    if (off && vestAt < 0) vestAt = frame;
+    if (vestAt >= 0 && !off && tagBackAt < 0) tagBackAt = frame;
+    layerFollowedTag = layerFollowedTag && player.layer() == (off ? 0 : 11);
+    if (vestAt >= 0) {
+      refilled = refilled || fill->fillAmount() > lastFill;
+      lastFill = fill->fillAmount();
+      if (!bar.activeSelf() && barGoneAt < 0) barGoneAt = frame;
+    }
   }
-  ASSERT_FALSE(vest.activeSelf()) << "the vest is taken";
-  EXPECT_EQ(player.tag, "Untagged");
-  EXPECT_EQ(player.layer(), 0);
-  EXPECT_TRUE(bar.activeSelf());
-  EXPECT_FLOAT_EQ(fill->fillAmount(), 1);
-
-  // 0.005 a frame from the next frame on: empty and hidden after 200.
-  testsupport::Frames(w, 100);
-  EXPECT_NEAR(fill->fillAmount(), 0.5f, 1e-3);
-  testsupport::Frames(w, 100);
+  ASSERT_GE(vestAt, 0) << "the vest was never taken";
+  EXPECT_TRUE(layerFollowedTag) << "layer 0 exactly while untagged, 11 otherwise";
+  EXPECT_NEAR(tagBackAt - vestAt, 5 * 60, 1) << "frames off the tag";
+  EXPECT_EQ(barGoneAt - vestAt, 200) << "0.005 a frame from the frame after the vest's";
   EXPECT_FLOAT_EQ(fill->fillAmount(), 0);
-  EXPECT_FALSE(bar.activeSelf());
-  EXPECT_EQ(player.tag, "Untagged") << "3.3 s after the vest";
-  testsupport::Frames(w, 5 * 60 - 200 - 5);
-  EXPECT_EQ(player.tag, "Untagged") << "still within the five seconds";
-  testsupport::Frames(w, 10);
-  EXPECT_EQ(player.tag, "Player");
-  EXPECT_EQ(player.layer(), 11);
-  EXPECT_FLOAT_EQ(fill->fillAmount(), 0) << "never refilled";
+  EXPECT_FALSE(refilled);
+  EXPECT_FALSE(Get("Levels/Level 4/Village/Vest").activeSelf());
 
-  const auto picks = OfKind(Lines(), "mission_pickup");
+  const auto lines = Lines();
+  const auto picks = OfKind(lines, "mission_pickup");
   ASSERT_EQ(picks.size(), 1u);
   EXPECT_EQ(picks[0]["item"], "vest");
   EXPECT_EQ(picks[0]["object"], "Levels/Level 4/Village/Vest");
   EXPECT_EQ(picks[0]["by"], "Players/Player 1/Player");
-}
-
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  // Walked in: no send, click or body moved by hand on the way.
+  for (const json& l : OfKind(lines, "script")) {
+    const std::string action = l["action"];
+    EXPECT_TRUE(action == "axis" || action == "press" || action == "release") << l.dump();
+  }
 }
 
 // A saved game the game wrote, owning the pistol and the assault rifle
