@@ -62,8 +62,11 @@ class DebugButtons : public ::testing::Test {
   engine::World w;
 };
 
-TEST_F(DebugButtons, AWindowShowsThemOnlyWithTheDebugView) {
-  engine::Application::SetWindowed(true);
+// In a window and headless alike.
+class DebugButtonsOnScreen : public DebugButtons, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DebugButtonsOnScreen, AFingerFindsThemOnlyWithTheDebugView) {
+  engine::Application::SetWindowed(GetParam());
   ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("GamePlay"));
   const auto hidden = ReachableDebugWidgets();
   EXPECT_TRUE(hidden.empty()) << "on the player's HUD: " << hidden.front();
@@ -74,13 +77,8 @@ TEST_F(DebugButtons, AWindowShowsThemOnlyWithTheDebugView) {
   EXPECT_TRUE(ReachableDebugWidgets().empty()) << "the view switched off takes them away again";
 }
 
-TEST_F(DebugButtons, HeadlessRunsHideThemFromFingersAndShowThemWithTheDebugView) {
-  ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("GamePlay"));
-  const auto hidden = ReachableDebugWidgets();
-  EXPECT_TRUE(hidden.empty()) << "on the player's HUD: " << hidden.front();
-  engine::Application::SetDebugView(true);
-  EXPECT_FALSE(ReachableDebugWidgets().empty());
-}
+INSTANTIATE_TEST_SUITE_P(Runs, DebugButtonsOnScreen, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Window" : "Headless"); });
 
 // Hidden or shown, in a window or not, a press by the button's path (a run
 // script's `click`, a tool) still raises its event.
