@@ -24,7 +24,7 @@ using testsupport::OfKind;
 
 constexpr const char* kDone = "Canvas/HUD/Debug/Objective Done";
 // The middle of that button, in canvas units (1920 x 1080, y up).
-constexpr const char* kTapDone = "tap 150 837";
+constexpr const char* kTapDone = "tap 568 490";
 
 struct DebugViewCase {
   const char* name;
