@@ -45,7 +45,7 @@ bool IsObjectiveDone(const Line& l) {
 
 TEST(DebugKeyInWindow, TheDebugButtonsTakePressesOnlyWhileShown) {
   // The mouse is a finger, as on the phone: a press beside the buttons goes nowhere.
-  GameWindow game("GamePlay", "at 2.5 layout\n", {"--level", "1", "--platform", "Android", "--debug-view"});
+  GameWindow game("GamePlay", "at 2.5 layout\n", {"--level", "2", "--platform", "Android", "--debug-view"});
   std::string why;
   ASSERT_TRUE(game.Show(why)) << why;
   const int last = game.WaitFor(0, [](const Line& l) {
