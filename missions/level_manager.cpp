@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/widgets/text.h"
 #include "framework/game_manager.h"
@@ -39,7 +40,21 @@ const T* ForLevel(const std::vector<T>& list, int level) {
 }
 }  // namespace
 
+bool LevelManager::LevelAlreadySetUp() const {
+  std::vector<LevelManager*> all;
+  world().FindObjectsOfType(all, /*includeInactive=*/true);
+  for (const LevelManager* m : all)
+    if (m != this && m->setUp_) return true;
+  return false;
+}
+
 void LevelManager::Start() {
+  if (LevelAlreadySetUp()) {
+    std::string carried;
+    CarrySavedGuns(carried);
+    return;
+  }
+  setUp_ = true;
   const int n = GameManager::Instance().CurrentLevel;
   const SaveData* save = SaveData::Instance.get();
   const int balance = save ? save->Coins : 0;

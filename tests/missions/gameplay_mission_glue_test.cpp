@@ -32,6 +32,7 @@
 #include "support/run_trace_file.h"
 #include "support/trace.h"
 #include "support/trace_reader.h"
+#include "weapons/weapon_behavior.h"
 
 using nlohmann::json;
 using testsupport::OfKind;
@@ -52,11 +53,12 @@ std::string Slurp(const std::filesystem::path& path) {
 
 class GameplayGlue : public ::testing::Test {
  protected:
-  void Load(int level, int coins = 0) {
+  void Load(int level, int coins = 0, std::vector<bool> guns = {true, false, false, false, false}) {
     game::GameManager::Instance().CurrentLevel = level;
     game::GameManager::Instance().Initialized = true;
     game::SaveData::Instance = std::make_unique<game::SaveData>();
     game::SaveData::Instance->Coins = coins;
+    game::SaveData::Instance->Guns = std::move(guns);
     engine::Application::SetAssetsPath(ZORN_SOURCE_DIR "/assets");
     ASSERT_TRUE(trace.Open("GameplayGlue"));
     ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
@@ -117,6 +119,30 @@ INSTANTIATE_TEST_SUITE_P(Levels, GameplayLevelSetup,
                          ::testing::Values(SetupCase{1, 1, false}, SetupCase{2, 1, false}, SetupCase{3, 1, true},
                                            SetupCase{4, 1, true}, SetupCase{5, 2, true}, SetupCase{6, 1, true}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// Level 3 places a second character at "Spawn B"; switched in during the
+// level, it keeps that place and the level's display, and carries its own
+// copies of the weapons the save owns.
+TEST_F(GameplayGlue, ACharacterSwitchedInLaterCarriesItsWeaponsAndStaysWhereItWasPlaced) {
+  Load(3, 0, {true, true, false, false, false});
+  engine::GameObject& second = Get("Players/Player 2");
+  ASSERT_FALSE(second.activeSelf());
+  const engine::Vector3 placed = second.transform().position();
+  const engine::Vector3 spawnB = Get("Levels/Level 3/Spawn B").transform().position();
+  ASSERT_NEAR(placed.x, spawnB.x, 0.05);
+  ASSERT_NEAR(placed.z, spawnB.z, 0.05);
+  ASSERT_TRUE(Get("Canvas/HUD/Debug/Switch To Player 2").GetComponent<engine::Button>()->Click());
+  testsupport::Frames(w, 3);
+  ASSERT_TRUE(second.activeSelf());
+  const engine::Vector3 at = second.transform().position();
+  EXPECT_NEAR(at.x, spawnB.x, 0.05) << "not moved to the level's own spawn";
+  EXPECT_NEAR(at.z, spawnB.z, 0.05);
+  const char* const kPivot = "/Camera Object/Weapon Rig/Weapon Pivot/";
+  EXPECT_TRUE(Get(std::string("Players/Player 2") + kPivot + "SMG").GetComponent<game::WeaponBehavior>()->haveWeapon);
+  EXPECT_FALSE(Get(std::string("Players/Player 2") + kPivot + "Assault Rifle").GetComponent<game::WeaponBehavior>()->haveWeapon);
+  EXPECT_TRUE(Get("Canvas/HUD/Mission").activeSelf());
+  EXPECT_EQ(OfKind(Lines(), "level_setup").size(), 1u) << "the level is set up once";
+}
 
 // Level 4's vest, in the shed, walked into by sticks alone (after the
 // guards are dealt with): five seconds off the "Player" tag and layer 11,
