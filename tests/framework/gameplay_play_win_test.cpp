@@ -144,4 +144,35 @@ TEST_F(GameplayPlayWin, LevelFourIsLostWhenTheCountdownRunsOut) {
   EXPECT_TRUE(byTimer);
 }
 
+TEST_F(GameplayPlayWin, LevelThreeIsLostByEachOfItsLosses) {
+  // Each loss the level defines, reached by play: the player shot dead in
+  // the open, and the pilot shot in the wreck's doorway. Who raised the loss
+  // tells them apart.
+  struct Case {
+    const char* script;
+    const char* lostBy;
+    const char* died;  // the NPC whose death the trace shows, empty for none
+  };
+  for (const Case& c : {Case{"lose_level3_player_dies.txt", "Players/Player 1/Player", ""},
+                        Case{"lose_level3_pilot_killed.txt", "Levels/Level 3/Pilot", "Levels/Level 3/Pilot"}}) {
+    SCOPED_TRACE(c.script);
+    const auto lines = RunTraced(3, c.script);
+    const auto ends = OfKind(lines, "level_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["outcome"], "lost");
+    EXPECT_EQ(ends[0]["reason_name"], "Mission failed !");
+    EXPECT_EQ(NotWonByPlay(lines), "");
+    std::vector<std::string> losses;
+    for (const json& e : OfKind(lines, "game_event"))
+      if (e["event"] == "GameLoose") losses.push_back(e["source"]);
+    EXPECT_EQ(losses, std::vector<std::string>{c.lostBy});
+    EXPECT_EQ(OfKind(lines, "player_death").size(), std::string(c.died).empty() ? 1u : 0u);
+    bool pilotDied = false;
+    for (const json& d : OfKind(lines, "npc_died")) pilotDied |= d["object"] == "Levels/Level 3/Pilot";
+    EXPECT_EQ(pilotDied, !std::string(c.died).empty());
+    // Nothing was found: the pilot never left the wreck with the player.
+    EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Find the pilot");
+  }
+}
+
 }  // namespace
