@@ -175,4 +175,42 @@ TEST_F(GameplayPlayWin, LevelThreeIsLostByEachOfItsLosses) {
   }
 }
 
+TEST_F(GameplayPlayWin, LevelThreeIsWonByBringingThePilotToTheHelicopter) {
+  const auto lines = RunTraced(3, "win_level3_by_play.txt");
+  const auto ends = OfKind(lines, "level_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["outcome"], "won");
+  EXPECT_EQ(ends[0]["kills"], 6);
+  EXPECT_EQ(NotWonByPlay(lines), "");
+  // Found at the wreck's door; the pilot then followed, walked into the
+  // landing zone himself and called the helicopter in, and its leaving
+  // completed the escort.
+  std::vector<std::string> sources;
+  for (const json& e : OfKind(lines, "game_event"))
+    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  EXPECT_EQ(sources, (std::vector<std::string>{"Levels/Level 3/Finish 1", "Levels/Level 3/Finish 2"}));
+  std::vector<std::string> fired;
+  for (const json& t : OfKind(lines, "mission_trigger"))
+    fired.push_back(t["object"].get<std::string>() + " by " + t["by"].get<std::string>());
+  EXPECT_EQ(fired, (std::vector<std::string>{"Levels/Level 3/Finish 1 by player", "Levels/Level 3/Finish 2 by tag",
+                                             "Levels/Level 3/Finish 2 by watch"}));
+  testsupport::ExpectInOrder(lines, {"npc_order", "enemy_released", "heli door", "game_event TaskComplete", "level_end won"});
+  std::vector<std::string> heli;
+  for (const json& h : OfKind(lines, "heli")) heli.push_back(h["op"]);
+  EXPECT_EQ(heli, (std::vector<std::string>{"door", "rope", "shown", "shown", "resumed", "gone"}));
+  bool pilotDied = false;
+  for (const json& d : OfKind(lines, "npc_died")) pilotDied |= d["object"] == "Levels/Level 3/Pilot";
+  EXPECT_FALSE(pilotDied);
+}
+
+TEST_F(GameplayPlayWin, LevelThreesHelicopterWaitsForThePilotInTheLandingZone) {
+  // The same run, its last walk stopping short of the clearing: the pilot
+  // follows the player but never enters the landing zone.
+  const auto lines = RunTraced(3, "level3_pilot_short_of_the_zone.txt", "");
+  EXPECT_TRUE(OfKind(lines, "level_end").empty());
+  EXPECT_TRUE(OfKind(lines, "heli").empty());
+  EXPECT_EQ(OfKind(lines, "mission_trigger").size(), 1u) << "only the wreck's door";
+  EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Escort the pilot to the helicopter");
+}
+
 }  // namespace
