@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,37 @@ TEST_F(GameplayPlayWin, LevelThreesHelicopterWaitsForThePilotInTheLandingZone) {
   EXPECT_TRUE(OfKind(lines, "heli").empty());
   EXPECT_EQ(OfKind(lines, "mission_trigger").size(), 1u) << "only the wreck's door";
   EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Escort the pilot to the helicopter");
+}
+
+TEST_F(GameplayPlayWin, LevelThreesSupplyCrateGivesUpItsHealthKitOnlyOnceBroken) {
+  // From the spawn: turn onto the camp's supply crate, (two pistol shots,)
+  // and walk into it. The kit lies inside: it is reached only through the
+  // broken crate.
+  const std::string turnOntoCrate =
+      "at 0.5 axis Joystick Look X 0.5\nat 2.2667 axis Joystick Look X 0\n"
+      "at 2.5667 axis Joystick Look Y -0.5\nat 3.2667 axis Joystick Look Y 0\n";
+  const std::string shots = "at 3.7667 press Fire\nat 3.8667 release Fire\nat 4.0667 press Fire\nat 4.1667 release Fire\n";
+  const std::string walkIn = "at 4.8667 axis Joystick Move Y 1\nat 6.8667 axis Joystick Move Y 0\nat 7.9 quit\n";
+  struct Case {
+    bool shoot;
+    size_t broken, taken;
+  };
+  for (const Case& c : {Case{true, 1, 1}, Case{false, 0, 0}}) {
+    SCOPED_TRACE(c.shoot ? "shot first" : "walked into it whole");
+    const std::filesystem::path script = dataDir / "crate.txt";
+    std::ofstream(script) << turnOntoCrate << (c.shoot ? shots : "") << walkIn;
+    app::RunOptions o = Options(3, "");
+    o.script = script.string();
+    o.trace = (dataDir / "crate.jsonl").string();
+    ASSERT_EQ(Run(o), app::kExitOk);
+    const auto lines = testsupport::ReadTrace(o.trace);
+    const auto broken = OfKind(lines, "broken");
+    EXPECT_EQ(broken.size(), c.broken);
+    size_t taken = 0;
+    for (const json& p : OfKind(lines, "pickup"))
+      taken += p["object"] == "Levels/Level 3/Pickups/Health Kit" && p["outcome"] == "taken";
+    EXPECT_EQ(taken, c.taken);
+  }
 }
 
 }  // namespace
