@@ -13,8 +13,9 @@ ROCK = (0.46, 0.45, 0.42)
 SMOKE_POT = (0.85, 0.45, 0.1)
 
 # The fuselage 9.6 m along x, 3.4 m wide, 2.9 m to the top of its roof, lying
-# on its belly. The door gap (2 m wide, 2.3 m high: a man walks through upright) is in the south wall (-z),
-# the only way in; the cabin inside is 9 x 2.8 m.
+# on its belly. The door gap (2 m wide, 2.3 m high: a man walks through
+# upright) is in the south wall (-z), the only way in; the cabin inside is
+# 9 x 2.8 m.
 FUSELAGE_WALLS = [
     ((-4.5, 0, 1.4), (4.5, 2.6, 1.7)),      # north wall
     ((-4.5, 0, -1.7), (-1.0, 2.6, -1.4)),   # south wall, west of the door
