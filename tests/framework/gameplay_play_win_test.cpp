@@ -196,7 +196,8 @@ TEST_F(GameplayPlayWin, LevelThreeIsWonByBringingThePilotToTheHelicopter) {
     fired.push_back(t["object"].get<std::string>() + " by " + t["by"].get<std::string>());
   EXPECT_EQ(fired, (std::vector<std::string>{"Levels/Level 3/Finish 1 by player", "Levels/Level 3/Finish 2 by tag",
                                              "Levels/Level 3/Finish 2 by watch"}));
-  testsupport::ExpectInOrder(lines, {"npc_order", "enemy_released", "heli door", "game_event TaskComplete", "level_end won"});
+  testsupport::ExpectInOrder(lines,
+                             {"npc_order", "enemy_released", "heli door", "game_event TaskComplete", "level_end won"});
   std::vector<std::string> heli;
   for (const json& h : OfKind(lines, "heli")) heli.push_back(h["op"]);
   EXPECT_EQ(heli, (std::vector<std::string>{"door", "rope", "shown", "shown", "resumed", "gone"}));
@@ -222,7 +223,9 @@ TEST_F(GameplayPlayWin, LevelThreesSupplyCrateGivesUpItsHealthKitOnlyOnceBroken)
   const std::string turnOntoCrate =
       "at 0.5 axis Joystick Look X 0.5\nat 2.2667 axis Joystick Look X 0\n"
       "at 2.5667 axis Joystick Look Y -0.5\nat 3.2667 axis Joystick Look Y 0\n";
-  const std::string shots = "at 3.7667 press Fire\nat 3.8667 release Fire\nat 4.0667 press Fire\nat 4.1667 release Fire\n";
+  const std::string shots =
+      "at 3.7667 press Fire\nat 3.8667 release Fire\n"
+      "at 4.0667 press Fire\nat 4.1667 release Fire\n";
   const std::string walkIn = "at 4.8667 axis Joystick Move Y 1\nat 6.8667 axis Joystick Move Y 0\nat 7.9 quit\n";
   struct Case {
     bool shoot;

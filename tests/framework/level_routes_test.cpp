@@ -117,9 +117,7 @@ TEST_F(LevelRoutes, EveryGuardOfTheCrashSiteWalksItsRouteOnTheMesh) {
 
 TEST_F(LevelRoutes, TheCrashSiteIsEnteredThroughTheWrecksDoorAndLeftForTheLandingZone) {
   // The pilot waits in the wreck: its walls are solid, its door the way in,
-  // and from it a whole path leads round the wreck to the landing zone. The
-  // truck's squad stands on the mesh where it is let out, with a way to the
-  // player at the wreck.
+  // and from it a whole path leads round the wreck to the landing zone.
   Start(3);
   const engine::Vector3 wreck = w.FindByPath("Levels/Level 3/Crash Site/Fuselage")->transform().position();
   Spot pilot, wall, door, zone;
@@ -130,16 +128,26 @@ TEST_F(LevelRoutes, TheCrashSiteIsEnteredThroughTheWrecksDoorAndLeftForTheLandin
   ASSERT_TRUE(OnMesh(w.FindByPath("Levels/Level 3/Finish 2")->transform().position(), zone));
   EXPECT_TRUE(Walkable(pilot, door)) << "out through the door";
   EXPECT_TRUE(Walkable(pilot, zone)) << "on to the landing zone";
-  engine::GameObject* squad = w.FindByPath("Levels/Level 3/Enemies/Truck Squad");
-  ASSERT_NE(squad, nullptr);
-  size_t men = 0;
-  for (engine::Transform* child : squad->transform().children()) {
-    Spot at;
-    ++men;
-    ASSERT_TRUE(OnMesh(child->position(), at)) << child->gameObject().name << " is let out off the mesh";
-    EXPECT_TRUE(Walkable(at, door)) << child->gameObject().name << " has no way to the wreck";
+  // The hidden groups: the truck's squad heads for the wreck, the
+  // helicopter's riflemen stand in the landing zone.
+  struct Group {
+    const char* path;
+    const Spot& goal;
+    size_t men;
+  };
+  for (const Group& g :
+       {Group{"Levels/Level 3/Enemies/Truck Squad", door, 3}, Group{"Levels/Level 3/LZ Guards", zone, 2}}) {
+    engine::GameObject* group = w.FindByPath(g.path);
+    ASSERT_NE(group, nullptr) << g.path;
+    size_t men = 0;
+    for (engine::Transform* child : group->transform().children()) {
+      Spot at;
+      ++men;
+      ASSERT_TRUE(OnMesh(child->position(), at)) << child->gameObject().name << " is let out off the mesh";
+      EXPECT_TRUE(Walkable(at, g.goal)) << child->gameObject().name << " has no way on";
+    }
+    EXPECT_EQ(men, g.men) << g.path;
   }
-  EXPECT_EQ(men, 3u);
 }
 
 }  // namespace
