@@ -1,7 +1,7 @@
 """The downed-pilot level's landmarks for scripts/make-meshes: the wrecked
-fuselage the pilot shelters in, its torn-off tail, the troop truck, the camp
-tent, a boulder and the landing zone's smoke pot. The fuselage's boxes are
-also its colliders in templates/levels/Level3.json; keep the two in step.
+fuselage the pilot shelters in, its torn-off tail, the troop truck, a
+boulder and the landing zone's smoke pot. The fuselage's boxes are also its
+colliders in templates/levels/Level3.json; keep the two in step.
 """
 
 HULL = (0.36, 0.4, 0.3)
@@ -31,7 +31,6 @@ def write_all(Part, write, box):
     fuselage(Part, write, box)
     tail(Part, write, box)
     truck(Part, write, box)
-    tent(Part, write, box)
     boulder(Part, write, box)
     smoke_pot(Part, write, box)
 
@@ -65,17 +64,6 @@ def truck(Part, write, box):
         for z in (-2.4, 0.2, 2.6):
             box(tyre, (x, 0.0, z - 0.5), (x + 0.3, 1.0, z + 0.5))
     write("Truck", [body, canvas, tyre, glass])
-
-
-def tent(Part, write, box):
-    canvas, pole = Part(CANVAS), Part((0.3, 0.22, 0.12))
-    # A ridge tent 4 m long along z, stepped in three tiers up to 2.2 m.
-    box(canvas, (-1.6, 0.0, -2.0), (1.6, 0.8, 2.0))
-    box(canvas, (-1.1, 0.8, -2.0), (1.1, 1.5, 2.0))
-    box(canvas, (-0.5, 1.5, -2.0), (0.5, 2.2, 2.0))
-    for z in (-2.1, 2.0):
-        box(pole, (-0.05, 0.0, z), (0.05, 2.4, z + 0.1))
-    write("Tent", [canvas, pole])
 
 
 def boulder(Part, write, box):
