@@ -51,6 +51,38 @@ TEST(Minimap, MarkersGetIconsUnderTheMapWhenTheyFirstRun) {
   EXPECT_FALSE(lone->HasIcon());
 }
 
+TEST(Minimap, EachMarkerFindsTheActiveMapOfItsOwnWorld) {
+  // Two worlds on the same frame number, markers starting in both: each
+  // icon goes on its own world's map.
+  MapRig a, b;
+  MinimapMarker* inA = a.Mark("Vest", {5, 0, 0});
+  MinimapMarker* inB = b.Mark("Vest", {5, 0, 0});
+  MinimapMarker* alsoInA = a.Mark("Helmet", {0, 0, 5});
+  a.w.Frame(0.02f);
+  b.w.Frame(0.02f);
+  ASSERT_TRUE(inA->HasIcon() && inB->HasIcon() && alsoInA->HasIcon());
+  EXPECT_EQ(inA->iconObject()->transform().parent(), &a.map->transform());
+  EXPECT_EQ(alsoInA->iconObject()->transform().parent(), &a.map->transform());
+  EXPECT_EQ(inB->iconObject()->transform().parent(), &b.map->transform());
+
+  // The first map switched off and a second one made: a marker starting now
+  // goes on the one that is on.
+  a.map->gameObject().SetActive(false);
+  Minimap* second = a.w.CreateObject("Second Map")->AddComponent<Minimap>();
+  MinimapMarker* late = a.Mark("Boots", {3, 0, 3});
+  a.w.Frame(0.02f);
+  ASSERT_TRUE(late->HasIcon());
+  EXPECT_EQ(late->iconObject()->transform().parent(), &second->transform());
+
+  // Every map gone: a marker has nothing to go on.
+  a.w.DestroyImmediate(&a.map->gameObject());
+  a.w.DestroyImmediate(&second->gameObject());
+  b.w.DestroyImmediate(&b.map->gameObject());
+  MinimapMarker* lone = a.Mark("Gloves", {1, 0, 1});
+  a.w.Frame(0.02f);
+  EXPECT_FALSE(lone->HasIcon());
+}
+
 TEST(Minimap, RemovalsTakeEffectAtOnce) {
   struct Case {
     const char* name;
@@ -151,6 +183,35 @@ TEST(Minimap, ShowsMarkersAroundThePlayerTurnedToTheView) {
   std::vector<Minimap::Blip> out(3);
   EXPECT_FALSE(lost.map->Collect(out));
   EXPECT_TRUE(out.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The disc keeps the same share of the screen's height on every screen, so a
+// small phone is not a quarter covered by it.
+TEST(Minimap, TheDiscScalesWithTheScreenHeight) {
+  struct Case {
+    ScreenCorner corner;
+    Vector2 screen;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {ScreenCorner::TopLeft, {2340, 1080}, {12, 1080 - 12 - 180, 180, 180}},
+      {ScreenCorner::TopLeft, {640, 360}, {4, 360 - 4 - 60, 60, 60}},
+      {ScreenCorner::BottomRight, {1280, 720}, {1280 - 8 - 120, 8, 120, 120}},
+  };
+  for (const Case& c : cases) {
+    MapRig r;
+    r.map->size = 180;
+    r.map->corner = c.corner;
+    const Rect got = r.map->ScreenRect(c.screen);
+    EXPECT_NEAR(got.x, c.expected.x, 1e-3f) << c.screen.x;
+    EXPECT_NEAR(got.y, c.expected.y, 1e-3f) << c.screen.x;
+    EXPECT_NEAR(got.width, c.expected.width, 1e-3f) << c.screen.x;
+    EXPECT_NEAR(got.height, c.expected.height, 1e-3f) << c.screen.x;
+  }
 }
 
 }  // namespace
