@@ -73,7 +73,7 @@ void Pose(Transform& root, const AnimationClip& clip, float t) {
 struct FigureCase {
   const char* templatePath;
   const char* headgear;
-  bool weapon;
+  const char* weapon;  // the mesh in the hands, null for none
 };
 
 class SoldierFigure : public ::testing::TestWithParam<FigureCase> {};
@@ -118,6 +118,9 @@ TEST_P(SoldierFigure, EveryPartTouchesItsNeighboursAtRestAndAtEveryKeyOfEveryMov
       EXPECT_TRUE(Touch(*FindPart(*model, a), *FindPart(*model, b))) << a << " and " << b << " do not meet " << when;
   };
   check("at rest");
+  if (GetParam().weapon) {
+    EXPECT_EQ(FindPart(*model, "Weapon")->mesh->path, std::string("meshes/") + GetParam().weapon + ".gltf");
+  }
 
   const Animator* anim = soldier->GetComponent<Animator>();
   std::shared_ptr<const AnimatorController> controller = anim ? anim->controller : nullptr;
@@ -141,15 +144,15 @@ TEST_P(SoldierFigure, EveryPartTouchesItsNeighboursAtRestAndAtEveryKeyOfEveryMov
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, SoldierFigure,
-                         ::testing::Values(FigureCase{"templates/HostileSoldier.json", "Helmet", true},
-                                           FigureCase{"templates/FriendlySoldier.json", "Helmet", true},
-                                           FigureCase{"templates/Neutral.json", "Cap", false},
-                                           FigureCase{"templates/figures/HostileShotgun.json", "Cap", true},
-                                           FigureCase{"templates/figures/HostileSniper.json", "Cap", true},
-                                           FigureCase{"templates/figures/HostileSMG.json", "Helmet", true},
-                                           FigureCase{"templates/figures/Recruit.json", "Helmet", true},
-                                           FigureCase{"templates/figures/Ranger.json", "Cap", true},
-                                           FigureCase{"templates/figures/Commando.json", "Cap", true}),
+                         ::testing::Values(FigureCase{"templates/HostileSoldier.json", "Helmet", "NpcRifle"},
+                                           FigureCase{"templates/FriendlySoldier.json", "Helmet", "NpcRifle"},
+                                           FigureCase{"templates/Neutral.json", "Cap", nullptr},
+                                           FigureCase{"templates/HostileShotgunner.json", "Helmet", "NpcShotgun"},
+                                           FigureCase{"templates/HostileSniper.json", "Helmet", "NpcSniper"},
+                                           FigureCase{"templates/HostileGunner.json", "Helmet", "NpcSMG"},
+                                           FigureCase{"templates/figures/Recruit.json", "Helmet", "NpcRifle"},
+                                           FigureCase{"templates/figures/Ranger.json", "Cap", "NpcSniper"},
+                                           FigureCase{"templates/figures/Commando.json", "Cap", "NpcSMG"}),
                          [](const auto& info) {
                            std::string n = info.param.templatePath;
                            n = n.substr(n.rfind('/') + 1);
