@@ -152,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(Templates, SoldierFigure,
                                            FigureCase{"templates/HostileGunner.json", "Helmet", "NpcSMG"},
                                            FigureCase{"templates/figures/Recruit.json", "Helmet", "NpcRifle"},
                                            FigureCase{"templates/figures/Ranger.json", "Cap", "NpcSniper"},
-                                           FigureCase{"templates/figures/Commando.json", "Cap", "NpcSMG"}),
+                                           FigureCase{"templates/figures/Commando.json", "Cap", "NpcSMG"},
+                                           FigureCase{"templates/figures/Commander.json", "Cap", nullptr},
+                                           FigureCase{"templates/figures/Medic.json", "Helmet", nullptr},
+                                           FigureCase{"templates/figures/Pilot.json", "Helmet", nullptr}),
                          [](const auto& info) {
                            std::string n = info.param.templatePath;
                            n = n.substr(n.rfind('/') + 1);
