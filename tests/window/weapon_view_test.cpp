@@ -1,6 +1,6 @@
-// The weapons in hand in a real window: at the hip the pistol keeps clear of
-// the middle of the screen, and with the sights raised the pixels round the
-// crosshair show the scene, not the weapon, for every weapon. Each pose is
+// The weapons in hand in a real window: at the hip each keeps clear of the
+// middle of the screen, and with the sights raised the pixels round the
+// crosshair show the scene, not the weapon. Each pose is
 // photographed twice at the same moment of the same run, once with the
 // weapon's model and once from a copy of the assets whose weapon has none;
 // where the two pictures differ the weapon is drawn.
@@ -123,15 +123,18 @@ TEST_P(WeaponView, TheWeaponLeavesTheCrosshairToTheScene) {
 // At the hip the middle fifth of the screen each way stays clear; with the
 // sights up only the front post's tip may come up to just under the
 // crosshair: a soldier 30 m off (about 37 px tall) stays in view.
+constexpr PoseCase Hip(const char* name, const char* weapon, int slot) { return {name, weapon, slot, false, 128, 72, 0}; }
+constexpr PoseCase Sights(const char* name, const char* weapon, int slot) { return {name, weapon, slot, true, 40, 24, 120}; }
+
 INSTANTIATE_TEST_SUITE_P(Window, WeaponView,
-                         ::testing::Values(PoseCase{"Hip", "Pistol", 1, false, 128, 72, 0},
-                                           PoseCase{"PistolSights", "Pistol", 1, true, 40, 24, 120},
-                                           PoseCase{"SMGSights", "SMG", 2, true, 40, 24, 120},
-                                           PoseCase{"AssaultRifleSights", "AssaultRifle", 3, true, 40, 24, 120},
-                                           PoseCase{"ShotgunSights", "Shotgun", 4, true, 40, 24, 120},
-                                           PoseCase{"SniperRifleSights", "SniperRifle", 5, true, 40, 24, 120},
-                                           PoseCase{"BowSights", "Bow", 6, true, 40, 24, 120},
-                                           PoseCase{"GrenadeSights", "Grenade", 7, true, 40, 24, 120}),
+                         ::testing::Values(Hip("Hip", "Pistol", 1), Hip("SMGHip", "SMG", 2),
+                                           Hip("AssaultRifleHip", "AssaultRifle", 3), Hip("ShotgunHip", "Shotgun", 4),
+                                           Hip("SniperRifleHip", "SniperRifle", 5), Hip("BowHip", "Bow", 6),
+                                           Hip("GrenadeHip", "Grenade", 7), Sights("PistolSights", "Pistol", 1),
+                                           Sights("SMGSights", "SMG", 2), Sights("AssaultRifleSights", "AssaultRifle", 3),
+                                           Sights("ShotgunSights", "Shotgun", 4),
+                                           Sights("SniperRifleSights", "SniperRifle", 5), Sights("BowSights", "Bow", 6),
+                                           Sights("GrenadeSights", "Grenade", 7)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
