@@ -1,4 +1,4 @@
-// The player bot on levels 1 and 2: it acknowledges the briefing by tapping,
+// The player bot on levels 1, 2 and 4: it acknowledges the briefing by tapping,
 // finds, aims at and shoots the hostiles it sees, and does what each
 // objective asks, through the input names alone; its recording, played back
 // without it, is the same run. The recordings of its wins are committed
@@ -160,11 +160,13 @@ struct LevelWin {
   int level;
   int kills;
   std::vector<std::string> sources;  // of each objective's completion, in order
+  double hitShare;  // of its shots at least this many strike a soldier (level 2's radio takes some)
 };
 
 const LevelWin kWins[] = {
-    {1, 2, {"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1", "Levels/Level 1/Finish 2"}},
-    {2, 3, {"Levels/Level 2/Finish 1", "Levels/Level 2/Radio Watch"}},
+    {1, 2, {"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1", "Levels/Level 1/Finish 2"}, 0.5},
+    {2, 3, {"Levels/Level 2/Finish 1", "Levels/Level 2/Radio Watch"}, 0.5},
+    {4, 4, {"Levels/Level 4/Enemies", "Levels/Level 4/Finish 2"}, 0.6},
 };
 
 std::vector<std::string> ObjectiveSources(const std::vector<Json>& lines) {
@@ -189,7 +191,7 @@ void ExpectWonByPlay(const std::vector<Json>& lines, const LevelWin& win) {
   }
 }
 
-TEST(PlayerBot, WinsLevelsOneAndTwoByPlayAndItsRecordingsWinWithoutIt) {
+TEST(PlayerBot, WinsItsLevelsByPlayAndItsRecordingsWinWithoutIt) {
   for (const LevelWin& win : kWins) {
     for (double fps : {60.0, 30.0, 144.0}) {
       SCOPED_TRACE(win.level);
@@ -198,6 +200,10 @@ TEST(PlayerBot, WinsLevelsOneAndTwoByPlayAndItsRecordingsWinWithoutIt) {
       const LevelRun played = PlayLevel(win.level, true, fps, "", recording, 120);
       ASSERT_EQ(played.status, app::kExitOk);
       ExpectWonByPlay(played.lines, win);
+      // The sights settle on the body before each shot: few go to the ground.
+      const int shots = Count(played.lines, "weapon_shot");
+      ASSERT_GT(shots, 0);
+      EXPECT_GE(Count(played.lines, "npc_damaged"), win.hitShare * shots) << shots << " shots";
       const LevelRun replayed = PlayLevel(win.level, false, fps, recording, "", 120);
       ASSERT_EQ(replayed.status, app::kExitOk);
       EXPECT_EQ(SameFolder(played), SameFolder(replayed));
@@ -317,11 +323,23 @@ TEST(PlayerBot, HurtItMakesForTheHealthKitBeforeGoingOn) {
     const LevelRun run = PlayLevel(1, true, 60, script, "", 120);
     ASSERT_EQ(run.status, app::kExitOk);
     double healed = -1, checkpoint = -1;
+    float hitPoints = 100, whenHealed = 100;
     for (const Json& l : run.lines) {
-      if (l["kind"] == "pickup" && l["item"] == "health" && healed < 0) healed = l["t"].get<double>();
+      if (l["kind"] == "player_damage") hitPoints = l["left"].get<float>();
+      if (l["kind"] == "pickup" && l["item"] == "health" && healed < 0) {
+        healed = l["t"].get<double>();
+        whenHealed = hitPoints;
+      }
       if (l["kind"] == "game_event" && l.value("source", "") == "Levels/Level 1/Finish 1") checkpoint = l["t"].get<double>();
     }
-    EXPECT_EQ(healed >= 0, c.heals);
+    // Above the line it goes on; a kit is only ever made for below it (a
+    // later hit may bring it there).
+    if (c.heals) {
+      EXPECT_GE(healed, 0);
+    } else if (healed >= 0) {
+      EXPECT_LT(whenHealed, 40.0f);
+      EXPECT_GT(healed, 2.5);
+    }
     if (c.heals) {
       EXPECT_LT(healed, checkpoint);
     }
