@@ -63,6 +63,16 @@ struct BotTuning {
   // At the way's end with the kit still lying there this long (seconds): it
   // is out of reach, and left.
   float kitSeconds = 1.5f;
+  // Cover: below this many hit points and hit within this long (seconds)
+  // with a hostile seen within threatSeconds, it hides within this reach (metres) from his eye
+  // (this far over the point it aims at); it comes out after this long
+  // without a hit.
+  float coverBelow = 60.0f;
+  float underFireSeconds = 0.5f;
+  float coverReach = 6.0f;
+  float threatEyeRise = 0.6f;
+  float threatSeconds = 3.0f;
+  float coverQuietSeconds = 2.5f;
   // Screen buttons are looked for this often (seconds, unscaled).
   float tapSeconds = 0.4f;
 };

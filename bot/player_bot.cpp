@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "bot/bot_cover.h"
+#include "bot/trace_kinds.h"
 #include "bot/view_angles.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -193,6 +195,40 @@ void PlayerBot::Fight(BotControls& hands) {
   Shoot(hands, at + hostilePace_ * tuning_.leadSeconds);
 }
 
+bool PlayerBot::TakeCover(engine::World& world, BotControls& hands, double now) {
+  if (!inCover_) {
+    // Hurt and hit a moment ago by one it saw lately: into cover from him.
+    if (senses_.hasHostile) {
+      threat_ = senses_.hostile;
+      threatAt_ = now;
+    }
+    if (now - lastHitAt_ >= tuning_.underFireSeconds || senses_.hitPoints >= tuning_.coverBelow ||
+        now - threatAt_ > tuning_.threatSeconds)
+      return false;
+    const Vector3 threat = threat_ + Vector3(0, tuning_.threatEyeRise, 0);
+    if (!FindCover(world, senses_.feet, threat, tuning_.coverReach, coverSpot_)) return false;
+    inCover_ = true;
+    engine::trace::Emit(kinds::BotCover, {{"op", "take"}, {"hit_points", senses_.hitPoints}, {"distance", LevelDistance(coverSpot_, senses_.feet)}});
+  } else if (now - lastHitAt_ >= tuning_.coverQuietSeconds) {
+    // Only a quiet spell brings it out, not a hostile going out of sight
+    // and back: the stance holds.
+    inCover_ = false;
+    engine::trace::Emit(kinds::BotCover, {{"op", "leave"}, {"hit_points", senses_.hitPoints}, {"distance", LevelDistance(coverSpot_, senses_.feet)}});
+    return false;
+  }
+  triggerDown_ = false;
+  SetButton(hands, kFire, "Fire", false);
+  if (WalkTo(world, hands, coverSpot_)) return true;
+  // There: one still in sight is fought from cover.
+  if (senses_.hasHostile && senses_.hostileDistance <= tuning_.fireRange) {
+    Fight(hands);
+    return true;
+  }
+  Stand(hands);
+  Look(hands, 0, 0);
+  return true;
+}
+
 void PlayerBot::Think(engine::World& world, BotControls& hands) {
   eyes_.Look(world, tuning_.sightRange, tuning_.aimHeight, senses_);
   const double now = engine::Time::unscaledTime();
@@ -216,9 +252,14 @@ void PlayerBot::Think(engine::World& world, BotControls& hands) {
   const bool reload = senses_.magazine == 0 && senses_.reserve > 0 && !buttons_[kReload];
   SetButton(hands, kReload, "Reload", reload);
 
+  // Hit points falling: under fire.
+  const double gameNow = engine::Time::time();
+  if (senses_.hitPoints < lastHitPoints_) lastHitAt_ = gameNow;
+  lastHitPoints_ = senses_.hitPoints;
+  if (TakeCover(world, hands, gameNow)) return;
+
   // Hurt, with a health kit not far off: that first, whatever is in sight.
   const bool hurt = senses_.hitPoints < tuning_.healBelow;
-  const double gameNow = engine::Time::time();
   const bool given = LevelDistance(senses_.health, outOfReach_) < 0.1f;
   if (hurt && senses_.hasHealth && !given && LevelDistance(senses_.health, senses_.feet) < tuning_.healRange) {
     triggerDown_ = false;

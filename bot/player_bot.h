@@ -51,6 +51,9 @@ class PlayerBot {
   // far enough for the view to reach up to it.
   engine::Vector3 Standoff() const;
   void DoTask(engine::World& world, BotControls& hands);
+  // Hurt and under fire: into cover, and out again after a quiet spell;
+  // true while it holds the bot.
+  bool TakeCover(engine::World& world, BotControls& hands, double now);
 
   BotTuning tuning_;
   Eyes eyes_;
@@ -65,6 +68,13 @@ class PlayerBot {
   // A health kit the way ends short of: since when the bot stands there, and
   // the one it gave up.
   double byKitSince_ = -1;
+  // Cover: its hit points a frame ago, when they last fell, where it hides.
+  float lastHitPoints_ = 1e9f;
+  double lastHitAt_ = -1e9;
+  bool inCover_ = false;
+  engine::Vector3 threat_{0, 0, 0};  // the hostile last seen, and when
+  double threatAt_ = -1e9;
+  engine::Vector3 coverSpot_{0, 0, 0};
   engine::Vector3 outOfReach_{1e9f, 0, 1e9f};
   double onTargetSince_ = -1;  // the sights on the mark without a break since
   engine::Vector3 aimedAt_{0, 0, 0};

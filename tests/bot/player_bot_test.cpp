@@ -348,3 +348,47 @@ TEST(PlayerBot, HurtItMakesForTheHealthKitBeforeGoingOn) {
     EXPECT_EQ(ends[0]["outcome"], "won");
   }
 }
+
+TEST(PlayerBot, HurtAndHitItTakesCoverAndComesOutOnlyAfterAQuietSpell) {
+  struct Case {
+    float damage;
+    bool coversAtOnce;  // the hit leaves it below the cover line
+  };
+  for (const Case& c : {Case{0, false}, Case{30, false}, Case{50, true}}) {
+    SCOPED_TRACE(c.damage);
+    // The test's own set-up: a hit as the first soldier comes in sight.
+    const std::string script = testsupport::UniqueTempPath("zorn-bot-cover.txt");
+    std::ofstream(script) << "at 2.0 send \"Players/Player 1/Player\" ApplyDamage " << c.damage << "\n";
+    const LevelRun run = PlayLevel(1, true, 60, script, "", 120);
+    ASSERT_EQ(run.status, app::kExitOk);
+    int takes = 0, hitsBelow = 0;
+    double lastHit = -1, firstTake = -1;
+    bool in = false;
+    for (const Json& l : run.lines) {
+      if (l["kind"] == "player_damage" && l["amount"].get<double>() > 0) {
+        lastHit = l["t"].get<double>();
+        if (l["left"].get<double>() < 60) ++hitsBelow;
+      }
+      if (l["kind"] != "bot_cover") continue;
+      if (l["op"] == "take") {
+        EXPECT_FALSE(in) << l.dump();
+        EXPECT_LT(l["hit_points"].get<double>(), 60);
+        EXPECT_LT(l["t"].get<double>() - lastHit, 0.5 + 1e-6) << l.dump();
+        if (firstTake < 0) firstTake = l["t"].get<double>();
+        ++takes;
+        in = true;
+      } else {
+        EXPECT_TRUE(in) << l.dump();
+        // Out only once no hit has come for a while, whatever went in and out of sight.
+        EXPECT_GE(l["t"].get<double>() - lastHit, 2.5 - 1e-6) << l.dump();
+        in = false;
+      }
+    }
+    EXPECT_EQ(firstTake >= 0 && firstTake < 2.1, c.coversAtOnce) << firstTake;
+    // Never more often than it was hit below the line: the stance does not flip.
+    EXPECT_LE(takes, hitsBelow);
+    const auto ends = testsupport::OfKind(run.lines, "level_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["outcome"], "won");
+  }
+}
