@@ -1,4 +1,4 @@
-// The player bot on levels 1, 2 and 4: it acknowledges the briefing by tapping,
+// The player bot on levels 1 to 4: it acknowledges the briefing by tapping,
 // finds, aims at and shoots the hostiles it sees, and does what each
 // objective asks, through the input names alone; its recording, played back
 // without it, is the same run. The recordings of its wins are committed
@@ -166,6 +166,7 @@ struct LevelWin {
 const LevelWin kWins[] = {
     {1, 2, {"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1", "Levels/Level 1/Finish 2"}, 0.5},
     {2, 3, {"Levels/Level 2/Finish 1", "Levels/Level 2/Radio Watch"}, 0.5},
+    {3, 6, {"Levels/Level 3/Finish 1", "Levels/Level 3/Finish 2"}, 0.5},
     {4, 4, {"Levels/Level 4/Enemies", "Levels/Level 4/Finish 2"}, 0.6},
 };
 
@@ -278,7 +279,7 @@ TEST(PlayerBot, ItsCommittedWinsStillWinAndWithoutTheirFirstObjectiveDoNot) {
 
 TEST(PlayerBot, PlaysAFirstLaunchFromTheConsentScreenThroughTheMenusAndOnFromLevelToLevel) {
   const std::string recording = testsupport::UniqueTempPath("zorn-bot-campaign.txt");
-  const LevelRun played = PlayLevel(0, true, 60, "", recording, 95);
+  const LevelRun played = PlayLevel(0, true, 60, "", recording, 170);
   ASSERT_EQ(played.status, app::kExitOk);
   testsupport::ExpectInOrder(played.lines, {"scene Consent", "scene SplashScreen", "scene MainMenu",
                                             "scene LevelSelection", "scene PlayerSelection",
@@ -288,8 +289,8 @@ TEST(PlayerBot, PlaysAFirstLaunchFromTheConsentScreenThroughTheMenusAndOnFromLev
   for (const Json& e : testsupport::OfKind(played.lines, "level_end"))
     if (e["outcome"] == "won") won.push_back(e["level"].get<int>());
   for (const Json& e : testsupport::OfKind(played.lines, "level_start")) started.push_back(e["level"].get<int>());
-  EXPECT_EQ(won, (std::vector<int>{1, 2}));
-  EXPECT_EQ(started, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(won, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(started, (std::vector<int>{1, 2, 3, 4}));
   // The way in and on was the screens' own buttons, tapped where they show.
   std::set<std::string> tapped;
   for (const Json& l : testsupport::OfKind(played.lines, "script")) {
@@ -297,16 +298,19 @@ TEST(PlayerBot, PlaysAFirstLaunchFromTheConsentScreenThroughTheMenusAndOnFromLev
     EXPECT_TRUE(action == "axis" || action == "press" || action == "release" || action == "tap") << l.dump();
     if (action == "tap") tapped.insert(l["hit"].get<std::string>());
   }
-  for (const char* button : {"Canvas/Dialog/Yes", "Canvas/Play", "Canvas/Levels/1", "Canvas/Levels/2",
+  for (const char* button : {"Canvas/Dialog/Yes", "Canvas/Play", "Canvas/Levels/1", "Canvas/Levels/2", "Canvas/Levels/3",
                              "Canvas/LevelComplete/Next"})
     EXPECT_TRUE(tapped.count(button)) << button;
   for (const std::string& b : tapped) EXPECT_EQ(b.find("Debug"), std::string::npos) << b;
-  // Level 2's kills were paid and saved with the unlocked level.
+  // What the wins paid was saved with the unlocked level.
   const Json save = Json::parse(TextOf(played.options.dataDir + "/SavedGame.json"));
-  EXPECT_EQ(save["Level"], 3);
-  EXPECT_EQ(save["Coins"], testsupport::OfKind(played.lines, "level_end")[1]["coins_paid"]);
+  EXPECT_EQ(save["Level"], 4);
+  int paid = 0;
+  for (const Json& e : testsupport::OfKind(played.lines, "level_end")) paid += e["coins_paid"].get<int>();
+  EXPECT_GT(paid, 0);
+  EXPECT_EQ(save["Coins"], paid);
 
-  const LevelRun replayed = PlayLevel(0, false, 60, recording, "", 95);
+  const LevelRun replayed = PlayLevel(0, false, 60, recording, "", 170);
   EXPECT_EQ(SameFolder(played), SameFolder(replayed));
 }
 
