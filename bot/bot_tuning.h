@@ -33,7 +33,15 @@ struct BotTuning {
   // degrees of the sights, aimed at this high above their feet.
   float sightRange = 70.0f;
   float fireWithin = 1.0f;
-  float aimHeight = 1.25f;
+  float aimHeight = 1.1f;   // the body's middle: a near miss still hits
+  // A shot waits until the sights have stayed on the mark this long
+  // (seconds of game time), so the view has settled; a moving hostile is
+  // led by its pace over this long.
+  float settleSeconds = 0.12f;
+  float leadSeconds = 0.15f;
+  // Further off than this (metres) a hostile is not shot at: the pistol's
+  // spread wastes the magazine beyond it.
+  float fireRange = 30.0f;
   // What it must destroy is shot from where the view looks up at it at
   // most this steeply (degrees) and at least this far off (metres); with no
   // sight of it from there this long (seconds), from further round it.
@@ -48,9 +56,23 @@ struct BotTuning {
   float useSeconds = 0.6f;
   // The one it brings along is waited for when further off than this (m).
   float waitFor = 6.0f;
-  // Hurt: below this many hit points it makes for a health kit this close.
+  // Hurt: below this many hit points it makes for a health kit this close
+  // (further back, the walk there under fire costs more than the kit gives).
   float healBelow = 40.0f;
-  float healRange = 40.0f;
+  float healRange = 15.0f;
+  // At the way's end with the kit still lying there this long (seconds): it
+  // is out of reach, and left.
+  float kitSeconds = 1.5f;
+  // Cover: below this many hit points and hit within this long (seconds)
+  // with a hostile seen within threatSeconds, it hides within this reach (metres) from his eye
+  // (this far over the point it aims at); it comes out after this long
+  // without a hit.
+  float coverBelow = 60.0f;
+  float underFireSeconds = 0.5f;
+  float coverReach = 6.0f;
+  float threatEyeRise = 0.6f;
+  float threatSeconds = 3.0f;
+  float coverQuietSeconds = 2.5f;
   // Screen buttons are looked for this often (seconds, unscaled).
   float tapSeconds = 0.4f;
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "bot/bot_cover.h"
+#include "bot/trace_kinds.h"
 #include "bot/view_angles.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -68,8 +70,17 @@ void PlayerBot::Shoot(BotControls& hands, const Vector3& point) {
   Stand(hands);
   SetButton(hands, kUse, "Use", false);
   // On target: a press and a release on alternate frames, each a shot.
-  const bool onTarget = AimAt(hands, point, tuning_.fireWithin);
-  triggerDown_ = onTarget && !triggerDown_ && senses_.magazine != 0;
+  const double now = engine::Time::time();
+  // Another mark: the sights settle on it afresh.
+  const bool same = glm::length(point - aimedAt_) < 1.0f;
+  aimedAt_ = point;
+  if (!AimAt(hands, point, tuning_.fireWithin) || !same) {
+    onTargetSince_ = -1;
+  } else if (onTargetSince_ < 0) {
+    onTargetSince_ = now;
+  }
+  const bool settled = onTargetSince_ >= 0 && now - onTargetSince_ >= tuning_.settleSeconds;
+  triggerDown_ = settled && !triggerDown_ && senses_.magazine != 0;
   SetButton(hands, kFire, "Fire", triggerDown_);
 }
 
@@ -169,6 +180,55 @@ void PlayerBot::DoTask(engine::World& world, BotControls& hands) {
   }
 }
 
+void PlayerBot::Fight(BotControls& hands) {
+  const double now = engine::Time::time();
+  const Vector3& at = senses_.hostile;
+  // Its pace from where it was a moment ago; a jump (another hostile) starts afresh.
+  if (lastHostileAt_ >= 0 && now > lastHostileAt_ && glm::length(at - lastHostile_) < 1.0f) {
+    const float dt = static_cast<float>(now - lastHostileAt_);
+    hostilePace_ = hostilePace_ * 0.8f + (at - lastHostile_) / dt * 0.2f;
+  } else {
+    hostilePace_ = Vector3(0, 0, 0);
+  }
+  lastHostile_ = at;
+  lastHostileAt_ = now;
+  Shoot(hands, at + hostilePace_ * tuning_.leadSeconds);
+}
+
+bool PlayerBot::TakeCover(engine::World& world, BotControls& hands, double now) {
+  if (!inCover_) {
+    // Hurt and hit a moment ago by one it saw lately: into cover from him.
+    if (senses_.hasHostile) {
+      threat_ = senses_.hostile;
+      threatAt_ = now;
+    }
+    if (now - lastHitAt_ >= tuning_.underFireSeconds || senses_.hitPoints >= tuning_.coverBelow ||
+        now - threatAt_ > tuning_.threatSeconds)
+      return false;
+    const Vector3 threat = threat_ + Vector3(0, tuning_.threatEyeRise, 0);
+    if (!FindCover(world, senses_.feet, threat, tuning_.coverReach, coverSpot_)) return false;
+    inCover_ = true;
+    engine::trace::Emit(kinds::BotCover, {{"op", "take"}, {"hit_points", senses_.hitPoints}, {"distance", LevelDistance(coverSpot_, senses_.feet)}});
+  } else if (now - lastHitAt_ >= tuning_.coverQuietSeconds) {
+    // Only a quiet spell brings it out, not a hostile going out of sight
+    // and back: the stance holds.
+    inCover_ = false;
+    engine::trace::Emit(kinds::BotCover, {{"op", "leave"}, {"hit_points", senses_.hitPoints}, {"distance", LevelDistance(coverSpot_, senses_.feet)}});
+    return false;
+  }
+  triggerDown_ = false;
+  SetButton(hands, kFire, "Fire", false);
+  if (WalkTo(world, hands, coverSpot_)) return true;
+  // There: one still in sight is fought from cover.
+  if (senses_.hasHostile && senses_.hostileDistance <= tuning_.fireRange) {
+    Fight(hands);
+    return true;
+  }
+  Stand(hands);
+  Look(hands, 0, 0);
+  return true;
+}
+
 void PlayerBot::Think(engine::World& world, BotControls& hands) {
   eyes_.Look(world, tuning_.sightRange, tuning_.aimHeight, senses_);
   const double now = engine::Time::unscaledTime();
@@ -192,17 +252,42 @@ void PlayerBot::Think(engine::World& world, BotControls& hands) {
   const bool reload = senses_.magazine == 0 && senses_.reserve > 0 && !buttons_[kReload];
   SetButton(hands, kReload, "Reload", reload);
 
+  // Hit points falling: under fire.
+  const double gameNow = engine::Time::time();
+  if (senses_.hitPoints < lastHitPoints_) lastHitAt_ = gameNow;
+  lastHitPoints_ = senses_.hitPoints;
+  if (TakeCover(world, hands, gameNow)) return;
+
   // Hurt, with a health kit not far off: that first, whatever is in sight.
   const bool hurt = senses_.hitPoints < tuning_.healBelow;
-  if (hurt && senses_.hasHealth && LevelDistance(senses_.health, senses_.feet) < tuning_.healRange) {
+  const bool given = LevelDistance(senses_.health, outOfReach_) < 0.1f;
+  if (hurt && senses_.hasHealth && !given && LevelDistance(senses_.health, senses_.feet) < tuning_.healRange) {
     triggerDown_ = false;
     SetButton(hands, kFire, "Fire", false);
-    if (WalkTo(world, hands, senses_.health)) return;
+    if (WalkTo(world, hands, senses_.health)) {
+      byKitSince_ = -1;
+      return;
+    }
+    // The way's end and the kit not taken (on a shelf past a crate): not
+    // for long, then it is left where it lies.
+    if (byKitSince_ < 0) byKitSince_ = gameNow;
+    if (gameNow - byKitSince_ > tuning_.kitSeconds) {
+      outOfReach_ = senses_.health;
+      byKitSince_ = -1;
+    }
+    // By it: anything in sight is fought from here rather than left for the way on.
+    if (senses_.hasHostile) {
+      Fight(hands);
+      return;
+    }
   }
-  if (senses_.hasHostile) {
-    Shoot(hands, senses_.hostile);
+  // One far off is left to the objective's way (a hunt closes on it): the
+  // pistol's spread would only waste the magazine.
+  if (senses_.hasHostile && senses_.hostileDistance <= tuning_.fireRange) {
+    Fight(hands);
     return;
   }
+  lastHostileAt_ = -1;
   triggerDown_ = false;
   SetButton(hands, kFire, "Fire", false);
   DoTask(world, hands);

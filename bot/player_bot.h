@@ -41,6 +41,8 @@ class PlayerBot {
   bool AimAt(BotControls& hands, const engine::Vector3& point, float within);
   // Aims at `point` and fires whenever on it.
   void Shoot(BotControls& hands, const engine::Vector3& point);
+  // Leads and shoots the hostile in sight.
+  void Fight(BotControls& hands);
   // Aims at `point` and gives it the use tap once on it.
   void Use(BotControls& hands, const engine::Vector3& point);
   // Walks towards `goal`; false once there.
@@ -49,6 +51,9 @@ class PlayerBot {
   // far enough for the view to reach up to it.
   engine::Vector3 Standoff() const;
   void DoTask(engine::World& world, BotControls& hands);
+  // Hurt and under fire: into cover, and out again after a quiet spell;
+  // true while it holds the bot.
+  bool TakeCover(engine::World& world, BotControls& hands, double now);
 
   BotTuning tuning_;
   Eyes eyes_;
@@ -60,6 +65,23 @@ class PlayerBot {
   double blindSince_ = -1;  // standing at a standoff without sight of the mark since
   float standoffTurn_ = 0;  // degrees the standoff is turned round the mark
   bool triggerDown_ = false;
+  // A health kit the way ends short of: since when the bot stands there, and
+  // the one it gave up.
+  double byKitSince_ = -1;
+  // Cover: its hit points a frame ago, when they last fell, where it hides.
+  float lastHitPoints_ = 1e9f;
+  double lastHitAt_ = -1e9;
+  bool inCover_ = false;
+  engine::Vector3 threat_{0, 0, 0};  // the hostile last seen, and when
+  double threatAt_ = -1e9;
+  engine::Vector3 coverSpot_{0, 0, 0};
+  engine::Vector3 outOfReach_{1e9f, 0, 1e9f};
+  double onTargetSince_ = -1;  // the sights on the mark without a break since
+  engine::Vector3 aimedAt_{0, 0, 0};
+  // The hostile last seen, to lead it by its pace.
+  engine::Vector3 lastHostile_{0, 0, 0};
+  double lastHostileAt_ = -1;
+  engine::Vector3 hostilePace_{0, 0, 0};
   // Last values handed over: move x, move y, look x, look y; fire, reload, use.
   float axes_[4] = {0, 0, 0, 0};
   bool buttons_[3] = {false, false, false};

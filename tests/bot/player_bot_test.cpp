@@ -1,4 +1,4 @@
-// The player bot on levels 1 and 2: it acknowledges the briefing by tapping,
+// The player bot on levels 1 to 4: it acknowledges the briefing by tapping,
 // finds, aims at and shoots the hostiles it sees, and does what each
 // objective asks, through the input names alone; its recording, played back
 // without it, is the same run. The recordings of its wins are committed
@@ -160,11 +160,14 @@ struct LevelWin {
   int level;
   int kills;
   std::vector<std::string> sources;  // of each objective's completion, in order
+  double hitShare;  // of its shots at least this many strike a soldier (level 2's radio takes some)
 };
 
 const LevelWin kWins[] = {
-    {1, 2, {"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1", "Levels/Level 1/Finish 2"}},
-    {2, 3, {"Levels/Level 2/Finish 1", "Levels/Level 2/Radio Watch"}},
+    {1, 2, {"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1", "Levels/Level 1/Finish 2"}, 0.5},
+    {2, 3, {"Levels/Level 2/Finish 1", "Levels/Level 2/Radio Watch"}, 0.5},
+    {3, 6, {"Levels/Level 3/Finish 1", "Levels/Level 3/Finish 2"}, 0.5},
+    {4, 4, {"Levels/Level 4/Enemies", "Levels/Level 4/Finish 2"}, 0.6},
 };
 
 std::vector<std::string> ObjectiveSources(const std::vector<Json>& lines) {
@@ -189,7 +192,7 @@ void ExpectWonByPlay(const std::vector<Json>& lines, const LevelWin& win) {
   }
 }
 
-TEST(PlayerBot, WinsLevelsOneAndTwoByPlayAndItsRecordingsWinWithoutIt) {
+TEST(PlayerBot, WinsItsLevelsByPlayAndItsRecordingsWinWithoutIt) {
   for (const LevelWin& win : kWins) {
     for (double fps : {60.0, 30.0, 144.0}) {
       SCOPED_TRACE(win.level);
@@ -198,6 +201,10 @@ TEST(PlayerBot, WinsLevelsOneAndTwoByPlayAndItsRecordingsWinWithoutIt) {
       const LevelRun played = PlayLevel(win.level, true, fps, "", recording, 120);
       ASSERT_EQ(played.status, app::kExitOk);
       ExpectWonByPlay(played.lines, win);
+      // The sights settle on the body before each shot: few go to the ground.
+      const int shots = Count(played.lines, "weapon_shot");
+      ASSERT_GT(shots, 0);
+      EXPECT_GE(Count(played.lines, "npc_damaged"), win.hitShare * shots) << shots << " shots";
       const LevelRun replayed = PlayLevel(win.level, false, fps, recording, "", 120);
       ASSERT_EQ(replayed.status, app::kExitOk);
       EXPECT_EQ(SameFolder(played), SameFolder(replayed));
@@ -272,7 +279,7 @@ TEST(PlayerBot, ItsCommittedWinsStillWinAndWithoutTheirFirstObjectiveDoNot) {
 
 TEST(PlayerBot, PlaysAFirstLaunchFromTheConsentScreenThroughTheMenusAndOnFromLevelToLevel) {
   const std::string recording = testsupport::UniqueTempPath("zorn-bot-campaign.txt");
-  const LevelRun played = PlayLevel(0, true, 60, "", recording, 95);
+  const LevelRun played = PlayLevel(0, true, 60, "", recording, 170);
   ASSERT_EQ(played.status, app::kExitOk);
   testsupport::ExpectInOrder(played.lines, {"scene Consent", "scene SplashScreen", "scene MainMenu",
                                             "scene LevelSelection", "scene PlayerSelection",
@@ -282,8 +289,8 @@ TEST(PlayerBot, PlaysAFirstLaunchFromTheConsentScreenThroughTheMenusAndOnFromLev
   for (const Json& e : testsupport::OfKind(played.lines, "level_end"))
     if (e["outcome"] == "won") won.push_back(e["level"].get<int>());
   for (const Json& e : testsupport::OfKind(played.lines, "level_start")) started.push_back(e["level"].get<int>());
-  EXPECT_EQ(won, (std::vector<int>{1, 2}));
-  EXPECT_EQ(started, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(won, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(started, (std::vector<int>{1, 2, 3, 4}));
   // The way in and on was the screens' own buttons, tapped where they show.
   std::set<std::string> tapped;
   for (const Json& l : testsupport::OfKind(played.lines, "script")) {
@@ -291,16 +298,19 @@ TEST(PlayerBot, PlaysAFirstLaunchFromTheConsentScreenThroughTheMenusAndOnFromLev
     EXPECT_TRUE(action == "axis" || action == "press" || action == "release" || action == "tap") << l.dump();
     if (action == "tap") tapped.insert(l["hit"].get<std::string>());
   }
-  for (const char* button : {"Canvas/Dialog/Yes", "Canvas/Play", "Canvas/Levels/1", "Canvas/Levels/2",
+  for (const char* button : {"Canvas/Dialog/Yes", "Canvas/Play", "Canvas/Levels/1", "Canvas/Levels/2", "Canvas/Levels/3",
                              "Canvas/LevelComplete/Next"})
     EXPECT_TRUE(tapped.count(button)) << button;
   for (const std::string& b : tapped) EXPECT_EQ(b.find("Debug"), std::string::npos) << b;
-  // Level 2's kills were paid and saved with the unlocked level.
+  // What the wins paid was saved with the unlocked level.
   const Json save = Json::parse(TextOf(played.options.dataDir + "/SavedGame.json"));
-  EXPECT_EQ(save["Level"], 3);
-  EXPECT_EQ(save["Coins"], testsupport::OfKind(played.lines, "level_end")[1]["coins_paid"]);
+  EXPECT_EQ(save["Level"], 4);
+  int paid = 0;
+  for (const Json& e : testsupport::OfKind(played.lines, "level_end")) paid += e["coins_paid"].get<int>();
+  EXPECT_GT(paid, 0);
+  EXPECT_EQ(save["Coins"], paid);
 
-  const LevelRun replayed = PlayLevel(0, false, 60, recording, "", 95);
+  const LevelRun replayed = PlayLevel(0, false, 60, recording, "", 170);
   EXPECT_EQ(SameFolder(played), SameFolder(replayed));
 }
 
@@ -317,14 +327,70 @@ TEST(PlayerBot, HurtItMakesForTheHealthKitBeforeGoingOn) {
     const LevelRun run = PlayLevel(1, true, 60, script, "", 120);
     ASSERT_EQ(run.status, app::kExitOk);
     double healed = -1, checkpoint = -1;
+    float hitPoints = 100, whenHealed = 100;
     for (const Json& l : run.lines) {
-      if (l["kind"] == "pickup" && l["item"] == "health" && healed < 0) healed = l["t"].get<double>();
+      if (l["kind"] == "player_damage") hitPoints = l["left"].get<float>();
+      if (l["kind"] == "pickup" && l["item"] == "health" && healed < 0) {
+        healed = l["t"].get<double>();
+        whenHealed = hitPoints;
+      }
       if (l["kind"] == "game_event" && l.value("source", "") == "Levels/Level 1/Finish 1") checkpoint = l["t"].get<double>();
     }
-    EXPECT_EQ(healed >= 0, c.heals);
+    // Above the line it goes on; a kit is only ever made for below it (a
+    // later hit may bring it there).
+    if (c.heals) {
+      EXPECT_GE(healed, 0);
+    } else if (healed >= 0) {
+      EXPECT_LT(whenHealed, 40.0f);
+      EXPECT_GT(healed, 2.5);
+    }
     if (c.heals) {
       EXPECT_LT(healed, checkpoint);
     }
+    const auto ends = testsupport::OfKind(run.lines, "level_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["outcome"], "won");
+  }
+}
+
+TEST(PlayerBot, HurtAndHitItTakesCoverAndComesOutOnlyAfterAQuietSpell) {
+  struct Case {
+    float damage;
+    bool coversAtOnce;  // the hit leaves it below the cover line
+  };
+  for (const Case& c : {Case{0, false}, Case{30, false}, Case{50, true}}) {
+    SCOPED_TRACE(c.damage);
+    // The test's own set-up: a hit as the first soldier comes in sight.
+    const std::string script = testsupport::UniqueTempPath("zorn-bot-cover.txt");
+    std::ofstream(script) << "at 2.0 send \"Players/Player 1/Player\" ApplyDamage " << c.damage << "\n";
+    const LevelRun run = PlayLevel(1, true, 60, script, "", 120);
+    ASSERT_EQ(run.status, app::kExitOk);
+    int takes = 0, hitsBelow = 0;
+    double lastHit = -1, firstTake = -1;
+    bool in = false;
+    for (const Json& l : run.lines) {
+      if (l["kind"] == "player_damage" && l["amount"].get<double>() > 0) {
+        lastHit = l["t"].get<double>();
+        if (l["left"].get<double>() < 60) ++hitsBelow;
+      }
+      if (l["kind"] != "bot_cover") continue;
+      if (l["op"] == "take") {
+        EXPECT_FALSE(in) << l.dump();
+        EXPECT_LT(l["hit_points"].get<double>(), 60);
+        EXPECT_LT(l["t"].get<double>() - lastHit, 0.5 + 1e-6) << l.dump();
+        if (firstTake < 0) firstTake = l["t"].get<double>();
+        ++takes;
+        in = true;
+      } else {
+        EXPECT_TRUE(in) << l.dump();
+        // Out only once no hit has come for a while, whatever went in and out of sight.
+        EXPECT_GE(l["t"].get<double>() - lastHit, 2.5 - 1e-6) << l.dump();
+        in = false;
+      }
+    }
+    EXPECT_EQ(firstTake >= 0 && firstTake < 2.1, c.coversAtOnce) << firstTake;
+    // Never more often than it was hit below the line: the stance does not flip.
+    EXPECT_LE(takes, hitsBelow);
     const auto ends = testsupport::OfKind(run.lines, "level_end");
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0]["outcome"], "won");
