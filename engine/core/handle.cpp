@@ -37,8 +37,10 @@ size_t HandleTable::LiveCount() const {
 }
 
 Object::Object() {
+  static uint64_t made = 0;
   index_ = HandleTable::Instance().Allocate(this);
   gen_ = HandleTable::Instance().Generation(index_);
+  order_ = ++made;
 }
 
 Object::~Object() { HandleTable::Instance().Release(index_); }

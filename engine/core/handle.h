@@ -48,10 +48,16 @@ class Object {
   virtual ~Object();
   uint32_t handleIndex() const { return index_; }
   uint32_t handleGen() const { return gen_; }
+  // When it was made, counted through the process: of two live objects the
+  // older has the lower number, whatever the process made and threw away
+  // before (slots are reused; this never is). Orders things that must not
+  // hang on where an object's slot happens to be.
+  uint64_t creationOrder() const { return order_; }
 
  private:
   uint32_t index_;
   uint32_t gen_;
+  uint64_t order_;
 };
 
 template <class T>
