@@ -28,6 +28,10 @@ class HandleTable {
   // generation, so the table needs no reset: a Ref kept from before reads
   // as absent for ever.
   size_t LiveCount() const;
+  // With no object alive: free slots are handed out lowest first again, as
+  // in a fresh process, so a run's objects get the same slots (and whatever
+  // is ordered by slot, the same order) whatever ran before it.
+  void Renumber();
 
  private:
   struct Slot {
