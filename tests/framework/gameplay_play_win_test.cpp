@@ -11,31 +11,14 @@
 #include <vector>
 
 #include "gameplay_run.h"
+#include "won_by_play.h"
 #include "support/trace_reader.h"
 
 using nlohmann::json;
+using frameworktest::NotWonByPlay;
 using testsupport::OfKind;
 
 namespace {
-
-// Empty when the run's objectives were all completed by play; otherwise
-// what gave it away.
-std::string NotWonByPlay(const std::vector<json>& lines) {
-  for (const json& s : OfKind(lines, "script")) {
-    const std::string action = s["action"];
-    // A player's inputs: a finger, the sticks and buttons, keys and the pad.
-    if (action == "tap" || action == "axis" || action == "press" || action == "release" || action == "key" ||
-        action == "pad" || action == "quit")
-      continue;
-    return "a scripted " + action + " of " + s["name"].get<std::string>();
-  }
-  for (const json& e : OfKind(lines, "game_event")) {
-    if (e["event"] != "TaskComplete") continue;
-    const std::string source = e["source"];
-    if (source == "demo" || source == "none") return "an objective completed by " + source;
-  }
-  return {};
-}
 
 class GameplayPlayWin : public frameworktest::GameplayRun {
  protected:

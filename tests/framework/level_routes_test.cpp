@@ -17,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/prefs.h"
 #include "framework/game_manager.h"
 #include "framework_test.h"
 
@@ -108,6 +109,23 @@ TEST_F(LevelRoutes, TheVillageHousesCutTheMesh) {
   EXPECT_FALSE(OnMesh(centre + engine::Vector3(0, 0.1f, 2.85f), wall)) << "the back wall is solid";
   ASSERT_TRUE(OnMesh(w.FindByPath("Levels/Level 4/Finish 1")->transform().position(), square));
   EXPECT_TRUE(Walkable(square, inside)) << "through the door";
+}
+
+TEST_F(LevelRoutes, EveryNpcOfTheHillWalksItsRouteOnTheMesh) {
+  // The story's slope guards and the truck's riders (let out later, so
+  // still switched off here), and the faction war's allies and raiders.
+  struct Case {
+    int gameType;
+    const char* group;
+    size_t npcs;
+  } cases[] = {{0, "Levels/Level 5/Enemies", 2}, {0, "Levels/Level 5/Enemies/Truck Group", 3},
+               {1, "Levels/Level 5/Faction War", 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    engine::Prefs::SetInt("Game Type", c.gameType);
+    Start(5);
+    CheckEveryRoute(c.group, c.npcs);
+  }
 }
 
 TEST_F(LevelRoutes, EveryGuardOfTheCrashSiteWalksItsRouteOnTheMesh) {
