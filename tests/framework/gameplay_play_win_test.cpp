@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,85 @@ TEST_F(GameplayPlayWin, LevelFourIsLostWhenTheCountdownRunsOut) {
   bool byTimer = false;
   for (const json& e : OfKind(lines, "game_event")) byTimer |= e["event"] == "GameLoose" && e["source"] == "timer";
   EXPECT_TRUE(byTimer);
+}
+
+std::vector<std::string> TaskSources(const std::vector<json>& lines) {
+  std::vector<std::string> sources;
+  for (const json& e : OfKind(lines, "game_event"))
+    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  return sources;
+}
+
+TEST_F(GameplayPlayWin, LevelSixIsWonByTheDropTheBunkerAndTheRaft) {
+  const auto lines = RunTraced(6, "win_level6_by_play.txt");
+  const auto ends = OfKind(lines, "level_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["outcome"], "won");
+  EXPECT_EQ(ends[0]["panel"], "FinalComplete") << "the last level ends on the final screen";
+  EXPECT_EQ(NotWonByPlay(lines), "");
+  // The landing under the canopy, the cut-scene's hand-over and the far bank.
+  EXPECT_EQ(TaskSources(lines),
+            (std::vector<std::string>{"Skydiver", "Levels/Level 6/Cut Scene", "Levels/Level 6/Finish 3"}));
+  const auto objectives = OfKind(lines, "objective");
+  ASSERT_EQ(objectives.size(), 4u);
+  EXPECT_EQ(objectives[0]["instruction"], "Land in the valley");
+  EXPECT_EQ(objectives[1]["instruction"], "Find the commander");
+  EXPECT_EQ(objectives[2]["instruction"], "Escape by the river");
+
+  // The canopy came out on the tap of its button, and the landing was soft.
+  bool tappedOpen = false;
+  for (const json& s : OfKind(lines, "script"))
+    tappedOpen |= s["action"] == "tap" && s["hit"] == "Levels/Level 6/Drop Canvas/Open";
+  EXPECT_TRUE(tappedOpen);
+  std::vector<std::string> phases;
+  for (const json& p : OfKind(lines, "parachute")) phases.push_back(p["phase"]);
+  ASSERT_FALSE(phases.empty());
+  EXPECT_EQ(phases.back(), "landed");
+  EXPECT_NE(std::find(phases.begin(), phases.end(), "open"), phases.end());
+
+  // The inner room's trigger only starts the cut-scene; its hand-over completes the objective.
+  const auto triggers = OfKind(lines, "mission_trigger");
+  ASSERT_EQ(triggers.size(), 2u);
+  EXPECT_EQ(triggers[0]["object"], "Levels/Level 6/Finish 2");
+  EXPECT_EQ(triggers[0]["by"], "player");
+  EXPECT_EQ(triggers[0]["completes"], false);
+  EXPECT_EQ(triggers[1]["object"], "Levels/Level 6/Finish 3");
+  EXPECT_EQ(triggers[1]["by"], "player");
+  std::vector<std::string> steps;
+  for (const json& c : OfKind(lines, "cut_scene")) steps.push_back(c["step"]);
+  EXPECT_EQ(steps, (std::vector<std::string>{"start", "walk", "waypoint", "cover", "move_on", "goal", "hand_over"}));
+  // Across dry on the raft: never in the water, never burnt, blown up or caught on the wire.
+  EXPECT_TRUE(OfKind(lines, "water").empty());
+  EXPECT_TRUE(OfKind(lines, "player_damage").empty());
+  EXPECT_TRUE(OfKind(lines, "explosion").empty());
+}
+
+TEST_F(GameplayPlayWin, LevelSixIsNotWonWithoutFindingTheCommander) {
+  // The winning walk up to the bunker, stopping short of its inner room.
+  const auto lines = RunTraced(6, "level6_commander_not_found.txt", "");
+  EXPECT_TRUE(OfKind(lines, "level_end").empty());
+  EXPECT_TRUE(OfKind(lines, "cut_scene").empty());
+  EXPECT_TRUE(OfKind(lines, "mission_trigger").empty());
+  EXPECT_EQ(TaskSources(lines), std::vector<std::string>{"Skydiver"});
+  EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Find the commander");
+}
+
+TEST_F(GameplayPlayWin, LevelSixIsLostByALandingWithTheCanopyShut) {
+  const auto lines = RunTraced(6, "lose_level6_parachute_shut.txt");
+  const auto ends = OfKind(lines, "level_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["outcome"], "lost");
+  EXPECT_EQ(ends[0]["panel"], "LevelFailed");
+  EXPECT_EQ(ends[0]["reason"], 0);
+  std::vector<std::string> phases;
+  for (const json& p : OfKind(lines, "parachute")) phases.push_back(p["phase"]);
+  ASSERT_FALSE(phases.empty());
+  EXPECT_EQ(phases.back(), "crashed");
+  EXPECT_EQ(std::find(phases.begin(), phases.end(), "open"), phases.end());
+  bool byTheDrop = false;
+  for (const json& e : OfKind(lines, "game_event")) byTheDrop |= e["event"] == "GameLoose" && e["source"] == "Skydiver";
+  EXPECT_TRUE(byTheDrop);
+  EXPECT_TRUE(TaskSources(lines).empty()) << "a crash lands nobody in the valley";
 }
 
 }  // namespace
