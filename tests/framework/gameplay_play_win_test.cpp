@@ -64,7 +64,9 @@ TEST_F(GameplayPlayWin, LevelOneIsWonByWalkingIntoItsFinishPoints) {
   EXPECT_EQ(objectives[1]["position"], "10.00 0.00 60.00");
   EXPECT_EQ(objectives[2]["target"], "Levels/Level 1/Finish 2");
   EXPECT_EQ(objectives[3]["left"], 0);
-  const auto triggers = OfKind(lines, "mission_trigger");
+  std::vector<json> triggers;
+  for (const json& t : OfKind(lines, "mission_trigger"))
+    if (t["object"] != "Levels/Level 6/Drop Done") triggers.push_back(t);
   ASSERT_EQ(triggers.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(triggers[i]["by"], "player");
@@ -169,10 +171,11 @@ TEST_F(GameplayPlayWin, LevelSixIsWonByTheDropTheBunkerAndTheRaft) {
   EXPECT_EQ(objectives[2]["instruction"], "Escape by the river");
 
   // The canopy came out on the tap of its button, and the landing was soft.
-  bool tappedOpen = false;
+  // After the landing the drop's controls are gone from over the player's own.
+  std::vector<std::string> tapped;
   for (const json& s : OfKind(lines, "script"))
-    tappedOpen |= s["action"] == "tap" && s["hit"] == "Levels/Level 6/Drop Canvas/Open";
-  EXPECT_TRUE(tappedOpen);
+    if (s["action"] == "tap") tapped.push_back(s["hit"]);
+  EXPECT_EQ(tapped, (std::vector<std::string>{"Levels/Level 6/Drop Canvas/Open", "Canvas/HUD/Controls 1/Move Stick"}));
   std::vector<std::string> phases;
   for (const json& p : OfKind(lines, "parachute")) phases.push_back(p["phase"]);
   ASSERT_FALSE(phases.empty());
@@ -180,7 +183,9 @@ TEST_F(GameplayPlayWin, LevelSixIsWonByTheDropTheBunkerAndTheRaft) {
   EXPECT_NE(std::find(phases.begin(), phases.end(), "open"), phases.end());
 
   // The inner room's trigger only starts the cut-scene; its hand-over completes the objective.
-  const auto triggers = OfKind(lines, "mission_trigger");
+  std::vector<json> triggers;
+  for (const json& t : OfKind(lines, "mission_trigger"))
+    if (t["object"] != "Levels/Level 6/Drop Done") triggers.push_back(t);
   ASSERT_EQ(triggers.size(), 2u);
   EXPECT_EQ(triggers[0]["object"], "Levels/Level 6/Finish 2");
   EXPECT_EQ(triggers[0]["by"], "player");
@@ -201,7 +206,7 @@ TEST_F(GameplayPlayWin, LevelSixIsNotWonWithoutFindingTheCommander) {
   const auto lines = RunTraced(6, "level6_commander_not_found.txt", "");
   EXPECT_TRUE(OfKind(lines, "level_end").empty());
   EXPECT_TRUE(OfKind(lines, "cut_scene").empty());
-  EXPECT_TRUE(OfKind(lines, "mission_trigger").empty());
+  for (const json& t : OfKind(lines, "mission_trigger")) EXPECT_EQ(t["object"], "Levels/Level 6/Drop Done");
   EXPECT_EQ(TaskSources(lines), std::vector<std::string>{"Skydiver"});
   EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Find the commander");
 }
