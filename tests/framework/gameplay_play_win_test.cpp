@@ -42,6 +42,7 @@ class GameplayPlayWin : public frameworktest::GameplayRun {
     app::RunOptions o = Options(level, script);
     o.trace = (dataDir / "trace.jsonl").string();
     o.stopOn = stopOn;
+    o.seconds = 600;  // a run that never reaches its end fails instead of hanging
     EXPECT_EQ(Run(o), app::kExitOk);
     return testsupport::ReadTrace(o.trace);
   }
@@ -154,8 +155,16 @@ std::vector<std::string> TaskSources(const std::vector<json>& lines) {
   return sources;
 }
 
-TEST_F(GameplayPlayWin, LevelSixIsWonByTheDropTheBunkerAndTheRaft) {
-  const auto lines = RunTraced(6, "win_level6_by_play.txt");
+// Level 6 won from a fresh data folder, across the river either way.
+struct Crossing {
+  const char* script;
+  bool swims;
+};
+
+class LevelSixWin : public GameplayPlayWin, public testing::WithParamInterface<Crossing> {};
+
+TEST_P(LevelSixWin, ByTheDropTheBunkerAndTheRiver) {
+  const auto lines = RunTraced(6, GetParam().script);
   const auto ends = OfKind(lines, "level_end");
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0]["outcome"], "won");
@@ -195,11 +204,25 @@ TEST_F(GameplayPlayWin, LevelSixIsWonByTheDropTheBunkerAndTheRaft) {
   std::vector<std::string> steps;
   for (const json& c : OfKind(lines, "cut_scene")) steps.push_back(c["step"]);
   EXPECT_EQ(steps, (std::vector<std::string>{"start", "walk", "waypoint", "cover", "move_on", "goal", "hand_over"}));
-  // Across dry on the raft: never in the water, never burnt, blown up or caught on the wire.
-  EXPECT_TRUE(OfKind(lines, "water").empty());
+  // Dry on the raft, or swum; never burnt, blown up or caught on the wire.
+  std::vector<std::string> water;
+  for (const json& l : OfKind(lines, "water"))
+    if (l["state"] == "enter" || l["state"] == "swim" || l["state"] == "leave") water.push_back(l["state"]);
+  if (GetParam().swims) {
+    ASSERT_GE(water.size(), 3u);
+    EXPECT_EQ(water.front(), "enter");
+    EXPECT_EQ(water.back(), "leave") << "out of the water up the slope";
+    EXPECT_NE(std::find(water.begin(), water.end(), "swim"), water.end());
+  } else {
+    EXPECT_TRUE(water.empty());
+  }
   EXPECT_TRUE(OfKind(lines, "player_damage").empty());
   EXPECT_TRUE(OfKind(lines, "explosion").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Crossings, LevelSixWin,
+                         testing::Values(Crossing{"win_level6_by_play.txt", false},
+                                         Crossing{"win_level6_by_swimming.txt", true}));
 
 TEST_F(GameplayPlayWin, LevelSixIsNotWonWithoutFindingTheCommander) {
   // The winning walk up to the bunker, stopping short of its inner room.
@@ -211,22 +234,46 @@ TEST_F(GameplayPlayWin, LevelSixIsNotWonWithoutFindingTheCommander) {
   EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Find the commander");
 }
 
-TEST_F(GameplayPlayWin, LevelSixIsLostByALandingWithTheCanopyShut) {
-  const auto lines = RunTraced(6, "lose_level6_parachute_shut.txt");
+// Level 6's losses, each reached by play.
+struct Loss {
+  const char* script;
+  const char* by;         // the source of the loss
+  const char* lastDrop;   // the drop's last phase
+  size_t objectivesDone;
+  const char* lastHurtBy;  // what dealt the last hit to the player; empty: none
+};
+
+class LevelSixLoss : public GameplayPlayWin, public testing::WithParamInterface<Loss> {};
+
+TEST_P(LevelSixLoss, EndsOnTheFailureScreen) {
+  const Loss& c = GetParam();
+  const auto lines = RunTraced(6, c.script);
   const auto ends = OfKind(lines, "level_end");
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0]["outcome"], "lost");
   EXPECT_EQ(ends[0]["panel"], "LevelFailed");
   EXPECT_EQ(ends[0]["reason"], 0);
+  EXPECT_EQ(NotWonByPlay(lines), "");
   std::vector<std::string> phases;
   for (const json& p : OfKind(lines, "parachute")) phases.push_back(p["phase"]);
   ASSERT_FALSE(phases.empty());
-  EXPECT_EQ(phases.back(), "crashed");
-  EXPECT_EQ(std::find(phases.begin(), phases.end(), "open"), phases.end());
-  bool byTheDrop = false;
-  for (const json& e : OfKind(lines, "game_event")) byTheDrop |= e["event"] == "GameLoose" && e["source"] == "Skydiver";
-  EXPECT_TRUE(byTheDrop);
-  EXPECT_TRUE(TaskSources(lines).empty()) << "a crash lands nobody in the valley";
+  EXPECT_EQ(phases.back(), c.lastDrop);
+  std::vector<std::string> losses;
+  for (const json& e : OfKind(lines, "game_event"))
+    if (e["event"] == "GameLoose") losses.push_back(e["source"]);
+  EXPECT_EQ(losses, std::vector<std::string>{c.by});
+  EXPECT_EQ(TaskSources(lines).size(), c.objectivesDone);
+  const auto hits = OfKind(lines, "player_damage");
+  EXPECT_EQ(hits.empty() ? std::string() : hits.back()["source"].get<std::string>(), c.lastHurtBy);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, LevelSixLoss,
+    testing::Values(
+        // The open button never tapped: a crash lands nobody in the valley.
+        Loss{"lose_level6_parachute_shut.txt", "Skydiver", "crashed", 0, ""},
+        // Found the commander, then swam downstream over the weir.
+        Loss{"lose_level6_over_the_weir.txt", "Players/Player 1/Player", "landed", 2,
+             "Levels/Level 6/River/Weir Drop"}));
 
 }  // namespace
