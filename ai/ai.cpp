@@ -104,7 +104,7 @@ void AI::OnEnable() {
   // The two sources are made once: a re-enabled NPC keeps its own.
   if (!footstepsFx) footstepsFx = AddVoice(gameObject(), footStepVol);
   if (!vocalFx) vocalFx = AddVoice(gameObject(), vocalVol);
-  searchMask = (1 << 0) | (1 << 10) | (1 << 11) | (1 << 13) | (1 << 20);
+  searchMask = kSightMask;
   if (!objectWithAnims) objectWithAnims = &self;
   AnimatorComponent = objectWithAnims->gameObject().GetComponent<engine::Animator>();
   FindPlayer();

@@ -16,6 +16,7 @@
 #include "engine/core/handle.h"
 #include "engine/math/types.h"
 #include "engine/physics/physics_types.h"
+#include "framework/layers.h"
 #include "player/npc_links.h"
 
 namespace engine {
@@ -45,6 +46,11 @@ class AI : public engine::Component, public NpcLink {
 
   // "AnimState" values.
   enum AnimState { kIdle = 0, kWalk = 1, kRun = 2, kAttack = 3 };
+
+  // What blocks an NPC's sight of its target.
+  static constexpr int kSightMask = layers::Mask(layers::kLevelObjects, layers::kSightBlockers, layers::kPlayer,
+                                                 layers::kNpc, layers::kLeanCollider);
+  static_assert(kSightMask == 1059841);
 
   // (Re)starts the behaviour; an NPC off the navigation mesh stays inert.
   void SpawnNPC();
@@ -175,7 +181,7 @@ class AI : public engine::Component, public NpcLink {
   bool sightBlocked = false, playerIsBehind = false;
   bool pursueTarget = false;
   bool damaged = false;
-  int searchMask = (1 << 0) | (1 << 10) | (1 << 11) | (1 << 13) | (1 << 20);
+  int searchMask = kSightMask;
 
   // The behaviour mode now: "inert", "patrol", "watch", "follow", "attack"
   // or "hunt" (for the trace and the debug view).

@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <cstdio>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -305,6 +306,12 @@ void LogRunEnd(engine::World& world) {
             engine::SceneManager::Of(world).activeSceneName() + "\"");
 }
 
+void PrintBotReport(const RunOptions& o, const bot::PlayerBot& bot) {
+  std::FILE* out = o.trace == "-" ? stderr : stdout;
+  std::fputs(bot.report().Text().c_str(), out);
+  std::fflush(out);
+}
+
 bool LoadInputBindings() {
   // A bad file is logged by the loader, naming the file and the entry.
   return engine::Input::LoadDefaultBindings();
@@ -344,6 +351,7 @@ int RunHeadlessBody(const RunOptions& o) {
     if (player.quitRequested() || engine::Application::quitRequested() || RunShouldStop()) break;
   }
   LogRunEnd(world);
+  if (o.bot) PrintBotReport(o, playerBot);
   return world.faultCount() > 0 ? kExitFault : kExitOk;
 }
 }  // namespace

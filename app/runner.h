@@ -8,6 +8,10 @@
 #include "app/script.h"
 #include "app/script_touch.h"
 
+namespace bot {
+class PlayerBot;
+}
+
 namespace app {
 class RunRecorder;
 }
@@ -31,6 +35,11 @@ bool OpenRecording(const RunOptions& options, RunRecorder& recorder);
 
 // Says how many frames the run had and where it ended.
 void LogRunEnd(engine::World& world);
+
+// A bot's run: what its play came to, a few lines for a person, on standard
+// output (standard error while the trace goes to standard output). Not in
+// the log, so a recording's replay traces the same.
+void PrintBotReport(const RunOptions& options, const bot::PlayerBot& bot);
 
 // Loads the input configuration of the assets folder; false with the error logged.
 bool LoadInputBindings();

@@ -241,6 +241,7 @@ int RunWindowed(const RunOptions& o) {
           if (o.seconds && world.time().unscaledTime >= *o.seconds) running = false;
         }
         LogRunEnd(world);
+        if (o.bot) PrintBotReport(o, playerBot);
         if (rc == kExitOk && world.faultCount() > 0) rc = kExitFault;
         renderer.Shutdown();
         sound.Close();

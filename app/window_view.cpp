@@ -26,12 +26,20 @@ void WindowView::Draw(engine::World& world) {
 
 namespace {
 ImVec4 ToImGui(const engine::Color& c) { return ImVec4(c.r, c.g, c.b, c.a); }
+
+// The view's windows start one above the other in a column at the left edge,
+// under a quarter of the screen wide, so the HUD's debug buttons beside it
+// stay in reach; `top` and `height` are shares of the screen's height.
+void PlaceInColumn(float top, float height) {
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  const float h = vp->WorkSize.y;
+  ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + 10, vp->WorkPos.y + 10 + top * h), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(vp->WorkSize.x * 0.22f - 10, height * h - 10), ImGuiCond_FirstUseEver);
+}
 }  // namespace
 
 void WindowView::DrawControls(engine::World& world) {
-  const ImGuiViewport* vp = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + 10, vp->WorkPos.y + 10), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(360, 420), ImGuiCond_FirstUseEver);
+  PlaceInColumn(0, 0.4f);
   ImGui::Begin("Screen");
   ImGui::Text("Scene: %s", engine::SceneManager::Of(world).activeSceneName().c_str());
   ImGui::Text("Time %.1f s   scale %.2f   frame %llu", world.time().time, world.time().timeScale,
@@ -103,6 +111,7 @@ void WindowView::DrawControls(engine::World& world) {
     const float a = fader->alpha();
     if (a > 0) {
       const engine::Color c = fader->fadeColor;
+      const ImGuiViewport* vp = ImGui::GetMainViewport();
       ImGui::GetForegroundDrawList()->AddRectFilled(vp->Pos, ImVec2(vp->Pos.x + vp->Size.x, vp->Pos.y + vp->Size.y),
                                                     ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, a)));
     }
@@ -110,9 +119,7 @@ void WindowView::DrawControls(engine::World& world) {
 }
 
 void WindowView::DrawMap(engine::World& world) {
-  const ImGuiViewport* vp = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + 380, vp->WorkPos.y + 10), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(520, 420), ImGuiCond_FirstUseEver);
+  PlaceInColumn(0.4f, 0.34f);
   ImGui::Begin("Map (top-down, 1 cell = 5 m)");
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const ImVec2 origin = ImGui::GetCursorScreenPos();
@@ -145,9 +152,7 @@ void WindowView::DrawMap(engine::World& world) {
 }
 
 void WindowView::DrawLog() {
-  const ImGuiViewport* vp = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + 10, vp->WorkPos.y + 440), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(890, 260), ImGuiCond_FirstUseEver);
+  PlaceInColumn(0.74f, 0.25f);
   ImGui::Begin("Log");
   const auto& lines = engine::Log::Lines();
   const size_t first = lines.size() > 200 ? lines.size() - 200 : 0;

@@ -1,5 +1,6 @@
 #include "bot/bot_senses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,13 +12,17 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/text.h"
 #include "controller/zorn_game_controller.h"
 #include "framework/layers.h"
+#include "framework/player_hold.h"
+#include "missions/mission_trigger.h"
 #include "player/fps_player.h"
+#include "world/health_pickup.h"
 
 namespace bot {
 
@@ -29,20 +34,97 @@ namespace {
 constexpr int kSightMask =
     ~(game::layers::Mask(game::layers::kPlayer) | game::layers::Mask(8) | game::layers::Mask(20));
 
-// The labels of the buttons a level shows for the player to acknowledge.
-constexpr const char* kTapLabels[] = {"Got it", "Open Parachute", "OK", "Next", "Continue", "Skip"};
+// The labels of the buttons a player taps to get on with the game, most
+// wanted first: the consent, the menus' way into a level, what a level shows
+// to be acknowledged, the win screen's next level, another go after a loss.
+constexpr const char* kTapLabels[] = {"Got it", "Open Parachute", "OK",    "Skip",  "Accept",
+                                      "Play",   "Continue",       "Next", "Retry"};
+constexpr int kLabels = static_cast<int>(sizeof kTapLabels / sizeof kTapLabels[0]);
 
-bool IsTapLabel(const std::string& text) {
-  for (const char* l : kTapLabels)
-    if (text == l) return true;
-  return false;
+// How much a label is wanted: its place in the list, then the level
+// selection's "Level N" (the highest open one first); -1 for any other.
+int Want(const std::string& text) {
+  for (int i = 0; i < kLabels; ++i)
+    if (text == kTapLabels[i]) return i;
+  int level = 0;
+  if (std::sscanf(text.c_str(), "Level %d", &level) == 1 && text == "Level " + std::to_string(level) && level > 0)
+    return kLabels + 1000 - std::min(level, 999);
+  return -1;
 }
 
 game::Zorn_GameController* Controller(engine::World& world) {
   engine::GameObject* o = world.FindWithTag("GameController");
   return o ? o->GetComponent<game::Zorn_GameController>() : nullptr;
 }
+
+bool Alive(const game::AI& ai) {
+  const game::CharacterDamage* body = ai.GetComponent<game::CharacterDamage>();
+  return ai.isActiveAndEnabled() && (!body || body->hitPoints > 0);
+}
+
+// The middle of what an object shows or is hit on.
+Vector3 CentreOf(engine::GameObject& o) {
+  if (const engine::Collider* c = o.GetComponent<engine::Collider>()) return c->bounds().center;
+  return o.transform().position();
+}
 }  // namespace
+
+bool Eyes::InSight(const Vector3& eye, const Vector3& point, const engine::GameObject& of) const {
+  const Vector3 to = point - eye;
+  const float distance = glm::length(to);
+  if (distance < 0.01f) return true;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(eye, to / distance, hit, distance + 0.5f, kSightMask,
+                                engine::QueryTriggerInteraction::Ignore))
+    return false;
+  return hit.transform && hit.transform->IsChildOf(of.transform());
+}
+
+void Eyes::ReadObjective(engine::World& world, engine::GameObject& target, float aimHeight, Senses& out) {
+  out.objective = target.transform().position();
+  out.task = Task::Reach;
+  const game::MissionTrigger* trigger = target.GetComponent<game::MissionTrigger>();
+  if (!trigger) {
+    // A group whose bodies count: the nearest of its hostiles left.
+    group_.clear();
+    target.GetComponentsInChildren<game::AI>(group_);
+    float best = 1e9f;
+    for (game::AI* ai : group_) {
+      if (!Alive(*ai) || !game::NPCRegistry::IsHostile(1, ai->factionNum)) continue;
+      const float d = LevelDistance(ai->transform().position(), out.feet);
+      if (d >= best) continue;
+      best = d;
+      out.task = Task::Clear;
+      out.objective = ai->transform().position();
+      out.mark = out.objective + Vector3(0, aimHeight, 0);
+    }
+    return;
+  }
+  if (engine::GameObject* watched = trigger->watch.get(); watched && watched->activeInHierarchy()) {
+    out.task = Task::Destroy;
+    out.objective = watched->transform().position();
+    out.mark = CentreOf(*watched);
+    if (watched->GetComponent<game::AI>()) out.mark = out.objective + Vector3(0, aimHeight, 0);
+    out.markInSight = InSight(out.eye, out.mark, *watched);
+    return;
+  }
+  if (trigger->onUse) {
+    out.task = Task::Use;
+    out.mark = CentreOf(target);
+    out.markInSight = InSight(out.eye, out.mark, target);
+    return;
+  }
+  if (!trigger->enterTag.empty() && trigger->enterTag != "Player") {
+    if (engine::GameObject* one = world.FindWithTag(trigger->enterTag)) {
+      out.task = Task::Escort;
+      out.hasEscort = true;
+      out.escort = one->transform().position();
+      out.mark = CentreOf(*one);
+      const game::AI* ai = one->GetComponentInParent<game::AI>();
+      out.escortFollows = ai && ai->followPlayer;
+    }
+  }
+}
 
 void Eyes::ReadAmmo(engine::GameObject& player, Senses& out) {
   engine::Text* text = ammoText_.get();
@@ -71,9 +153,12 @@ void Eyes::Look(engine::World& world, float sightRange, float aimHeight, Senses&
   game::FPSPlayer* player = world.FindObjectOfType<game::FPSPlayer>();
   engine::Camera* camera = engine::Camera::Main(world);
   if (!player || !camera) return;
-  out.inPlay = engine::Time::timeScale() > 0 && !player->dead();
+  // A drop or a cut-scene holding the player: nothing to do but wait (and
+  // tap what it shows).
+  out.inPlay = engine::Time::timeScale() > 0 && !player->dead() && !game::PlayerHeld();
   out.feet = player->transform().position();
   out.hitPoints = player->hitPoints;
+  out.maxHitPoints = player->maximumHitPoints;
   const engine::Transform& view = camera->transform();
   out.eye = view.position();
   const Vector3 f = view.forward();
@@ -86,11 +171,19 @@ void Eyes::Look(engine::World& world, float sightRange, float aimHeight, Senses&
     const int i = controller->FinishCount - 1;
     if (i >= 0 && i < static_cast<int>(objectives.size())) {
       engine::GameObject* target = objectives[static_cast<size_t>(i)].FinishPoint.get();
-      if (target && target->activeInHierarchy()) {
-        out.hasObjective = true;
-        out.objective = target->transform().position();
-      }
+      if (target && target->activeInHierarchy()) ReadObjective(world, *target, aimHeight, out);
     }
+  }
+
+  kits_.clear();
+  world.FindObjectsOfType<game::HealthPickup>(kits_);
+  float nearest = 1e9f;
+  for (game::HealthPickup* kit : kits_) {
+    const Vector3 at = kit->transform().position();
+    if (!kit->isActiveAndEnabled() || LevelDistance(at, out.feet) >= nearest) continue;
+    nearest = LevelDistance(at, out.feet);
+    out.hasHealth = true;
+    out.health = at;
   }
 
   game::NPCRegistry* registry = game::NPCRegistry::Find(world);
@@ -98,18 +191,10 @@ void Eyes::Look(engine::World& world, float sightRange, float aimHeight, Senses&
   float best = sightRange;
   for (const auto& ref : registry->Npcs) {
     game::AI* ai = ref.get();
-    if (!ai || !ai->isActiveAndEnabled() || !game::NPCRegistry::IsHostile(1, ai->factionNum)) continue;
-    const game::CharacterDamage* body = ai->GetComponent<game::CharacterDamage>();
-    if (body && body->hitPoints <= 0) continue;
+    if (!ai || !Alive(*ai) || !game::NPCRegistry::IsHostile(1, ai->factionNum)) continue;
     const Vector3 aim = ai->transform().position() + Vector3(0, aimHeight, 0);
-    const Vector3 to = aim - out.eye;
-    const float distance = glm::length(to);
-    if (distance >= best || distance < 0.01f) continue;
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(out.eye, to / distance, hit, distance + 0.5f, kSightMask,
-                                  engine::QueryTriggerInteraction::Ignore))
-      continue;
-    if (!hit.transform || !hit.transform->IsChildOf(ai->transform())) continue;
+    const float distance = glm::length(aim - out.eye);
+    if (distance >= best || distance < 0.01f || !InSight(out.eye, aim, ai->gameObject())) continue;
     best = distance;
     out.hasHostile = true;
     out.hostile = aim;
@@ -119,24 +204,25 @@ void Eyes::Look(engine::World& world, float sightRange, float aimHeight, Senses&
 
 bool Eyes::ButtonToTap(engine::World& world, engine::Vector2 screen, engine::Vector2& canvasPoint) {
   engine::CollectTouchHits(world, screen, canvases_, hits_);
+  int best = -1;
   for (const engine::TouchHit& h : hits_) {
     if (h.kind != engine::TouchHitKind::Button) continue;
-    engine::Component* widget = h.widget.get();
-    if (!widget) continue;
+    auto* button = dynamic_cast<engine::Button*>(h.widget.get());
+    if (!button || !button->interactable) continue;
     texts_.clear();
-    widget->gameObject().GetComponentsInChildren<engine::Text>(texts_);
-    bool labelled = false;
-    for (engine::Text* t : texts_) labelled = labelled || IsTapLabel(t->text);
-    if (!labelled) continue;
+    button->gameObject().GetComponentsInChildren<engine::Text>(texts_);
+    int want = -1;
+    for (engine::Text* t : texts_) want = std::max(want, Want(t->text));
+    if (want < 0 || (best >= 0 && want >= best)) continue;
     const engine::Vector2 centre{h.rect.x + h.rect.width / 2, h.rect.y + h.rect.height / 2};
     // Only where a finger would reach it.
     const engine::TouchHit* top = engine::TopTouchHit(hits_, centre);
-    if (!top || top->widget.get() != widget) continue;
+    if (!top || top->widget.get() != button) continue;
     const float scale = engine::CanvasUnitScale(world, screen);
     canvasPoint = {centre.x / scale, centre.y / scale};
-    return true;
+    best = want;
   }
-  return false;
+  return best >= 0;
 }
 
 }  // namespace bot

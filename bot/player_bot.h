@@ -1,16 +1,20 @@
 #pragma once
 // The player bot: plays a level the way a person does, through the input
-// kit's names only (the move stick, the look, fire, reload) and taps on the
-// buttons the screen shows. Each frame, before the frame's input is read, it
-// looks at the world (bot_senses.h) and moves its hands: it acknowledges
-// what the level shows, fights the nearest hostile it sees, reloads an empty
-// magazine, and otherwise walks the navigation mesh's way to the current
-// objective, turning the view onto the way with the look input, closed loop.
-#include <vector>
-
+// kit's names only (the move stick, the look, fire, reload, use) and taps on
+// the buttons the screen shows. Each frame, before the frame's input is
+// read, it looks at the world (bot_senses.h) and moves its hands: it
+// acknowledges what the level shows, fights the nearest hostile it sees
+// (falling back to a health kit when hurt), reloads an empty magazine, and
+// otherwise does what the current objective asks: walks the navigation
+// mesh's way into its place, shoots what it must destroy from where it can
+// see it, gives the use tap to what it must use, leads the one it must bring
+// along, or hunts the hostiles it must clear. The view turns with the look
+// input, closed loop.
 #include "bot/bot_controls.h"
 #include "bot/bot_senses.h"
 #include "bot/bot_tuning.h"
+#include "bot/bot_walk.h"
+#include "bot/play_report.h"
 
 namespace engine {
 class World;
@@ -20,30 +24,45 @@ namespace bot {
 
 class PlayerBot {
  public:
-  explicit PlayerBot(BotTuning tuning = {}) : tuning_(tuning) { way_.reserve(64); }
+  explicit PlayerBot(BotTuning tuning = {}) : tuning_(tuning), walker_(tuning_) {}
   // Called once a frame, before the frame reads input.
   void Think(engine::World& world, BotControls& hands);
+  // What its play came to so far.
+  const PlayReport& report() const { return report_; }
 
  private:
   // Holds an axis or button at a value; only changes reach the hands.
   void SetAxis(BotControls& hands, int slot, const char* name, float value);
   void SetButton(BotControls& hands, int slot, const char* name, bool down);
   void Look(BotControls& hands, float yawError, float pitchError);
-  bool NextCorner(engine::World& world, engine::Vector3& corner);
+  void Stand(BotControls& hands);
   void LetGo(BotControls& hands);
+  // The view onto `point`; true once it is within `within` degrees.
+  bool AimAt(BotControls& hands, const engine::Vector3& point, float within);
+  // Aims at `point` and fires whenever on it.
+  void Shoot(BotControls& hands, const engine::Vector3& point);
+  // Aims at `point` and gives it the use tap once on it.
+  void Use(BotControls& hands, const engine::Vector3& point);
+  // Walks towards `goal`; false once there.
+  bool WalkTo(engine::World& world, BotControls& hands, const engine::Vector3& goal);
+  // Where to stand to shoot the objective's mark: off it towards the bot,
+  // far enough for the view to reach up to it.
+  engine::Vector3 Standoff() const;
+  void DoTask(engine::World& world, BotControls& hands);
 
   BotTuning tuning_;
   Eyes eyes_;
   Senses senses_;
-  std::vector<engine::Vector3> way_;
-  size_t wayAt_ = 0;
-  engine::Vector3 wayTo_{0, 0, 0};
-  double wayTime_ = -1e9;
+  Walker walker_;
+  PlayReport report_;
   double lastTap_ = -1e9;
+  double lastUse_ = -1e9;
+  double blindSince_ = -1;  // standing at a standoff without sight of the mark since
+  float standoffTurn_ = 0;  // degrees the standoff is turned round the mark
   bool triggerDown_ = false;
-  // Last values handed over: move x, move y, look x, look y; fire, reload.
+  // Last values handed over: move x, move y, look x, look y; fire, reload, use.
   float axes_[4] = {0, 0, 0, 0};
-  bool buttons_[2] = {false, false};
+  bool buttons_[3] = {false, false, false};
 };
 
 }  // namespace bot

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/asset_cache.h"
 #include "engine/core/process_state.h"
+#include "engine/core/random.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/effects/particle_system.h"
@@ -14,10 +15,12 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_link.h"
 #include "engine/services/ad_service.h"
+#include "engine/services/application.h"
 #include "engine/services/prefs.h"
 #include "engine/services/screen_fader.h"
 #include "engine/widgets/activator.h"
 #include "engine/widgets/debug_only.h"
+#include "engine/widgets/modal_panel.h"
 #include "engine/kits/camera_follow.h"
 #include "engine/kits/minimap.h"
 #include "engine/kits/waypoint_mover.h"
@@ -58,8 +61,11 @@ void RegisterEngineTypes() {
   // Every world starts with the input kit and the scene manager.
   World::AddStandardSystem(&Make<InputSystem>);
   World::AddStandardSystem(&Make<SceneManager>);
-  // Process-wide stores of the engine: the input kit and cursor, loaded
-  // assets, the preferences read, the immediate-mode GUI.
+  // Process-wide stores of the engine: the application's settings, the
+  // random stream, the input kit and cursor, loaded assets, the preferences read, the
+  // immediate-mode GUI.
+  AddProcessReset(&Application::Reset);
+  AddProcessReset(&Random::Reset);
   AddProcessReset(&Input::Reset);
   AddProcessReset(&Cursor::Reset);
   AddProcessReset(&AssetCache::Clear);
@@ -80,6 +86,7 @@ void RegisterEngineTypes() {
   TypeOf<ScreenFader>();
   TypeOf<Activator>();
   TypeOf<DebugOnly>();
+  TypeOf<ModalPanel>();
   TypeOf<TouchButton>();
   TypeOf<TouchJoystick>();
   TypeOf<Rigidbody>();

@@ -19,6 +19,7 @@ void GameTutorial::Reflect(engine::TypeBuilder<GameTutorial>& t) {
   ZORN_FIELD(t, nextMsg);
   ZORN_FIELD(t, x);
   ZORN_FIELD(t, tt);
+  ZORN_FIELD(t, scrrenTime);
   t.message("ShowInstruction", &GameTutorial::ShowInstruction);
 }
 
@@ -52,7 +53,10 @@ engine::Routine GameTutorial::NextMessage(int count) {
     Show(count + 1);
   } else {
     GameManager::Instance().TaskComplete({&gameObject(), {}});
+    // The closing note is a passing status line: it goes after a while.
     engine::SetActive(scrren, true);
+    co_await engine::Wait(scrrenTime);
+    engine::SetActive(scrren, false);
   }
 }
 

@@ -3,7 +3,8 @@
 // shown when the component first runs; acknowledging message n (its button
 // or trigger calls ShowInstruction with n) hides it, sets normal speed, and
 // `tt` seconds of game time later shows message n + 1, or, after the last,
-// counts one objective done and shows `scrren`. An acknowledgement out of
+// counts one objective done and shows `scrren` for `scrrenTime` seconds of
+// game time. An acknowledgement out of
 // order, a second one, or one during the pause is ignored.
 #include <vector>
 
@@ -24,6 +25,7 @@ class GameTutorial : public engine::Component {
   bool nextMsg = false;  // a message is shown and waits
   int x = 0;             // the message that may be acknowledged next, from 1
   float tt = 0;          // pause after an acknowledgement, game seconds
+  float scrrenTime = 3;  // how long `scrren` stays, game seconds
 
   void Start() override;
   void ShowInstruction(int count);

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/render/camera.h"
+#include "engine/services/application.h"
 #include "engine/widgets/text.h"
 #include "hud/trace_kinds.h"
 #include "player/camera_control.h"
@@ -58,12 +59,26 @@ void HelpText::Start() {
     walker_ = p->GetComponent<FPSRigidBodyWalker>();
     input_ = p->GetComponent<InputControl>();
   }
+  startTime = static_cast<float>(engine::Time::time());
+  if (!engine::Application::hasKeyboard()) {
+    // No key to press: the prompt never shows, and the help button shows
+    // and hides the list from the start.
+    fadeState = true;
+    initialHide = false;
+    if (engine::Text* t = label_.get()) {
+      t->text = kHelpList;
+      t->SetEnabled(false);
+      t->color = textColor;
+      t->color.a = 1;
+    }
+    Report();
+    return;
+  }
   if (engine::Text* t = label_.get()) {
     t->SetEnabled(true);
     t->text = kPrompt;
     t->color = textColor;
   }
-  startTime = static_cast<float>(engine::Time::time());
   Report();
 }
 

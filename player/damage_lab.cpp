@@ -8,6 +8,7 @@
 #include "engine/services/sprite_asset.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
+#include "player/own_hits.h"
 
 namespace engine {
 template <>
@@ -52,7 +53,7 @@ void LabPad::Fire() {
       break;
     case LabAction::Drown:
       if (auto* walker = p->GetComponent<FPSRigidBodyWalker>()) walker->holdingBreath = walker->drowning = true;
-      p->ApplyDamageFrom(amount, "drowning");
+      HurtOwnBody(*p, amount, HitKind::Hazard);
       break;
     case LabAction::Heal:
       p->HealPlayer(amount, false);

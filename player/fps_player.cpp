@@ -137,7 +137,11 @@ float* HungerGui(engine::Text* t) { return GuiValue<HungerTextLink, &HungerTextL
 float* ThirstGui(engine::Text* t) { return GuiValue<ThirstTextLink, &ThirstTextLink::thirstGui>(t); }
 
 // The layer pairs whose contacts the player's rig never wants.
-constexpr int kIgnoredLayerPairs[][2] = {{11, 12}, {12, 12}, {8, 2}, {8, 13}, {8, 12}, {8, 11}, {8, 10}};
+constexpr int kIgnoredLayerPairs[][2] = {
+    {layers::kPlayer, layers::kShells},         {layers::kShells, layers::kShells},
+    {layers::kWeaponModels, layers::kNoWeaponContact}, {layers::kWeaponModels, layers::kNpc},
+    {layers::kWeaponModels, layers::kShells},   {layers::kWeaponModels, layers::kPlayer},
+    {layers::kWeaponModels, layers::kSightBlockers}};
 }  // namespace
 
 // ---- links -------------------------------------------------------------------
@@ -434,25 +438,33 @@ void FPSPlayer::ApplyDamage(float damage, engine::Transform* attacker, bool mele
     const engine::Transform* from = attacker ? attacker : hazardSource_;
     const std::string source = from ? from->gameObject().Path() : std::string(damageSource_);
     engine::trace::Emit(kinds::PlayerDamage,
-                        {{"amount", damage}, {"source", source}, {"blocked", blocked}, {"left", hitPoints}});
+                        {{"amount", damage},
+                         {"source", source},
+                         {"how", damageHow_},
+                         {"blocked", blocked},
+                         {"left", hitPoints}});
   }
   if (hitPoints < 1) SendMessage("Die");
 }
 
 void FPSPlayer::ReceiveDamage(const DamageHit& hit) {
-  if (hit.how != HitKind::Hazard && hit.how != HitKind::Crush) {
+  static constexpr const char* kHowNames[] = {"shot", "melee", "arrow", "blast", "fall", "hazard", "crush"};
+  damageHow_ = kHowNames[static_cast<int>(hit.how)];
+  if (hit.how == HitKind::Fall) {
+    damageSource_ = "fall";
+    ApplyDamage(hit.damage, nullptr, false);
+  } else if (hit.how == HitKind::Hazard || hit.how == HitKind::Crush) {
+    // A volume is the source the trace names, never an attacker a block
+    // could turn away; a hazard without one is the body's own drowning.
+    hazardSource_ = hit.attacker.get();
+    if (!hazardSource_) damageSource_ = "drowning";
+    ApplyDamage(hit.damage, nullptr, false);
+  } else {
     ApplyDamage(hit.damage, hit.attacker.get(), hit.melee());
-    return;
   }
-  hazardSource_ = hit.attacker.get();
-  ApplyDamage(hit.damage, nullptr, false);
   hazardSource_ = nullptr;
-}
-
-void FPSPlayer::ApplyDamageFrom(float damage, const char* source) {
-  damageSource_ = source;
-  ApplyDamage(damage, nullptr, false);
   damageSource_ = "none";
+  damageHow_ = "none";
 }
 
 void FPSPlayer::HealPlayer(float amount, bool hungerThirst) {
@@ -471,7 +483,11 @@ void FPSPlayer::HealPlayer(float amount, bool hungerThirst) {
     engine::trace::Emit(kinds::PlayerHeal, {{"amount", hitPoints - before}, {"left", hitPoints}});
   else if (hitPoints < before && engine::trace::On())
     engine::trace::Emit(kinds::PlayerDamage,
-                        {{"amount", before - hitPoints}, {"source", damageSource_}, {"blocked", false}, {"left", hitPoints}});
+                        {{"amount", before - hitPoints},
+                         {"source", damageSource_},
+                         {"how", damageHow_},
+                         {"blocked", false},
+                         {"left", hitPoints}});
 }
 
 void FPSPlayer::ShowMeterHud(bool hunger, bool thirst) {

@@ -187,10 +187,6 @@ class FPSPlayer : public engine::Component, public DamageReceiver {
   HeldWeapon* currentWeapon() const;
   AimLink* aim() const;
 
-  // A hit without an attacker, named in the trace by `source` ("fall",
-  // "drowning", "hazard", ...).
-  void ApplyDamageFrom(float damage, const char* source);
-
   void Start() override;
   void Update() override;
   void LateUpdate() override;
@@ -236,6 +232,7 @@ class FPSPlayer : public engine::Component, public DamageReceiver {
   engine::Color thirstTextColor_ = engine::Color::White();
   const char* damageSource_ = "none";  // what a hit without an attacker came from, for the trace
   const engine::Transform* hazardSource_ = nullptr;  // the volume dealing the hit in progress, for the trace
+  const char* damageHow_ = "none";  // how the hit in progress was dealt, for the trace
   float crosshairStartAlpha_ = 1;
   float sprintStopTime_ = -1;
   bool wasSprinting_ = false;

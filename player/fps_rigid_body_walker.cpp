@@ -18,6 +18,7 @@
 #include "player/footsteps.h"
 #include "player/fps_player.h"
 #include "player/input_control.h"
+#include "player/own_hits.h"
 #include "player/platform_link.h"
 #include "player/camera_control.h"
 #include "player/smooth_mouse_look.h"
@@ -170,7 +171,7 @@ void FPSRigidBodyWalker::HideWeapon() {
 }
 
 void FPSRigidBodyWalker::CalculateFallingDamage(float fallDistance) {
-  if (fallDamageMultiplier > 0 && player_) player_->ApplyDamageFrom(fallDamageMultiplier * fallDistance, "fall");
+  if (fallDamageMultiplier > 0 && player_) HurtOwnBody(*player_, fallDamageMultiplier * fallDistance, HitKind::Fall);
 }
 
 void FPSRigidBodyWalker::Start() {
@@ -506,7 +507,7 @@ void FPSRigidBodyWalker::Breath(double now) {
     breathHeld_ = true;
     if (now > diveStartTime + holdBreathDuration / 1.5) drowning = true;
     if (now > diveStartTime + holdBreathDuration && now > drownStartTime) {
-      if (player_) player_->ApplyDamageFrom(drownDamage, "drowning");
+      if (player_) HurtOwnBody(*player_, drownDamage, HitKind::Hazard);
       drownStartTime = now + 1.75;
     }
   } else {

@@ -61,11 +61,12 @@ engine::GameObject* KivObjectPool::MakeCopy(MultiDimensionalPool& entry) {
   if (!original) return nullptr;
   const engine::Vector3 pos = myTransform_->position();
   const engine::Quaternion rot = myTransform_->rotation();
-  engine::GameObject* copy = engine::CloneObject(world(), *original, myTransform_, &pos, &rot);
+  // Set up while switched off: nothing in the copy wakes before it is handed out.
+  engine::GameObject* copy = engine::InstantiateInactive(*original, pos, rot);
   if (!copy) return nullptr;
+  copy->transform().SetParent(myTransform_, true);
   if (entry.ignorePlayerCollision)
     if (engine::Collider* capsule = FPSWalkerCapsule.get()) IgnorePlayer(*copy, *capsule);
-  copy->SetActive(false);
   return copy;
 }
 

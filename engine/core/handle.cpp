@@ -36,9 +36,20 @@ size_t HandleTable::LiveCount() const {
   return n;
 }
 
+void HandleTable::Renumber() {
+  if (LiveCount()) return;
+  freeHead_ = 0;
+  for (size_t i = slots_.size(); i-- > 1;) {
+    slots_[i].nextFree = freeHead_;
+    freeHead_ = static_cast<uint32_t>(i);
+  }
+}
+
 Object::Object() {
+  static uint64_t made = 0;
   index_ = HandleTable::Instance().Allocate(this);
   gen_ = HandleTable::Instance().Generation(index_);
+  order_ = ++made;
 }
 
 Object::~Object() { HandleTable::Instance().Release(index_); }

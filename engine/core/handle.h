@@ -28,6 +28,10 @@ class HandleTable {
   // generation, so the table needs no reset: a Ref kept from before reads
   // as absent for ever.
   size_t LiveCount() const;
+  // With no object alive: free slots are handed out lowest first again, as
+  // in a fresh process, so a run's objects get the same slots (and whatever
+  // is ordered by slot, the same order) whatever ran before it.
+  void Renumber();
 
  private:
   struct Slot {
@@ -48,10 +52,16 @@ class Object {
   virtual ~Object();
   uint32_t handleIndex() const { return index_; }
   uint32_t handleGen() const { return gen_; }
+  // When it was made, counted through the process: of two live objects the
+  // older has the lower number, whatever the process made and threw away
+  // before (slots are reused; this never is). Orders things that must not
+  // hang on where an object's slot happens to be.
+  uint64_t creationOrder() const { return order_; }
 
  private:
   uint32_t index_;
   uint32_t gen_;
+  uint64_t order_;
 };
 
 template <class T>

@@ -28,6 +28,7 @@ void ResetProcessState() {
   if (World::CurrentOrNull()) throw std::logic_error("process state reset while a world is alive");
   if (const size_t live = HandleTable::Instance().LiveCount())
     throw std::logic_error("process state reset with " + std::to_string(live) + " objects still alive");
+  HandleTable::Instance().Renumber();
   Log::Clear();
   trace::Close();
   for (ProcessReset reset : Resets()) reset();

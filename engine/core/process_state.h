@@ -18,7 +18,8 @@ void AddProcessReset(ProcessReset reset);
 // - the log forgets its lines (echo and capacity stay as set);
 // - the run trace is closed and watches for nothing;
 // - the handle table keeps its generations, so a Ref kept from before reads
-//   as absent, never as a newer object in the same slot;
+//   as absent, never as a newer object in the same slot, and hands its free
+//   slots out lowest first, as a fresh process would;
 // - types stay registered: they are the program's, and the same in every test.
 void ResetProcessState();
 

@@ -8,6 +8,9 @@ namespace engine {
 class Random {
  public:
   static void Seed(uint64_t seed);
+  // As a new process starts (seed 0): each run in one process draws the
+  // same numbers as it would alone.
+  static void Reset() { Seed(0); }
   // [minInclusive, maxExclusive); returns min when the range is empty.
   static int Range(int minInclusive, int maxExclusive);
   // [min, max], both ends reachable.

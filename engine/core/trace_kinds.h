@@ -19,8 +19,9 @@ inline constexpr trace::Kind JointBreak{"joint_break"}; // a joint broke: object
 inline constexpr trace::Kind Minimap{"minimap"};        // a marker or its icon was removed: object, op, had_icon
 
 inline constexpr trace::Kind GuiClick{"gui_click"};  // an immediate-mode button or toggle was clicked
+inline constexpr trace::Kind Cursor{"cursor"};       // the pointer was locked for mouse look or freed: locked
 
 inline constexpr trace::Kind kAll[] = {Log,       Scene,     TimeScale, Ad,         Input,   Sound,   AnimState,
-                                       AnimEvent, GuiClick,  Waypoint,  JointBreak, Ragdoll, Minimap};
+                                       AnimEvent, GuiClick,  Cursor,    Waypoint,  JointBreak, Ragdoll, Minimap};
 
 }  // namespace engine::kinds

@@ -8,6 +8,12 @@
 // Android platform), where there is no pointer to lock. While it is off, a
 // request to lock (or confine) is not taken: the cursor stays free.
 // Visibility is always taken.
+//
+// A shown panel that holds the game until it is tapped (a briefing, an end
+// screen) holds the cursor free: while any hold is on, the cursor reads as
+// free and shown whatever is asked, so the pointer is a finger; once the last
+// hold goes, what was asked meanwhile applies again. The run trace records
+// each change between locked and free (`cursor`).
 namespace engine {
 
 enum class CursorLockMode { None, Locked, Confined };
@@ -23,7 +29,11 @@ class Cursor {
   // Turning it off frees a locked cursor.
   static void SetLockingAllowed(bool allowed);
 
-  // Free, shown, locking allowed (process reset between tests).
+  static void HoldFree();
+  static void ReleaseFree();
+  static bool heldFree();
+
+  // Free, shown, locking allowed, no hold (process reset between tests).
   static void Reset();
 };
 

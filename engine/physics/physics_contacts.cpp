@@ -54,13 +54,13 @@ void ContactTracker::Gather(btDispatcher& dispatcher, const PhysicsWorld::Impl& 
       Collider* c0 = ColliderOfObject(o0, pt.m_index0);
       Collider* c1 = ColliderOfObject(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1 || !impl.PairAllowed(*c0, *c1)) continue;
-      const bool swap = c1->handleIndex() < c0->handleIndex();
+      const bool swap = c1->creationOrder() < c0->creationOrder();
       Collider* first = swap ? c1 : c0;
       Collider* second = swap ? c0 : c1;
       // Bullet's normal points from body 1 toward body 0.
       const Vector3 n0 = FromBt(pt.m_normalWorldOnB);
       Raw r;
-      r.key = (uint64_t(first->handleIndex()) << 32) | second->handleIndex();
+      r.key = {first->creationOrder(), second->creationOrder()};
       r.seq = static_cast<uint32_t>(raw_.size());
       r.trigger = A::Link(*c0).builtTrigger || A::Link(*c1).builtTrigger;
       r.point.point = FromBt((onA + onB) * 0.5f);

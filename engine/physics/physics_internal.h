@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <compare>
 #include <unordered_map>
 #include <vector>
 
@@ -98,14 +99,21 @@ class ContactTracker {
   bool limitReached() const { return limitWarned_; }
 
  private:
+  // A pair by its colliders' creation order (older first): callbacks run in
+  // that order, the same in every run of a scene.
+  struct PairKey {
+    uint64_t first = 0, second = 0;
+    friend bool operator==(const PairKey&, const PairKey&) = default;
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+  };
   struct Raw {
-    uint64_t key;
+    PairKey key;
     uint32_t seq;
     bool trigger;
-    ContactPoint point;  // as seen by the first collider (the lower handle index)
+    ContactPoint point;  // as seen by the first collider (the older one)
   };
   struct Pair {
-    uint64_t key;
+    PairKey key;
     bool trigger;
     Ref<Collider> first, second;
     uint32_t start, count;

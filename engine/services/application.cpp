@@ -77,6 +77,18 @@ bool Application::debugView() { return State().debugView; }
 void Application::SetDebugView(bool shown) { State().debugView = shown; }
 void Application::ClearQuit() { State().quit = false; }
 
+void Application::Reset() {
+  AppState& s = State();
+  const AppState fresh;
+  s.platform = fresh.platform;
+  s.windowed = fresh.windowed;
+  s.screenWidth = fresh.screenWidth;
+  s.screenHeight = fresh.screenHeight;
+  s.quit = fresh.quit;
+  s.debugView = fresh.debugView;
+  s.sleepTimeout = fresh.sleepTimeout;
+}
+
 bool Application::IsSafeWebAddress(std::string_view url) {
   const bool http = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
   if (!http || url.size() > 2048) return false;

@@ -21,6 +21,8 @@ class Application {
   static const std::string& platform();
   static void SetPlatform(std::string name);
   static bool IsAndroid() { return platform() == "Android"; }
+  // Whether a keyboard is the platform's input (a phone has none).
+  static bool hasKeyboard() { return !IsAndroid(); }
 
   static bool windowed();
   static void SetWindowed(bool w);
@@ -46,6 +48,11 @@ class Application {
   static void Quit();
   static bool quitRequested();
   static void ClearQuit();
+
+  // Back to a new process's settings: not windowed, the desktop platform,
+  // 1280 x 720, no quit asked for, the debug view off, the device's sleep.
+  // The assets and data folders stay: whoever starts a run names them.
+  static void Reset();
 
   // Logs the address; in the windowed game, hands an http(s) address to the
   // desktop's opener (no shell involved). Anything else is refused.

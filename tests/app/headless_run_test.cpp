@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "app/assets_location.h"
 #include "app/runner.h"
@@ -131,5 +133,36 @@ TEST(HeadlessRun, OptionsThatCannotEndOrCannotBeStoredAreRefused) {
     EXPECT_EQ(rc, app::kExitBadInput) << c.what;
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.says), lines.end()) << c.what;
   }
+  engine::Application::SetAssetsPath("assets");
+}
+
+// A run gives the same trace whatever ran before it in the same process: the
+// hazard yard's damage zone hurts one of the player and the penned villager
+// at a time, and which one must not hang on what earlier scenes made and
+// threw away, nor on the random numbers they drew.
+TEST(HeadlessRun, ARunAfterOtherScenesGivesTheSameTraceAsAlone) {
+  const std::string dir = testsupport::UniqueTempPath("zorn-run-order");
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/zone.txt") << "at 0 send Yard StartAt \"Zone Edge\"\n"
+                                      "at 4.1 axis Joystick Move Y -1\nat 4.9 axis Joystick Move Y 0\n";
+  auto zoneTrace = [&](const std::string& name) {
+    app::RunOptions o = Options("HazardYard");
+    o.script = dir + "/zone.txt";
+    o.seconds = 12;
+    o.trace = dir + "/" + name;
+    RunAndCollect(o);
+    std::ifstream in(o.trace);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string alone = zoneTrace("alone.jsonl");
+  ASSERT_NE(alone.find("\"kind\":\"npc_damaged\",\"object\":\"Penned Villager\""), std::string::npos)
+      << "the zone hurt someone";
+  for (const char* scene : {"Skirmish", "BlastYard", "SpawnerTest"}) {
+    app::RunOptions o = Options(scene);
+    o.seconds = 3;
+    RunAndCollect(o);
+  }
+  EXPECT_EQ(zoneTrace("after.jsonl"), alone) << "the traces are kept in " << dir;
+  if (!HasFailure()) std::filesystem::remove_all(dir);
   engine::Application::SetAssetsPath("assets");
 }

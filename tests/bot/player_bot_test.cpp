@@ -1,10 +1,16 @@
-// The player bot on level 1: it acknowledges the briefing by tapping, and
-// finds, aims at and shoots the hostiles it sees, through the input names
-// alone; its recording, played back without it, is the same run.
+// The player bot on levels 1 and 2: it acknowledges the briefing by tapping,
+// finds, aims at and shoots the hostiles it sees, and does what each
+// objective asks, through the input names alone; its recording, played back
+// without it, is the same run. The recordings of its wins are committed
+// (tests/fixtures/gameplay_runs/bot_levelN.txt, made with
+//   zorn --headless --bot --scene GamePlay --level N --stop-on level_end
+//        --data-dir NEW --record-script FILE)
+// and still win; without their inputs up to the first objective they do not.
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -27,23 +33,24 @@ std::string TextOf(const std::string& path) {
   return s.str();
 }
 
-struct LevelOneRun {
+struct LevelRun {
   app::RunOptions options;
   int status = -1;
   std::vector<Json> lines;
 };
 
-// Level 1 from a new game, for `seconds` or until its end panel shows.
-LevelOneRun PlayLevelOne(bool bot, double fps, const std::string& script = "", const std::string& record = "",
-                         double seconds = 20) {
-  LevelOneRun r;
+// A level from a new game, for `seconds` or until its end panel shows.
+LevelRun PlayLevel(int level, bool bot, double fps, const std::string& script = "", const std::string& record = "",
+                   double seconds = 20) {
+  LevelRun r;
   app::RunOptions& o = r.options;
   o.headless = true;
-  o.scene = "GamePlay";
-  o.level = 1;
+  // Level 0: a first launch, from the consent screen.
+  o.scene = level > 0 ? "GamePlay" : "";
+  o.level = level;
   o.fps = fps;
   o.seconds = seconds;
-  o.stopOn = "level_end";
+  o.stopOn = level > 0 ? "level_end" : "";
   o.bot = bot;
   o.script = script;
   o.recordScript = record;
@@ -59,6 +66,11 @@ LevelOneRun PlayLevelOne(bool bot, double fps, const std::string& script = "", c
   return r;
 }
 
+LevelRun PlayLevelOne(bool bot, double fps, const std::string& script = "", const std::string& record = "",
+                      double seconds = 20) {
+  return PlayLevel(1, bot, fps, script, record, seconds);
+}
+
 int Count(const std::vector<Json>& lines, const char* kind, const char* field = nullptr, const char* value = nullptr) {
   int n = 0;
   for (const Json& l : lines)
@@ -67,7 +79,7 @@ int Count(const std::vector<Json>& lines, const char* kind, const char* field = 
 }
 
 // The run's trace, its data folder's name (the log names it) made the same for every run.
-std::string SameFolder(const LevelOneRun& run) {
+std::string SameFolder(const LevelRun& run) {
   std::string s = TextOf(run.options.trace);
   const std::string& dir = run.options.dataDir;
   for (size_t at = s.find(dir); at != std::string::npos; at = s.find(dir, at)) s.replace(at, dir.size(), "DATA");
@@ -79,7 +91,7 @@ std::string SameFolder(const LevelOneRun& run) {
 TEST(PlayerBot, ReadsTheBriefingAndShootsBothHostilesAtAnyFrameRate) {
   for (double fps : {60.0, 30.0, 144.0}) {
     SCOPED_TRACE(fps);
-    const LevelOneRun run = PlayLevelOne(true, fps);
+    const LevelRun run = PlayLevelOne(true, fps);
     ASSERT_EQ(run.status, app::kExitOk);
     // The three messages were each acknowledged with a tap on the button shown.
     const auto tutorial = testsupport::OfKind(run.lines, "screen_tutorial");
@@ -110,7 +122,7 @@ TEST(PlayerBot, ReadsTheBriefingAndShootsBothHostilesAtAnyFrameRate) {
 }
 
 TEST(PlayerBot, WithoutTheBotNothingHappens) {
-  const LevelOneRun run = PlayLevelOne(false, 60);
+  const LevelRun run = PlayLevelOne(false, 60);
   ASSERT_EQ(run.status, app::kExitOk);
   EXPECT_EQ(Count(run.lines, "screen_tutorial"), 0);
   EXPECT_EQ(Count(run.lines, "npc_died"), 0);
@@ -119,10 +131,10 @@ TEST(PlayerBot, WithoutTheBotNothingHappens) {
 
 TEST(PlayerBot, ItsRecordingPlayedWithoutItIsTheSameRun) {
   const std::string recording = testsupport::UniqueTempPath("zorn-bot-recording.txt");
-  const LevelOneRun played = PlayLevelOne(true, 60, "", recording);
+  const LevelRun played = PlayLevelOne(true, 60, "", recording);
   ASSERT_EQ(played.status, app::kExitOk);
   ASSERT_EQ(Count(played.lines, "npc_died"), 2);
-  const LevelOneRun replayed = PlayLevelOne(false, 60, recording);
+  const LevelRun replayed = PlayLevelOne(false, 60, recording);
   ASSERT_EQ(replayed.status, app::kExitOk);
   EXPECT_EQ(SameFolder(played), SameFolder(replayed));
 
@@ -138,33 +150,183 @@ TEST(PlayerBot, ItsRecordingPlayedWithoutItIsTheSameRun) {
   ASSERT_EQ(taps, 3);
   const std::string cut = testsupport::UniqueTempPath("zorn-bot-recording-cut.txt");
   std::ofstream(cut) << text;
-  const LevelOneRun without = PlayLevelOne(false, 60, cut);
+  const LevelRun without = PlayLevelOne(false, 60, cut);
   EXPECT_EQ(Count(without.lines, "screen_tutorial"), 0);
   EXPECT_EQ(Count(without.lines, "objective"), 1);
   EXPECT_EQ(Count(without.lines, "game_event", "event", "TaskComplete"), 0);
 }
 
-TEST(PlayerBot, WinsLevelOneByPlayAndItsRecordingWinsWithoutIt) {
-  const std::string recording = testsupport::UniqueTempPath("zorn-bot-win-recording.txt");
-  const LevelOneRun played = PlayLevelOne(true, 60, "", recording, 120);
-  ASSERT_EQ(played.status, app::kExitOk);
-  const auto ends = testsupport::OfKind(played.lines, "level_end");
+struct LevelWin {
+  int level;
+  int kills;
+  std::vector<std::string> sources;  // of each objective's completion, in order
+};
+
+const LevelWin kWins[] = {
+    {1, 2, {"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1", "Levels/Level 1/Finish 2"}},
+    {2, 3, {"Levels/Level 2/Finish 1", "Levels/Level 2/Radio Watch"}},
+};
+
+std::vector<std::string> ObjectiveSources(const std::vector<Json>& lines) {
+  std::vector<std::string> done;
+  for (const Json& l : testsupport::OfKind(lines, "game_event"))
+    if (l["event"] == "TaskComplete") done.push_back(l["source"].get<std::string>());
+  return done;
+}
+
+// Each objective was done by a mission object of the level, never by a
+// debug button or a message; only a player's inputs went in.
+void ExpectWonByPlay(const std::vector<Json>& lines, const LevelWin& win) {
+  const auto ends = testsupport::OfKind(lines, "level_end");
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0]["outcome"], "won");
-  EXPECT_EQ(ends[0]["kills"], 2);
-  // Each objective was done by a mission object of the level, never by a debug button or a message.
-  const std::vector<std::string> sources = {"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1",
-                                            "Levels/Level 1/Finish 2"};
-  std::vector<std::string> done;
-  for (const Json& l : testsupport::OfKind(played.lines, "game_event"))
-    if (l["event"] == "TaskComplete") done.push_back(l["source"].get<std::string>());
-  EXPECT_EQ(done, sources);
-  for (const Json& l : testsupport::OfKind(played.lines, "script")) {
-    EXPECT_NE(l["action"], "send") << l.dump();
-    EXPECT_NE(l["action"], "click") << l.dump();
+  EXPECT_EQ(ends[0]["kills"], win.kills);
+  EXPECT_EQ(ObjectiveSources(lines), win.sources);
+  for (const Json& l : testsupport::OfKind(lines, "script")) {
+    const std::string action = l["action"].get<std::string>();
+    EXPECT_TRUE(action == "axis" || action == "press" || action == "release" || action == "tap") << l.dump();
     EXPECT_EQ(l.value("hit", "").find("Debug"), std::string::npos) << l.dump();
   }
-  const LevelOneRun replayed = PlayLevelOne(false, 60, recording, "", 120);
-  ASSERT_EQ(replayed.status, app::kExitOk);
+}
+
+TEST(PlayerBot, WinsLevelsOneAndTwoByPlayAndItsRecordingsWinWithoutIt) {
+  for (const LevelWin& win : kWins) {
+    for (double fps : {60.0, 30.0, 144.0}) {
+      SCOPED_TRACE(win.level);
+      SCOPED_TRACE(fps);
+      const std::string recording = testsupport::UniqueTempPath("zorn-bot-win-recording.txt");
+      const LevelRun played = PlayLevel(win.level, true, fps, "", recording, 120);
+      ASSERT_EQ(played.status, app::kExitOk);
+      ExpectWonByPlay(played.lines, win);
+      const LevelRun replayed = PlayLevel(win.level, false, fps, recording, "", 120);
+      ASSERT_EQ(replayed.status, app::kExitOk);
+      EXPECT_EQ(SameFolder(played), SameFolder(replayed));
+    }
+  }
+}
+
+TEST(PlayerBot, LevelTwoIsWonWithTimeToSpareAndPaysItsKills) {
+  testing::internal::CaptureStdout();
+  const LevelRun run = PlayLevel(2, true, 60, "", "", 120);
+  const std::string told = testing::internal::GetCapturedStdout();
+  const auto start = testsupport::OfKind(run.lines, "level_start");
+  const auto ends = testsupport::OfKind(run.lines, "level_end");
+  ASSERT_EQ(start.size(), 1u);
+  ASSERT_EQ(ends.size(), 1u);
+  ASSERT_EQ(ends[0]["outcome"], "won");
+  double lastDone = 0;
+  for (const Json& l : testsupport::OfKind(run.lines, "game_event"))
+    if (l["event"] == "TaskComplete") lastDone = l["t"].get<double>();
+  const double limit = start[0]["time_limit"].get<double>();
+  ASSERT_GT(limit, 0);
+  const double left = limit - (lastDone - start[0]["t"].get<double>());
+  EXPECT_GE(left, 20.0);
+  // Kills and head shots pay; the time bracket that matched is only logged.
+  EXPECT_EQ(ends[0]["coins_paid"], ends[0]["kills"].get<int>() * 50 + ends[0]["head_shots"].get<int>() * 80);
+  const char* bracket = left >= limit / 2 ? "Reward # 0-> 200 Coins" : "Reward # 0-> 50 Coins";
+  int logged = 0;
+  for (const Json& l : testsupport::OfKind(run.lines, "log")) logged += l["text"] == bracket;
+  EXPECT_EQ(logged, 1) << bracket;
+  // What the run tells a person at its end.
+  EXPECT_NE(told.find("Level 2: won after "), std::string::npos) << told;
+  EXPECT_NE(told.find("; objectives 2 of 2 done, 3 kills, "), std::string::npos) << told;
+  EXPECT_NE(told.find("The bot played 1 level and won 1.\n"), std::string::npos) << told;
+}
+
+TEST(PlayerBot, ItsCommittedWinsStillWinAndWithoutTheirFirstObjectiveDoNot) {
+  for (const LevelWin& win : kWins) {
+    SCOPED_TRACE(win.level);
+    const std::string fixture =
+        std::string(ZORN_SOURCE_DIR) + "/tests/fixtures/gameplay_runs/bot_level" + std::to_string(win.level) + ".txt";
+    const LevelRun replayed = PlayLevel(win.level, false, 60, fixture, "", 120);
+    ASSERT_EQ(replayed.status, app::kExitOk);
+    ExpectWonByPlay(replayed.lines, win);
+    const LevelRun again = PlayLevel(win.level, false, 60, fixture, "", 120);
+    EXPECT_EQ(SameFolder(replayed), SameFolder(again));
+
+    // Every input up to the first objective's completion taken out.
+    double first = -1;
+    for (const Json& l : testsupport::OfKind(replayed.lines, "game_event"))
+      if (l["event"] == "TaskComplete" && first < 0) first = l["t"].get<double>();
+    ASSERT_GT(first, 0);
+    std::istringstream in(TextOf(fixture));
+    std::string text, line;
+    int cut = 0;
+    while (std::getline(in, line)) {
+      double at = 0;
+      if (std::sscanf(line.c_str(), "at %lf", &at) == 1 && at <= first) {
+        ++cut;
+        continue;
+      }
+      text += line + "\n";
+    }
+    ASSERT_GT(cut, 0);
+    const std::string without = testsupport::UniqueTempPath("zorn-bot-without-first.txt");
+    std::ofstream(without) << text;
+    const LevelRun lost = PlayLevel(win.level, false, 60, without, "", 120);
+    ASSERT_EQ(lost.status, app::kExitOk);
+    EXPECT_TRUE(ObjectiveSources(lost.lines).empty());
+    for (const Json& e : testsupport::OfKind(lost.lines, "level_end")) EXPECT_NE(e["outcome"], "won");
+  }
+}
+
+TEST(PlayerBot, PlaysAFirstLaunchFromTheConsentScreenThroughTheMenusAndOnFromLevelToLevel) {
+  const std::string recording = testsupport::UniqueTempPath("zorn-bot-campaign.txt");
+  const LevelRun played = PlayLevel(0, true, 60, "", recording, 95);
+  ASSERT_EQ(played.status, app::kExitOk);
+  testsupport::ExpectInOrder(played.lines, {"scene Consent", "scene SplashScreen", "scene MainMenu",
+                                            "scene LevelSelection", "scene PlayerSelection",
+                                            "scene CharacterSelection", "scene GamePlay", "scene LevelSelection",
+                                            "scene GamePlay", "scene LevelSelection", "scene GamePlay"});
+  std::vector<int> won, started;
+  for (const Json& e : testsupport::OfKind(played.lines, "level_end"))
+    if (e["outcome"] == "won") won.push_back(e["level"].get<int>());
+  for (const Json& e : testsupport::OfKind(played.lines, "level_start")) started.push_back(e["level"].get<int>());
+  EXPECT_EQ(won, (std::vector<int>{1, 2}));
+  EXPECT_EQ(started, (std::vector<int>{1, 2, 3}));
+  // The way in and on was the screens' own buttons, tapped where they show.
+  std::set<std::string> tapped;
+  for (const Json& l : testsupport::OfKind(played.lines, "script")) {
+    const std::string action = l["action"].get<std::string>();
+    EXPECT_TRUE(action == "axis" || action == "press" || action == "release" || action == "tap") << l.dump();
+    if (action == "tap") tapped.insert(l["hit"].get<std::string>());
+  }
+  for (const char* button : {"Canvas/Dialog/Yes", "Canvas/Play", "Canvas/Levels/1", "Canvas/Levels/2",
+                             "Canvas/LevelComplete/Next"})
+    EXPECT_TRUE(tapped.count(button)) << button;
+  for (const std::string& b : tapped) EXPECT_EQ(b.find("Debug"), std::string::npos) << b;
+  // Level 2's kills were paid and saved with the unlocked level.
+  const Json save = Json::parse(TextOf(played.options.dataDir + "/SavedGame.json"));
+  EXPECT_EQ(save["Level"], 3);
+  EXPECT_EQ(save["Coins"], testsupport::OfKind(played.lines, "level_end")[1]["coins_paid"]);
+
+  const LevelRun replayed = PlayLevel(0, false, 60, recording, "", 95);
   EXPECT_EQ(SameFolder(played), SameFolder(replayed));
+}
+
+TEST(PlayerBot, HurtItMakesForTheHealthKitBeforeGoingOn) {
+  struct Case {
+    float damage;
+    bool heals;
+  };
+  for (const Case& c : {Case{0, false}, Case{50, false}, Case{70, true}}) {
+    SCOPED_TRACE(c.damage);
+    // The test's own set-up: the player hurt as the briefing ends.
+    const std::string script = testsupport::UniqueTempPath("zorn-bot-hurt.txt");
+    std::ofstream(script) << "at 2.0 send \"Players/Player 1/Player\" ApplyDamage " << c.damage << "\n";
+    const LevelRun run = PlayLevel(1, true, 60, script, "", 120);
+    ASSERT_EQ(run.status, app::kExitOk);
+    double healed = -1, checkpoint = -1;
+    for (const Json& l : run.lines) {
+      if (l["kind"] == "pickup" && l["item"] == "health" && healed < 0) healed = l["t"].get<double>();
+      if (l["kind"] == "game_event" && l.value("source", "") == "Levels/Level 1/Finish 1") checkpoint = l["t"].get<double>();
+    }
+    EXPECT_EQ(healed >= 0, c.heals);
+    if (c.heals) {
+      EXPECT_LT(healed, checkpoint);
+    }
+    const auto ends = testsupport::OfKind(run.lines, "level_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["outcome"], "won");
+  }
 }

@@ -1,7 +1,17 @@
 // Cursor lock and visibility under the kit's "cursor locking allowed" setting.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/input/cursor.h"
+#include "engine/widgets/modal_panel.h"
+#include "support/run_trace_file.h"
+#include "support/trace.h"
+#include "support/trace_reader.h"
 
 using namespace engine;
 
@@ -33,4 +43,52 @@ TEST(Cursor, LockRequestsAreTakenOnlyWhileLockingIsAllowed) {
   EXPECT_FALSE(Cursor::visible());
   Cursor::SetVisible(true);
   EXPECT_TRUE(Cursor::visible());
+}
+
+// A panel that waits for a tap frees the pointer while it shows, though the
+// view asks for the lock every frame; once it goes the lock is back.
+TEST(Cursor, AShownModalPanelHoldsTheCursorFree) {
+  World w;
+  testsupport::RunTraceFile runTrace;
+  ASSERT_TRUE(runTrace.Open("cursor-trace"));
+  GameObject* briefing = w.CreateObject("Briefing");
+  briefing->SetActive(false);
+  briefing->AddComponent<ModalPanel>();
+  GameObject* endScreen = w.CreateObject("End Screen");
+  endScreen->SetActive(false);
+  endScreen->AddComponent<ModalPanel>();
+  auto lookLocks = [&] {
+    Cursor::SetLockState(CursorLockMode::Locked);  // as the mouse look does each frame
+    Cursor::SetVisible(false);
+    testsupport::Frames(w, 1);
+  };
+  struct Step {
+    const char* what;
+    GameObject* object;
+    bool active;
+    bool locked;
+    bool destroy = false;
+  };
+  const Step steps[] = {
+      {"in play", nullptr, false, true},
+      {"the briefing shows", briefing, true, false},
+      {"and the end screen over it", endScreen, true, false},
+      {"the briefing goes, the end screen stays", briefing, false, false},
+      {"the end screen goes", endScreen, false, true},
+      {"shown again", briefing, true, false},
+      {"destroyed while shown", briefing, false, true, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.destroy) w.Destroy(s.object);
+    else if (s.object) s.object->SetActive(s.active);
+    lookLocks();
+    EXPECT_EQ(Cursor::lockState() == CursorLockMode::Locked, s.locked);
+    EXPECT_EQ(Cursor::visible(), !s.locked) << "a free pointer shows";
+  }
+  runTrace.Close();
+  std::vector<bool> changes;
+  for (const auto& l : testsupport::OfKind(testsupport::ReadTrace(runTrace.path()), "cursor"))
+    changes.push_back(l["locked"].get<bool>());
+  EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false, true}));
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/services/application.h"
 #include "engine/services/files.h"
@@ -167,4 +168,23 @@ TEST(RandomGen, IntegerRangesExcludeTheTopFloatRangesReachBothEnds) {
   const int a = Random::Range(0, 1000000);
   Random::Seed(7);
   EXPECT_EQ(Random::Range(0, 1000000), a);
+}
+
+// A run in the same process starts where a new process would: what one test
+// or run switched on (the window, the debug view, a phone) is gone for the next.
+TEST(ApplicationSettings, AProcessResetPutsThemBack) {
+  Application::SetWindowed(true);
+  Application::SetDebugView(true);
+  Application::SetPlatform("Android");
+  Application::SetScreenSize(2340, 1080);
+  Application::SetSleepTimeout(Application::kNeverSleep);
+  Application::Quit();
+  ResetProcessState();
+  EXPECT_FALSE(Application::windowed());
+  EXPECT_FALSE(Application::debugView());
+  EXPECT_FALSE(Application::IsAndroid());
+  EXPECT_EQ(Application::screenWidth(), 1280);
+  EXPECT_EQ(Application::screenHeight(), 720);
+  EXPECT_EQ(Application::sleepTimeout(), Application::kSystemSleep);
+  EXPECT_FALSE(Application::quitRequested());
 }

@@ -49,12 +49,12 @@ class GameplayPlayWin : public frameworktest::GameplayRun {
 };
 
 TEST_F(GameplayPlayWin, LevelOneIsWonByWalkingIntoItsFinishPoints) {
-  const auto lines = RunTraced(1, "win_level1_by_play.txt");
+  const auto lines = RunTraced(1, "level1_barrel_and_bridge.txt");
   const auto ends = OfKind(lines, "level_end");
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0]["outcome"], "won");
   EXPECT_EQ(NotWonByPlay(lines), "");
-  EXPECT_TRUE(OfKind(lines, "player_damage").empty()) << "the guards saw the crouched walk";
+  EXPECT_TRUE(OfKind(lines, "player_damage").empty()) << "the guards saw the crouched walk to the barrel";
 
   // Each objective names its finish point and where it is; each point was
   // entered by the player while it was the current one.

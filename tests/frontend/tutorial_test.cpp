@@ -99,7 +99,10 @@ TEST_F(TutorialSteps, ThreeAcknowledgementsInOrderCountOneObjective) {
   EXPECT_EQ(GameManager::Instance().Objectives, 1);
   t->ShowInstruction(3);
   t->ShowInstruction(4);
-  Run(3);
+  Run(2.7);  // 4.8 s after the third acknowledgement, the note shown at 2 s
+  EXPECT_TRUE(done->activeSelf()) << "the closing note stays a while";
+  Run(0.4);
+  EXPECT_FALSE(done->activeSelf()) << "and then goes";
   EXPECT_EQ(GameManager::Instance().Objectives, 1);
   runTrace.Close();
   const auto lines = testsupport::ReadTrace(runTrace.path());

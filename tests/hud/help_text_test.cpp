@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/application.h"
 #include "engine/widgets/text.h"
 #include "hud/help_text.h"
 #include "player/lab_fixture.h"
@@ -86,5 +87,33 @@ TEST_F(HelpPrompt, APressBeforeTheFadeShowsTheListAtOnceAndAHeldKeyTogglesOnce) 
   EXPECT_EQ(states[1].first, "shown");
   EXPECT_NEAR(states[1].second, 1, 0.05);
 }
+
+// The prompt names a key: it shows only where the player has a keyboard. On
+// a phone the help button still shows and hides the list.
+struct PlatformCase {
+  const char* platform;
+  bool prompt;
+};
+
+class HelpPromptOnPlatform : public HelpPrompt, public ::testing::WithParamInterface<PlatformCase> {};
+
+TEST_P(HelpPromptOnPlatform, ThePromptShowsOnlyWithAKeyboard) {
+  const PlatformCase& c = GetParam();
+  engine::Application::SetPlatform(c.platform);
+  Play("at 1 press Help\nat 1.2 release Help\n", 0.5f);
+  EXPECT_EQ(label->enabled(), c.prompt);
+  EXPECT_EQ(label->text == "Press F1 for controls", c.prompt) << label->text;
+  Frames(1);
+  EXPECT_TRUE(label->enabled()) << "the help button shows the list";
+  EXPECT_EQ(label->text.rfind("Mouse 1 : fire weapon\n", 0), 0u);
+  const auto states = States();
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.front().first, c.prompt ? "prompt" : "hidden");
+  EXPECT_EQ(states.back().first, "shown");
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, HelpPromptOnPlatform,
+                         ::testing::Values(PlatformCase{"Linux", true}, PlatformCase{"Android", false}),
+                         [](const auto& info) { return std::string(info.param.platform); });
 
 }  // namespace

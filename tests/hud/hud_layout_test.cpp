@@ -45,6 +45,7 @@ struct LayoutCase {
   int level, gameType;
   int width, height;
   bool moreOpen;  // the group of rarer actions opened with its button
+  bool debugView = false;  // the window's debug view on: its buttons show too
 };
 
 class HudLayout : public ::testing::TestWithParam<LayoutCase> {
@@ -69,6 +70,7 @@ class HudLayout : public ::testing::TestWithParam<LayoutCase> {
 TEST_P(HudLayout, NoTwoShownElementsOverlap) {
   const LayoutCase& c = GetParam();
   engine::Application::SetScreenSize(c.width, c.height);
+  engine::Application::SetDebugView(c.debugView);
   engine::Prefs::SetInt("Game Type", c.gameType);
   game::GameManager::Instance().CurrentLevel = c.level;
   ASSERT_TRUE(engine::SceneManager::Of(w).LoadBuildOrder());
@@ -117,6 +119,8 @@ TEST_P(HudLayout, NoTwoShownElementsOverlap) {
   if (c.level == 2) {
     EXPECT_TRUE(has("Canvas/HUD/Timer"));
   }
+  EXPECT_EQ(has("Canvas/HUD/Debug/Objective Done"), c.debugView);
+  EXPECT_EQ(has("Canvas/HUD/Debug/Switch To Player 2"), c.debugView);
   if (c.gameType == 2) {
     EXPECT_TRUE(has("Canvas/HUD/Wave Text"));
     EXPECT_TRUE(has("Canvas/HUD/Warmup Text"));
@@ -138,10 +142,15 @@ TEST_P(HudLayout, NoTwoShownElementsOverlap) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
                          ::testing::Values(LayoutCase{2, 0, 1280, 720, false}, LayoutCase{2, 0, 2340, 1080, false},
-                                           LayoutCase{5, 2, 1280, 720, true}, LayoutCase{5, 2, 2340, 1080, true}),
+                                           LayoutCase{5, 2, 1280, 720, true}, LayoutCase{5, 2, 2340, 1080, true},
+                                           LayoutCase{2, 0, 1280, 720, false, true},
+                                           LayoutCase{2, 0, 2340, 1080, false, true},
+                                           LayoutCase{5, 2, 1280, 720, true, true},
+                                           LayoutCase{5, 2, 2340, 1080, true, true}),
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.level) + "At" + std::to_string(info.param.width) +
-                                  "x" + std::to_string(info.param.height) + (info.param.moreOpen ? "WithMoreOpen" : "");
+                                  "x" + std::to_string(info.param.height) + (info.param.moreOpen ? "WithMoreOpen" : "") +
+                                  (info.param.debugView ? "WithDebugView" : "");
                          });
 
 }  // namespace

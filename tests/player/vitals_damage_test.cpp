@@ -15,6 +15,7 @@
 #include "engine/physics/physics.h"
 #include "lab_fixture.h"
 #include "player/lean_collider_damage.h"
+#include "player/own_hits.h"
 #include "player/pain_fade.h"
 #include "player/weapon_links.h"
 
@@ -179,10 +180,13 @@ TEST_F(Vitals, RegenerationWaitsSevenSecondsThenHealsTwentyFiveASecondUpToItsCap
 TEST_F(Vitals, UnderWaterAHitSoundsDrownedAndADrowningDeathIsTracedAsOne) {
   Play("at 1 send \"Pads/Drown 10\" Fire\nat 2 send \"Pads/Drown 10\" Fire\n", 2.5f);
   vitals->hitPoints = 5;
-  vitals->ApplyDamageFrom(10, "drowning");
+  game::HurtOwnBody(*vitals, 10, game::HitKind::Hazard);
   const auto hits = Lines("player_damage");
   ASSERT_EQ(hits.size(), 3u);
-  for (const auto& h : hits) EXPECT_EQ(h["source"], "drowning");
+  for (const auto& h : hits) {
+    EXPECT_EQ(h["source"], "drowning");
+    EXPECT_EQ(h["how"], "hazard");
+  }
   for (const std::string& clip : PainClips()) EXPECT_EQ(clip, "painDrown");
   EXPECT_EQ(PainClips().size(), 2u) << "the third hit came within the pain timer";
   const auto deaths = Lines("player_death");

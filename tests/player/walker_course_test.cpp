@@ -317,6 +317,14 @@ TEST_P(Drops, AFallFromRestCountsTheWholeDropAndHurtsOnlyPastTheLimit) {
   EXPECT_EQ(landed.back()["damage"].get<float>() > 0, c.damage > 0);
   EXPECT_NEAR(player->GetComponent<game::FPSPlayer>()->hitPoints, 100 - c.damage, 0.1f);
   EXPECT_NEAR(Pos().y, 1.0f, 0.05f) << "standing on the ground";
+  // The landing hurts as any hit does, named as a fall.
+  const auto hurts = Lines("player_damage");
+  ASSERT_EQ(hurts.size(), c.damage > 0 ? 1u : 0u);
+  for (const auto& h : hurts) {
+    EXPECT_EQ(h["source"], "fall");
+    EXPECT_EQ(h["how"], "fall");
+    EXPECT_NEAR(h["amount"].get<float>(), c.damage, 0.1f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Walker, Drops,

@@ -52,6 +52,7 @@ TEST_F(WalkerWater, HoldingBreathPastFifteenSecondsHurtsEveryOneAndThreeQuarterS
   ASSERT_GE(hurts.size(), 6u);
   for (size_t i = 0; i < hurts.size(); ++i) {
     EXPECT_EQ(hurts[i]["source"], "drowning");
+    EXPECT_EQ(hurts[i]["how"], "hazard");
     EXPECT_FLOAT_EQ(hurts[i]["amount"].get<float>(), 7.0f);
     EXPECT_LT(hurts[i]["t"].get<double>(), gasps[0]);
     if (i > 0) {

@@ -67,6 +67,24 @@ TEST(ObjectPool, HandsOutInTurnAndTakesTheOldestAgainWhenAllAreOut) {
   EXPECT_EQ(reuse[0]["index"], 0);
 }
 
+TEST(ObjectPool, CopiesWakeOnlyWhenHandedOut) {
+  engine::World w;
+  engine::GameObject* original = w.CreateObject("Shell Template");
+  original->SetActive(false);
+  original->AddComponent<testsupport::Tracer>()->label = "shell";
+  auto* pool = w.CreateObject("Pool")->AddComponent<game::KivObjectPool>();
+  pool->objRegistry.resize(1);
+  pool->objRegistry[0].templateObj = original;
+  pool->objRegistry[0].poolSize = 2;
+  testsupport::Frames(w, 1);
+  ASSERT_EQ(pool->objRegistry[0].pooledObjs.size(), 2u);
+  EXPECT_TRUE(testsupport::Trace().empty()) << "a copy in the pool has not woken";
+
+  engine::GameObject* shell = pool->SpawnPooledObj(0, {1, 0, 0}, engine::Identity());
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(testsupport::Trace(), (std::vector<std::string>{"shell.Awake", "shell.OnEnable"}));
+}
+
 TEST(ObjectPool, ACopyDestroyedWithWhatItSatOnIsMadeAgain) {
   engine::World w;
   engine::GameObject* original = w.CreateObject("Mark");
