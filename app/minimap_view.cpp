@@ -17,7 +17,7 @@ void DrawMinimap(engine::World& world) {
 
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   const engine::Rect square = map->ScreenRect({vp->WorkSize.x, vp->WorkSize.y});
-  const float radius = map->size * 0.5f;
+  const float radius = square.width * 0.5f;
   // Screen points grow upward; the window's downward from the top.
   const ImVec2 c(vp->WorkPos.x + square.x + radius, vp->WorkPos.y + vp->WorkSize.y - square.y - radius);
 

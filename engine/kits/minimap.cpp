@@ -76,8 +76,9 @@ Transform* Minimap::centre() const {
 Rect Minimap::ScreenRect(Vector2 screen) const {
   const bool left = corner == ScreenCorner::TopLeft || corner == ScreenCorner::BottomLeft;
   const bool top = corner == ScreenCorner::TopLeft || corner == ScreenCorner::TopRight;
-  return {left ? kScreenMargin : screen.x - kScreenMargin - size, top ? screen.y - kScreenMargin - size : kScreenMargin,
-          size, size};
+  const float scale = screen.y > 0 ? screen.y / kReferenceHeight : 1;
+  const float across = size * scale, margin = kScreenMargin * scale;
+  return {left ? margin : screen.x - margin - across, top ? screen.y - margin - across : margin, across, across};
 }
 
 bool Minimap::Collect(std::vector<Blip>& out) const {

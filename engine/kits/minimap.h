@@ -73,7 +73,7 @@ class Minimap : public Component {
 
   Ref<Transform> player;  // none: the active object tagged "Player"
   float range = 60;       // metres from the centre to the map's rim
-  float size = 200;       // pixels across, on screen
+  float size = 200;       // pixels across on a screen 1080 pixels high; scaled with the height
   bool rotateWithPlayer = true;
   ScreenCorner corner = ScreenCorner::TopRight;
 
@@ -88,8 +88,11 @@ class Minimap : public Component {
   bool Collect(std::vector<Blip>& out) const;
   Transform* centre() const;
   // The disc's square on a screen of `screen` pixels, in screen points (y
-  // up): `size` across, kScreenMargin from the edges of its corner.
+  // up): `size` across and kScreenMargin from the edges of its corner on a
+  // screen kReferenceHeight high, both scaled with the screen's height as the
+  // HUD canvas is, so a small screen gets a small disc.
   static constexpr float kScreenMargin = 12;
+  static constexpr float kReferenceHeight = 1080;
   Rect ScreenRect(Vector2 screen) const;
 };
 

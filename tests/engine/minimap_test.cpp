@@ -154,3 +154,32 @@ TEST(Minimap, ShowsMarkersAroundThePlayerTurnedToTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+// The disc keeps the same share of the screen's height on every screen, so a
+// small phone is not a quarter covered by it.
+TEST(Minimap, TheDiscScalesWithTheScreenHeight) {
+  struct Case {
+    ScreenCorner corner;
+    Vector2 screen;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {ScreenCorner::TopLeft, {2340, 1080}, {12, 1080 - 12 - 180, 180, 180}},
+      {ScreenCorner::TopLeft, {640, 360}, {4, 360 - 4 - 60, 60, 60}},
+      {ScreenCorner::BottomRight, {1280, 720}, {1280 - 8 - 120, 8, 120, 120}},
+  };
+  for (const Case& c : cases) {
+    MapRig r;
+    r.map->size = 180;
+    r.map->corner = c.corner;
+    const Rect got = r.map->ScreenRect(c.screen);
+    EXPECT_NEAR(got.x, c.expected.x, 1e-3f) << c.screen.x;
+    EXPECT_NEAR(got.y, c.expected.y, 1e-3f) << c.screen.x;
+    EXPECT_NEAR(got.width, c.expected.width, 1e-3f) << c.screen.x;
+    EXPECT_NEAR(got.height, c.expected.height, 1e-3f) << c.screen.x;
+  }
+}
+
+}  // namespace

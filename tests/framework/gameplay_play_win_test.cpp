@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -275,5 +277,108 @@ INSTANTIATE_TEST_SUITE_P(
         // Found the commander, then swam downstream over the weir.
         Loss{"lose_level6_over_the_weir.txt", "Players/Player 1/Player", "landed", 2,
              "Levels/Level 6/River/Weir Drop"}));
+
+TEST_F(GameplayPlayWin, LevelThreeIsLostByEachOfItsLosses) {
+  // Each loss the level defines, reached by play: the player shot dead in
+  // the open, and the pilot shot in the wreck's doorway. Who raised the loss
+  // tells them apart.
+  struct Case {
+    const char* script;
+    const char* lostBy;
+    const char* died;  // the NPC whose death the trace shows, empty for none
+  };
+  for (const Case& c : {Case{"lose_level3_player_dies.txt", "Players/Player 1/Player", ""},
+                        Case{"lose_level3_pilot_killed.txt", "Levels/Level 3/Pilot", "Levels/Level 3/Pilot"}}) {
+    SCOPED_TRACE(c.script);
+    const auto lines = RunTraced(3, c.script);
+    const auto ends = OfKind(lines, "level_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["outcome"], "lost");
+    EXPECT_EQ(ends[0]["reason_name"], "Mission failed !");
+    EXPECT_EQ(NotWonByPlay(lines), "");
+    std::vector<std::string> losses;
+    for (const json& e : OfKind(lines, "game_event"))
+      if (e["event"] == "GameLoose") losses.push_back(e["source"]);
+    EXPECT_EQ(losses, std::vector<std::string>{c.lostBy});
+    EXPECT_EQ(OfKind(lines, "player_death").size(), std::string(c.died).empty() ? 1u : 0u);
+    bool pilotDied = false;
+    for (const json& d : OfKind(lines, "npc_died")) pilotDied |= d["object"] == "Levels/Level 3/Pilot";
+    EXPECT_EQ(pilotDied, !std::string(c.died).empty());
+    // Nothing was found: the pilot never left the wreck with the player.
+    EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Find the pilot");
+  }
+}
+
+TEST_F(GameplayPlayWin, LevelThreeIsWonByBringingThePilotToTheHelicopter) {
+  const auto lines = RunTraced(3, "win_level3_by_play.txt");
+  const auto ends = OfKind(lines, "level_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["outcome"], "won");
+  EXPECT_EQ(ends[0]["kills"], 6);
+  EXPECT_EQ(NotWonByPlay(lines), "");
+  // Found at the wreck's door; the pilot then followed, walked into the
+  // landing zone himself and called the helicopter in, and its leaving
+  // completed the escort.
+  std::vector<std::string> sources;
+  for (const json& e : OfKind(lines, "game_event"))
+    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  EXPECT_EQ(sources, (std::vector<std::string>{"Levels/Level 3/Finish 1", "Levels/Level 3/Finish 2"}));
+  std::vector<std::string> fired;
+  for (const json& t : OfKind(lines, "mission_trigger"))
+    fired.push_back(t["object"].get<std::string>() + " by " + t["by"].get<std::string>());
+  EXPECT_EQ(fired, (std::vector<std::string>{"Levels/Level 3/Finish 1 by player", "Levels/Level 3/Finish 2 by tag",
+                                             "Levels/Level 3/Finish 2 by watch"}));
+  testsupport::ExpectInOrder(lines,
+                             {"npc_order", "enemy_released", "heli door", "game_event TaskComplete", "level_end won"});
+  std::vector<std::string> heli;
+  for (const json& h : OfKind(lines, "heli")) heli.push_back(h["op"]);
+  EXPECT_EQ(heli, (std::vector<std::string>{"door", "rope", "shown", "shown", "resumed", "gone"}));
+  bool pilotDied = false;
+  for (const json& d : OfKind(lines, "npc_died")) pilotDied |= d["object"] == "Levels/Level 3/Pilot";
+  EXPECT_FALSE(pilotDied);
+}
+
+TEST_F(GameplayPlayWin, LevelThreesHelicopterWaitsForThePilotInTheLandingZone) {
+  // The same run, its last walk stopping short of the clearing: the pilot
+  // follows the player but never enters the landing zone.
+  const auto lines = RunTraced(3, "level3_pilot_short_of_the_zone.txt", "");
+  EXPECT_TRUE(OfKind(lines, "level_end").empty());
+  EXPECT_TRUE(OfKind(lines, "heli").empty());
+  EXPECT_EQ(OfKind(lines, "mission_trigger").size(), 1u) << "only the wreck's door";
+  EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Escort the pilot to the helicopter");
+}
+
+TEST_F(GameplayPlayWin, LevelThreesSupplyCrateGivesUpItsHealthKitOnlyOnceBroken) {
+  // From the spawn: turn onto the camp's supply crate, (two pistol shots,)
+  // and walk into it. The kit lies inside: it is reached only through the
+  // broken crate.
+  const std::string turnOntoCrate =
+      "at 0.5 axis Joystick Look X 0.5\nat 2.2667 axis Joystick Look X 0\n"
+      "at 2.5667 axis Joystick Look Y -0.5\nat 3.2667 axis Joystick Look Y 0\n";
+  const std::string shots =
+      "at 3.7667 press Fire\nat 3.8667 release Fire\n"
+      "at 4.0667 press Fire\nat 4.1667 release Fire\n";
+  const std::string walkIn = "at 4.8667 axis Joystick Move Y 1\nat 6.8667 axis Joystick Move Y 0\nat 7.9 quit\n";
+  struct Case {
+    bool shoot;
+    size_t broken, taken;
+  };
+  for (const Case& c : {Case{true, 1, 1}, Case{false, 0, 0}}) {
+    SCOPED_TRACE(c.shoot ? "shot first" : "walked into it whole");
+    const std::filesystem::path script = dataDir / "crate.txt";
+    std::ofstream(script) << turnOntoCrate << (c.shoot ? shots : "") << walkIn;
+    app::RunOptions o = Options(3, "");
+    o.script = script.string();
+    o.trace = (dataDir / "crate.jsonl").string();
+    ASSERT_EQ(Run(o), app::kExitOk);
+    const auto lines = testsupport::ReadTrace(o.trace);
+    const auto broken = OfKind(lines, "broken");
+    EXPECT_EQ(broken.size(), c.broken);
+    size_t taken = 0;
+    for (const json& p : OfKind(lines, "pickup"))
+      taken += p["object"] == "Levels/Level 3/Pickups/Health Kit" && p["outcome"] == "taken";
+    EXPECT_EQ(taken, c.taken);
+  }
+}
 
 }  // namespace

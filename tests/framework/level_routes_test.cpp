@@ -131,4 +131,44 @@ TEST_F(LevelRoutes, TheBunkersInnerRoomIsReachedThroughItsDoorsAndTheRiverCutsTh
   EXPECT_FALSE(Walkable(landing, farBank));
 }
 
+TEST_F(LevelRoutes, EveryGuardOfTheCrashSiteWalksItsRouteOnTheMesh) {
+  Start(3);
+  CheckEveryRoute("Levels/Level 3/Enemies", 3);
+}
+
+TEST_F(LevelRoutes, TheCrashSiteIsEnteredThroughTheWrecksDoorAndLeftForTheLandingZone) {
+  // The pilot waits in the wreck: its walls are solid, its door the way in,
+  // and from it a whole path leads round the wreck to the landing zone.
+  Start(3);
+  const engine::Vector3 wreck = w.FindByPath("Levels/Level 3/Crash Site/Fuselage")->transform().position();
+  Spot pilot, wall, door, zone;
+  ASSERT_TRUE(OnMesh(w.FindByPath("Levels/Level 3/Pilot")->transform().position(), pilot)) << "the pilot";
+  EXPECT_FALSE(OnMesh(wreck + engine::Vector3(0, 0.1f, 1.55f), wall)) << "the north wall is solid";
+  EXPECT_FALSE(OnMesh(wreck + engine::Vector3(-2.5f, 0.1f, -1.55f), wall)) << "the south wall beside the door";
+  ASSERT_TRUE(OnMesh(w.FindByPath("Levels/Level 3/Finish 1")->transform().position(), door));
+  ASSERT_TRUE(OnMesh(w.FindByPath("Levels/Level 3/Finish 2")->transform().position(), zone));
+  EXPECT_TRUE(Walkable(pilot, door)) << "out through the door";
+  EXPECT_TRUE(Walkable(pilot, zone)) << "on to the landing zone";
+  // The hidden groups: the truck's squad heads for the wreck, the
+  // helicopter's riflemen stand in the landing zone.
+  struct Group {
+    const char* path;
+    const Spot& goal;
+    size_t men;
+  };
+  for (const Group& g :
+       {Group{"Levels/Level 3/Enemies/Truck Squad", door, 3}, Group{"Levels/Level 3/LZ Guards", zone, 2}}) {
+    engine::GameObject* group = w.FindByPath(g.path);
+    ASSERT_NE(group, nullptr) << g.path;
+    size_t men = 0;
+    for (engine::Transform* child : group->transform().children()) {
+      Spot at;
+      ++men;
+      ASSERT_TRUE(OnMesh(child->position(), at)) << child->gameObject().name << " is let out off the mesh";
+      EXPECT_TRUE(Walkable(at, g.goal)) << child->gameObject().name << " has no way on";
+    }
+    EXPECT_EQ(men, g.men) << g.path;
+  }
+}
+
 }  // namespace
