@@ -103,7 +103,7 @@ int ParseCommandLine(int argc, const char* const* argv, RunOptions& o, std::ostr
   cli.add_option("--at", o.screenshotAt, "Seconds of unscaled time at which --screenshot is taken")
       ->capture_default_str()
       ->check(NumberIn(0, kMaxSeconds, false));
-  cli.add_flag("--debug-view", o.debugView, "Start the window with the debug view shown (F3 toggles it)");
+  cli.add_flag("--debug-view", o.debugView, "Start with the debug view and the HUD's debug buttons shown (F3 toggles them)");
   auto* trace = cli.add_option("--trace", o.trace, "Write the run trace to FILE, one JSON object a line (- for standard output)");
   cli.add_flag("--trace-input", o.traceInput, "Trace the input edges of named buttons and keys")->needs(trace);
   cli.add_option("--stop-on", o.stopOn, "End the run after the frame in which this trace kind is first written");

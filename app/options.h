@@ -40,7 +40,7 @@ struct RunOptions {
   bool checkScenes = false;
   std::string screenshot;    // windowed: write a PNG of the window at `screenshotAt` seconds, then quit
   double screenshotAt = 1;
-  bool debugView = false;    // windowed: start with the debug view shown (F3 toggles it)
+  bool debugView = false;    // start with the debug view shown and the debug buttons on the HUD (F3 toggles it)
 };
 
 }  // namespace app

@@ -97,6 +97,7 @@ bool ConfigureProcess(const RunOptions& o) {
   if (!o.dataDir.empty()) engine::Application::SetDataPath(o.dataDir);
   engine::Application::SetPlatform(o.platform);
   engine::Application::SetScreenSize(o.screenWidth, o.screenHeight);
+  engine::Application::SetDebugView(o.debugView);
   // Phones have no pointer to lock.
   engine::Cursor::SetLockingAllowed(!engine::Application::IsAndroid());
   engine::Prefs::Reload();
@@ -283,6 +284,7 @@ static std::string RecordingHeader(const RunOptions& o) {
   std::snprintf(fps, sizeof fps, " --fps %g", o.fps);
   h += fps;
   for (const auto& kv : o.setPrefs) h += " --set-pref \"" + kv + "\"";
+  if (o.debugView) h += " --debug-view";  // the debug buttons a tap may reach
   return h;
 }
 
@@ -317,6 +319,11 @@ bool LoadInputBindings() {
   return engine::Input::LoadDefaultBindings();
 }
 
+void FollowDebugKey() {
+  if (engine::Input::GetButtonDown("Debug View"))
+    engine::Application::SetDebugView(!engine::Application::debugView());
+}
+
 namespace {
 int RunHeadlessBody(const RunOptions& o) {
   // The command line checks these; callers that fill the options themselves get the same guard.
@@ -348,6 +355,7 @@ int RunHeadlessBody(const RunOptions& o) {
   const long maxFrames = o.frames ? *o.frames : o.seconds ? static_cast<long>(std::ceil(*o.seconds * o.fps - 1e-9)) : -1;
   for (long f = 0; maxFrames < 0 || f < maxFrames; ++f) {
     world.Frame(dt);
+    FollowDebugKey();
     if (player.quitRequested() || engine::Application::quitRequested() || RunShouldStop()) break;
   }
   LogRunEnd(world);

@@ -44,6 +44,10 @@ void PrintBotReport(const RunOptions& options, const bot::PlayerBot& bot);
 // Loads the input configuration of the assets folder; false with the error logged.
 bool LoadInputBindings();
 
+// The debug key ("Debug View", F3): each press shows or hides the debug view.
+// Call once a frame, after the frame ran.
+void FollowDebugKey();
+
 // Applies the actions of a script as their time comes.
 class ScriptPlayer {
  public:

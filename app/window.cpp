@@ -141,13 +141,12 @@ int RunWindowed(const RunOptions& o) {
           if (down) screen.PointerDown(w);
           else screen.PointerUp(w);
         });
-        bool debugView = o.debugView;
         world.SetGuiPass([&] { engine::GuiPass::Begin(screen.TakeGuiPointer()); }, [] { engine::GuiPass::End(); });
         SceneRenderer renderer;
         std::string why;
         if (!renderer.Init(why)) {
           engine::Log::Warning("No 3D view: " + why + "; showing the debug view");
-          debugView = true;
+          engine::Application::SetDebugView(true);
         }
         SoundOutput sound;
         sound.Open();
@@ -165,7 +164,6 @@ int RunWindowed(const RunOptions& o) {
           while (SDL_PollEvent(&ev)) {
             ImGui_ImplSDL2_ProcessEvent(&ev);
             if (ev.type == SDL_QUIT) running = false;
-            if (ev.type == SDL_KEYDOWN && ev.key.keysym.scancode == SDL_SCANCODE_F3 && !ev.key.repeat) debugView = !debugView;
             // A press, drag or release on the screen's widgets is a touch there, not game input
             // (while the cursor is locked for mouse look the screen leaves the pointer to the game).
             bool touched = false;
@@ -181,7 +179,12 @@ int RunWindowed(const RunOptions& o) {
             const bool keyEvent = ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP;
             const bool mouseEvent = ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP ||
                                     ev.type == SDL_MOUSEMOTION || ev.type == SDL_MOUSEWHEEL;
-            if (!(keyEvent && io.WantCaptureKeyboard) && !(mouseEvent && io.WantCaptureMouse)) FeedSdlEvent(ev);
+            // The debug view's windows type no function keys: those always reach the game, so
+            // F3 shuts the view even after a click in one of its windows took the keyboard.
+            const bool functionKey = keyEvent && ev.key.keysym.scancode >= SDL_SCANCODE_F1 &&
+                                     ev.key.keysym.scancode <= SDL_SCANCODE_F12;
+            if (!(keyEvent && io.WantCaptureKeyboard && !functionKey) && !(mouseEvent && io.WantCaptureMouse))
+              FeedSdlEvent(ev);
           }
           recorder.Listen(false);
           // The game's frame-rate settings: vertical sync (held to the display's
@@ -211,8 +214,8 @@ int RunWindowed(const RunOptions& o) {
           ImGui_ImplOpenGL3_NewFrame();
           ImGui_ImplSDL2_NewFrame();
           ImGui::NewFrame();
-          engine::Application::SetDebugView(debugView);
           world.Frame(dt);
+          FollowDebugKey();
           ApplyCursorAndSleep(cursor);
           screen.SetPointerLocked(cursor.locked);
           sound.Sync(world);
@@ -220,7 +223,7 @@ int RunWindowed(const RunOptions& o) {
           DrawMinimap(world);
           screen.Draw(world, {static_cast<float>(engine::Application::screenWidth()),
                               static_cast<float>(engine::Application::screenHeight())});
-          if (debugView) view.Draw(world);
+          if (engine::Application::debugView()) view.Draw(world);
           ImGui::Render();
           int w = 0, h = 0;
           SDL_GL_GetDrawableSize(window, &w, &h);

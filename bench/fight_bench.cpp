@@ -1,8 +1,10 @@
 // The whole Skirmish fight as a player sees it, from the first frame until
 // one side is wiped out and the last body has been taken away: deaths,
 // ragdolls, bodies lying about. Frames are timed one by one; the counters
-// give the median, the 99th percentile and the worst frame, and how many
-// times faster than real time the fight ran.
+// give the median, the 99th percentile and the worst frame, how many times
+// faster than real time the fight ran, and the heap allocations made by the
+// frames after the first seconds (the program counts every operator new and
+// the physics and navigation libraries' own allocators).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,11 +22,13 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
+#include "support/alloc_count.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kMostFrames = 60 * 600;  // ten minutes of play at most
+constexpr int kWarmUpFrames = 60 * 2;  // first sight, first shots, pools filling
 
 // One side has nobody left, and no body lies about.
 bool FightOver(engine::World& w) {
@@ -47,6 +51,8 @@ void BM_SkirmishWholeFight(benchmark::State& state) {
   double wall = 0;
   int64_t fights = 0;
   bool ended = true;
+  long allocations = 0, allocatingFrames = 0, mostInAFrame = 0;
+  const alloccount::CountLibraryAllocations libraryHooks;
   for (auto _ : state) {
     // Each fight as a fresh run of the game has it: the same seed, the same fight.
     state.PauseTiming();
@@ -58,8 +64,13 @@ void BM_SkirmishWholeFight(benchmark::State& state) {
     if (!engine::SceneManager::Of(w).LoadSceneNow("Skirmish")) return state.SkipWithError("Skirmish did not load");
     for (int i = 0; i < kMostFrames; ++i) {
       const auto start = std::chrono::steady_clock::now();
-      w.Frame(kFrame);
+      const long made = alloccount::Measure([&w] { w.Frame(kFrame); });
       const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (i >= kWarmUpFrames) {
+        allocations += made;
+        allocatingFrames += made ? 1 : 0;
+        mostInAFrame = std::max(mostInAFrame, made);
+      }
       frames.push_back(took);
       wall += took;
       if (i % 30 == 29 && FightOver(w)) break;
@@ -77,6 +88,12 @@ void BM_SkirmishWholeFight(benchmark::State& state) {
   state.counters["worst_us"] = 1e6 * frames.back();
   state.counters["frames"] = static_cast<double>(frames.size()) / static_cast<double>(fights);
   state.counters["x_real_time"] = static_cast<double>(frames.size()) * kFrame / wall;
+  const double fightsDone = static_cast<double>(fights);
+  state.counters["allocs_after_warm_up"] = static_cast<double>(allocations) / fightsDone;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / std::max(1.0, static_cast<double>(frames.size()) - kWarmUpFrames * fightsDone);
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / fightsDone;
+  state.counters["most_allocs_in_a_frame"] = static_cast<double>(mostInAFrame);
 }
 BENCHMARK(BM_SkirmishWholeFight)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/asset_cache.h"
 #include "engine/core/process_state.h"
 #include "engine/core/random.h"
@@ -58,9 +59,11 @@ std::unique_ptr<WorldSystem> Make(World& w) {
 }  // namespace
 
 void RegisterEngineTypes() {
-  // Every world starts with the input kit and the scene manager.
+  // Every world starts with the input kit, the scene manager and the audio
+  // (made with the world, not by the first sound of a fight).
   World::AddStandardSystem(&Make<InputSystem>);
   World::AddStandardSystem(&Make<SceneManager>);
+  World::AddStandardSystem(&Make<AudioSystem>);
   // Process-wide stores of the engine: the application's settings, the
   // random stream, the input kit and cursor, loaded assets, the preferences read, the
   // immediate-mode GUI.

@@ -88,8 +88,12 @@ void GunPick::Update() {
   engine::GameObject* bar = armr.get();
   engine::Image* image = bar ? bar->GetComponent<engine::Image>() : nullptr;
   if (!image) return;
-  image->SetFillAmount(std::clamp(image->fillAmount() - kDrainPerFrame, 0.0f, 1.0f));
-  if (image->fillAmount() == 0) {
+  // Steps of 0.005 summed in floats leave a crumb (about 1e-6) where the
+  // 200th should reach nothing: what is left of less than half a step is none.
+  float left = std::clamp(image->fillAmount() - kDrainPerFrame, 0.0f, 1.0f);
+  if (left < kDrainPerFrame / 2) left = 0;
+  image->SetFillAmount(left);
+  if (left == 0) {
     armour = false;
     bar->SetActive(false);
   }

@@ -4,9 +4,11 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/widgets/text.h"
 #include "framework/game_manager.h"
+#include "framework/player_hold.h"
 #include "framework/save_data.h"
 #include "missions/mission_button.h"
 #include "missions/trace_kinds.h"
@@ -38,7 +40,21 @@ const T* ForLevel(const std::vector<T>& list, int level) {
 }
 }  // namespace
 
+bool LevelManager::LevelAlreadySetUp() const {
+  std::vector<LevelManager*> all;
+  world().FindObjectsOfType(all, /*includeInactive=*/true);
+  for (const LevelManager* m : all)
+    if (m != this && m->setUp_) return true;
+  return false;
+}
+
 void LevelManager::Start() {
+  if (LevelAlreadySetUp()) {
+    std::string carried;
+    CarrySavedGuns(carried);
+    return;
+  }
+  setUp_ = true;
   const int n = GameManager::Instance().CurrentLevel;
   const SaveData* save = SaveData::Instance.get();
   const int balance = save ? save->Coins : 0;
@@ -50,7 +66,8 @@ void LevelManager::Start() {
   else if (engine::Text* label = objectiveText.get())
     label->text = *objective;
   const bool early = n == 1 || n == 2;
-  if (!early)
+  // A rig held by a drop or a cut-scene comes back at its hand-over, not here.
+  if (!early && !PlayerHeld())
     if (engine::Transform* p = player.get()) p->gameObject().SetActive(true);
   for (const auto& control : uiiii) engine::SetActive(control, !early);
   if (!early) SetMissionButton(Inventorypanel.get(), false);

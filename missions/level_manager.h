@@ -6,6 +6,11 @@
 // lock the mission weapon's button; and every weapon the save owns
 // (`SaveData.Guns`) is carried. "Inventory" and "close" open and close the
 // inventory panel; "Accept" (accepting the mission) completes an objective.
+//
+// A scene of several characters gives each its own manager: the first to run
+// sets the level up, and one whose character only comes in later (a switch
+// of character) just carries its weapons, leaving the character where the
+// level controller put it and the display as the level has it.
 #include <string>
 #include <vector>
 
@@ -44,6 +49,9 @@ class LevelManager : public engine::Component, public LevelManagerTuning {
  private:
   void PlacePlayer(int level);
   void CarrySavedGuns(std::string& carried);
+  bool LevelAlreadySetUp() const;
+
+  bool setUp_ = false;  // this manager set its level up
 };
 
 }  // namespace game

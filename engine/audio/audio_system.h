@@ -20,7 +20,7 @@ class AudioSource;
 class AudioSystem : public WorldSystem {
  public:
   explicit AudioSystem(World& world);
-  // The world's audio system, added on first use.
+  // The world's audio system (every world has one from the start).
   static AudioSystem& Of(World& world);
 
   bool paused = false;

@@ -113,26 +113,40 @@ RoutineAwaiter operator co_await(RoutineHandle h) { return RoutineAwaiter{h}; }
 
 // ---- scheduler ------------------------------------------------------------
 
-RoutineScheduler::RoutineScheduler() = default;
+namespace {
+constexpr size_t kStatesPerBlock = 256;
+}  // namespace
+
+RoutineScheduler::RoutineScheduler() { AddStates(); }
 
 RoutineScheduler::~RoutineScheduler() {
   for (RoutineState* s : active_) {
     if (!s->ended && s->h) s->h.destroy();
     s->ended = true;
   }
-  for (RoutineState* s : slots_) delete s;
+}
+
+void RoutineScheduler::AddStates() {
+  auto block = std::make_unique<RoutineState[]>(kStatesPerBlock);
+  const auto first = static_cast<uint32_t>(slots_.size());
+  for (size_t i = 0; i < kStatesPerBlock; ++i) {
+    block[i].slot = first + static_cast<uint32_t>(i);
+    slots_.push_back(&block[i]);
+  }
+  blocks_.push_back(std::move(block));
+  // Every list of states holds at most one entry per slot: grown with the
+  // slots, they never grow while routines end (mid-frame).
+  freeSlots_.reserve(slots_.size());
+  active_.reserve(slots_.size());
+  pendingRelease_.reserve(slots_.size());
+  // Lowest first out: fresh slots are taken in the order they were made.
+  for (size_t i = kStatesPerBlock; i-- > 0;) freeSlots_.push_back(first + static_cast<uint32_t>(i));
 }
 
 RoutineState* RoutineScheduler::Alloc() {
-  uint32_t slot;
-  if (!freeSlots_.empty()) {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(slots_.size());
-    slots_.push_back(new RoutineState());
-    slots_.back()->slot = slot;
-  }
+  if (freeSlots_.empty()) AddStates();
+  const uint32_t slot = freeSlots_.back();
+  freeSlots_.pop_back();
   RoutineState* s = slots_[slot];
   const uint32_t gen = s->gen;
   *s = RoutineState();

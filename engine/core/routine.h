@@ -17,6 +17,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -139,6 +140,11 @@ class RoutineScheduler {
   void Compact();
   RoutineState* Lookup(RoutineHandle h) const;
 
+  void AddStates();
+
+  // States are made in blocks, the first with the scheduler: the first
+  // routines of a fight take slots made at load.
+  std::vector<std::unique_ptr<RoutineState[]>> blocks_;
   std::vector<RoutineState*> slots_{nullptr};
   std::vector<uint32_t> freeSlots_;
   std::vector<RoutineState*> active_;

@@ -327,6 +327,23 @@ std::vector<Component*>* World::ListFor(uint32_t phase) {
 
 // ---- frame ----------------------------------------------------------------
 
+namespace {
+// A list built for one pass and dropped after it takes its room from a
+// spare (or from the pending list it drains) and gives the room back when
+// the pass ends, so passes allocate nothing once one as long has run. A
+// nested pass finds the spare taken (or refilled) and grows its own.
+template <class T>
+void TakeSpare(std::vector<T>& spare, std::vector<T>& list) {
+  list.swap(spare);
+  list.clear();
+}
+template <class T>
+void GiveBack(std::vector<T>& spare, std::vector<T>& list) {
+  list.clear();
+  if (spare.empty() && list.capacity() > spare.capacity()) spare.swap(list);
+}
+}  // namespace
+
 // Systems may be added while the world walks its systems (a physics callback
 // creating the first agent): every walk goes by index.
 void World::AddSystem(std::unique_ptr<WorldSystem> system) {
@@ -344,7 +361,8 @@ void World::RunStarts() {
   if (pendingStart_.empty()) return;
   std::vector<Component*> batch;
   batch.swap(pendingStart_);
-  std::stable_sort(batch.begin(), batch.end(), [](Component* a, Component* b) { return a->seq_ < b->seq_; });
+  // Creation numbers are unique: a plain sort gives the one order.
+  std::sort(batch.begin(), batch.end(), [](Component* a, Component* b) { return a->seq_ < b->seq_; });
   for (Component* c : batch) {
     if (!c) continue;
     c->startQueued_ = false;
@@ -352,6 +370,7 @@ void World::RunStarts() {
     c->started_ = true;
     Guard(c, "Start", [&] { c->Start(); });
   }
+  GiveBack(pendingStart_, batch);
 }
 
 void World::RunPhase(std::vector<Component*>& list, void (Component::*fn)(), const char* what) {
@@ -491,7 +510,9 @@ void World::Frame(float unscaledDelta) {
 void World::CollectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
   // Parents before children, children in order, without recursion: a tree
   // may be deep.
-  std::vector<GameObject*> stack{obj};
+  std::vector<GameObject*> stack;
+  TakeSpare(spareStack_, stack);
+  stack.push_back(obj);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -499,6 +520,7 @@ void World::CollectSubtree(GameObject* obj, std::vector<GameObject*>& out) {
     const auto& children = o->transform_.children_;
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
   }
+  GiveBack(spareStack_, stack);
 }
 
 void World::ProcessDestroys() {
@@ -532,10 +554,12 @@ void World::ProcessDestroys() {
       v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
               v.end());
     }
+    GiveBack(pendingDestroyComponents_, comps);
     std::vector<Ref<GameObject>> objs;
     objs.swap(pendingDestroyObjects_);
     for (auto& r : objs)
       if (GameObject* o = r.get()) DestroyNow(o);
+    GiveBack(pendingDestroyObjects_, objs);
   }
 }
 
@@ -556,6 +580,7 @@ void World::CompactLists() {
 void World::DestroyNow(GameObject* obj) {
   if (obj->dead_) return;
   std::vector<GameObject*> nodes;
+  TakeSpare(spareNodes_, nodes);
   CollectSubtree(obj, nodes);
   if (obj->activeInHierarchy_) OnDeactivated(*obj);
   for (GameObject* n : nodes) {
@@ -601,6 +626,7 @@ void World::DestroyNow(GameObject* obj) {
     }
     delete n;
   }
+  GiveBack(spareNodes_, nodes);
 }
 
 void World::DestroySceneObjects() {

@@ -208,6 +208,9 @@ class World {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<GameObject>> pendingDestroyObjects_;
+  // Kept between destructions, so taking a body apart allocates nothing
+  // once one as large has gone before.
+  std::vector<GameObject*> spareNodes_, spareStack_;
   std::vector<Ref<Component>> pendingDestroyComponents_;
 
   std::vector<GameObject*> scratch_;

@@ -32,9 +32,31 @@ void Minimap::Reflect(TypeBuilder<Minimap>& t) {
 
 GameObject* MinimapMarker::iconObject() const { return icon_.get(); }
 
+namespace {
+int mapsAlive = 0;
+
+// The map a marker's icon goes on. The markers of a scene all start in its
+// first frame: the map found by the first serves the others of that frame
+// while it is still there and active, instead of a search of the whole
+// scene each; with no map in the process there is nothing to search for.
+Minimap* FindMap(World& w) {
+  if (Minimap::alive() == 0) return nullptr;
+  static const World* world = nullptr;
+  static uint64_t frame = 0;
+  static Ref<Minimap> found;
+  if (&w == world && w.time().frameCount == frame)
+    if (Minimap* m = found.get(); m && m->gameObject().activeInHierarchy()) return m;
+  Minimap* m = w.FindObjectOfType<Minimap>();
+  world = &w;
+  frame = w.time().frameCount;
+  found = m;
+  return m;
+}
+}  // namespace
+
 void MinimapMarker::Start() {
   if (removed_ || icon_.get()) return;
-  Minimap* map = world().FindObjectOfType<Minimap>();
+  Minimap* map = FindMap(world());
   if (!map) return;
   GameObject* o = world().CreateObject(gameObject().name + " Icon", &map->transform());
   o->AddComponent<MinimapIcon>()->marker = this;
@@ -66,6 +88,10 @@ void MinimapMarker::Remove() {
 }
 
 // ---- map ------------------------------------------------------------------
+
+Minimap::Minimap() { ++mapsAlive; }
+Minimap::~Minimap() { --mapsAlive; }
+int Minimap::alive() { return mapsAlive; }
 
 Transform* Minimap::centre() const {
   if (Transform* p = player.get()) return p;

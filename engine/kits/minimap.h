@@ -70,6 +70,10 @@ class Minimap : public Component {
  public:
   static constexpr const char* kTypeName = "Minimap";
   static void Reflect(TypeBuilder<Minimap>& t);
+  Minimap();
+  ~Minimap() override;
+  // Maps alive in the process, in any world: none, and no search for one.
+  static int alive();
 
   Ref<Transform> player;  // none: the active object tagged "Player"
   float range = 60;       // metres from the centre to the map's rim

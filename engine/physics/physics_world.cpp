@@ -24,6 +24,12 @@ void PostTickThunk(btDynamicsWorld* w, btScalar dt) {
 }  // namespace
 
 void InstallPhysicsCallbacks();  // physics_filter.cpp
+void InstallBulletMemoryPool();  // bullet_memory.cpp
+
+namespace {
+// Before main: every Bullet allocation of the process comes from the pool.
+const bool bulletMemoryPooled = (InstallBulletMemoryPool(), true);
+}  // namespace
 
 // ---- life -----------------------------------------------------------------
 

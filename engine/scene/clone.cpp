@@ -84,16 +84,16 @@ GameObject* CloneObject(World& world, GameObject& original, Transform* parent, c
 
 GameObject* InstantiatePrefab(World& world, const Prefab& prefab, Transform* parent, const Vector3* position,
                               const Quaternion* rotation) {
-  Json j;
   std::string error;
-  if (!LoadJsonAsset(prefab.path, j, error)) {
+  const Json* list = CachedJsonAssetList(prefab.path, error);
+  if (!list) {
     Log::Error("Instantiate failed: " + error);
     return nullptr;
   }
   BuildOptions opts;
   opts.file = prefab.path;
   std::vector<GameObject*> roots;
-  if (!BuildStaged(world, Json::array({j}), opts, roots, error)) {
+  if (!BuildStaged(world, *list, opts, roots, error)) {
     Log::Error("Instantiate failed: " + error);
     return nullptr;
   }

@@ -13,8 +13,9 @@
 namespace engine {
 
 namespace {
+// Each file as a one-entry list: the builder reads lists.
 struct TemplateCache {
-  std::map<std::string, Json> byPath;
+  std::map<std::string, Json, std::less<>> byPath;
 };
 TemplateCache& Cache() {
   static TemplateCache c;
@@ -297,9 +298,9 @@ class Builder {
       ctx_.Fail("templates nest too deep at " + QuotedExcerpt(tpath));
       return nullptr;
     }
-    Json tj;
     std::string err;
-    if (!LoadJsonAsset(tpath, tj, err)) {
+    const Json* list = CachedJsonAssetList(tpath, err);
+    if (!list) {
       ctx_.Fail(err);
       return nullptr;
     }
@@ -307,9 +308,8 @@ class Builder {
     sub.file = tpath;
     Builder inner(world_, sub, budget_, level, created_);
     std::vector<GameObject*> innerRoots;
-    Json list = Json::array({std::move(tj)});
     budget_.chain.push_back(tpath);
-    inner.BuildList(list, parent, innerRoots);
+    inner.BuildList(*list, parent, innerRoots);
     budget_.chain.pop_back();
     if (budget_.exhausted) {
       ctx_.failed = true;
@@ -383,27 +383,34 @@ class Builder {
 };
 }  // namespace
 
-bool LoadJsonAsset(const std::string& path, Json& out, std::string& error) {
+const Json* CachedJsonAssetList(const std::string& path, std::string& error) {
   // Keyed by the assets folder too: tests and tools switch folders.
+  thread_local std::string key;  // reused: a lookup allocates nothing
+  key.assign(Application::assetsPath().native());
+  key += '\n';
+  key += path;
   auto& cache = Cache().byPath;
-  const std::string key = Application::assetsPath().string() + "\n" + path;
-  if (auto it = cache.find(key); it != cache.end()) {
-    out = it->second;
-    return true;
-  }
+  if (auto it = cache.find(key); it != cache.end()) return &it->second;
   std::string why;
   auto text = Resources::LoadText(path, &why);
   if (!text) {
     error = QuotedExcerpt(path, 200) + ": " + why;
-    return false;
+    return nullptr;
   }
   Json j;
   if (!ParseJsonText(*text, j, why)) {
     error = QuotedExcerpt(path, 200) + ": " + why;
-    return false;
+    return nullptr;
   }
-  cache[key] = j;
-  out = std::move(j);
+  Json list = Json::array();
+  list.push_back(std::move(j));
+  return &cache.emplace(key, std::move(list)).first->second;
+}
+
+bool LoadJsonAsset(const std::string& path, Json& out, std::string& error) {
+  const Json* list = CachedJsonAssetList(path, error);
+  if (!list) return false;
+  out = list->front();
   return true;
 }
 

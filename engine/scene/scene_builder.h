@@ -41,5 +41,10 @@ bool BuildStaged(World& world, const nlohmann::json& objects, const BuildOptions
 
 // Loads and parses a JSON file under assets/ (templates are cached).
 bool LoadJsonAsset(const std::string& path, nlohmann::json& out, std::string& error);
+// The same file as a list holding its one entry, read in place from the
+// cache (what placing a template or a prefab builds from, copying nothing);
+// null with `error` set when the file cannot be read. The list lives as long
+// as the process.
+const nlohmann::json* CachedJsonAssetList(const std::string& path, std::string& error);
 
 }  // namespace engine

@@ -16,10 +16,10 @@ void DebugOnly::Update() { Apply(); }
 void DebugOnly::Apply() {
   CanvasGroup* group = GetComponent<CanvasGroup>();
   if (!group) group = gameObject().AddComponent<CanvasGroup>();
-  // Headless runs draw nothing, so there they stay as they are for scripts.
-  const bool shown = !Application::windowed() || Application::debugView();
-  group->alpha = shown ? 1.0f : 0.0f;
-  group->blocksTouches = shown;
+  // Unseen, a finger passes through them (the touch list skips what does not
+  // show); a press by path still lands.
+  group->alpha = Application::debugView() ? 1.0f : 0.0f;
+  group->blocksTouches = true;
   group->interactable = true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Widgets for the developer only (test buttons and the like): in a window
-// the canvas group on this object shows them, and lets fingers and clicks
-// reach them, only while the debug view is shown (--debug-view). Headless
-// runs draw nothing and leave them pressable, for run scripts and tests.
+// Widgets for the developer only (test buttons and the like): the canvas
+// group on this object shows them, and lets fingers reach them, only while
+// the debug view is shown (--debug-view, the debug key), in a window and
+// headless alike. Scripts and tools still press them by their path.
 #include "engine/core/component.h"
 
 namespace engine {

@@ -51,6 +51,38 @@ TEST(Minimap, MarkersGetIconsUnderTheMapWhenTheyFirstRun) {
   EXPECT_FALSE(lone->HasIcon());
 }
 
+TEST(Minimap, EachMarkerFindsTheActiveMapOfItsOwnWorld) {
+  // Two worlds on the same frame number, markers starting in both: each
+  // icon goes on its own world's map.
+  MapRig a, b;
+  MinimapMarker* inA = a.Mark("Vest", {5, 0, 0});
+  MinimapMarker* inB = b.Mark("Vest", {5, 0, 0});
+  MinimapMarker* alsoInA = a.Mark("Helmet", {0, 0, 5});
+  a.w.Frame(0.02f);
+  b.w.Frame(0.02f);
+  ASSERT_TRUE(inA->HasIcon() && inB->HasIcon() && alsoInA->HasIcon());
+  EXPECT_EQ(inA->iconObject()->transform().parent(), &a.map->transform());
+  EXPECT_EQ(alsoInA->iconObject()->transform().parent(), &a.map->transform());
+  EXPECT_EQ(inB->iconObject()->transform().parent(), &b.map->transform());
+
+  // The first map switched off and a second one made: a marker starting now
+  // goes on the one that is on.
+  a.map->gameObject().SetActive(false);
+  Minimap* second = a.w.CreateObject("Second Map")->AddComponent<Minimap>();
+  MinimapMarker* late = a.Mark("Boots", {3, 0, 3});
+  a.w.Frame(0.02f);
+  ASSERT_TRUE(late->HasIcon());
+  EXPECT_EQ(late->iconObject()->transform().parent(), &second->transform());
+
+  // Every map gone: a marker has nothing to go on.
+  a.w.DestroyImmediate(&a.map->gameObject());
+  a.w.DestroyImmediate(&second->gameObject());
+  b.w.DestroyImmediate(&b.map->gameObject());
+  MinimapMarker* lone = a.Mark("Gloves", {1, 0, 1});
+  a.w.Frame(0.02f);
+  EXPECT_FALSE(lone->HasIcon());
+}
+
 TEST(Minimap, RemovalsTakeEffectAtOnce) {
   struct Case {
     const char* name;

@@ -134,4 +134,22 @@ TEST_F(MenuRun, WeaponsFromTheMainMenuBoughtWithRewardedVideosAndSavedAtOnce) {
   EXPECT_FALSE(GameManager::Instance().selection);
 }
 
+TEST_F(MenuRun, AWeaponBoughtInTheMenusIsCarriedIntoTheLevelAndOneNotBoughtIsNot) {
+  const auto lines = Run("menus_buy_a_weapon.txt");
+  const auto setup = OfKind(lines, "level_setup");
+  ASSERT_EQ(setup.size(), 1u);
+  EXPECT_EQ(setup[0]["level"], 1);
+  EXPECT_EQ(setup[0]["guns"], "T T F F F");
+  // Five taps of the next-weapon button go round what the player carries:
+  // the SMG bought, the bow and grenades every character has, the pistol;
+  // never the assault rifle nor the others not bought.
+  std::vector<std::string> hits;
+  for (const json& l : OfKind(lines, "script"))
+    if (l["action"] == "tap" && l["t"].get<double>() > setup[0]["t"].get<double>()) hits.push_back(l["hit"]);
+  EXPECT_EQ(hits, std::vector<std::string>(5, "Canvas/HUD/Controls 1/Next Weapon"));
+  std::vector<std::string> round;
+  for (const json& s : OfKind(lines, "weapon_selected")) round.push_back(s["name"]);
+  EXPECT_EQ(round, (std::vector<std::string>{"Pistol", "SMG", "Bow", "Grenade", "Pistol", "SMG"}));
+}
+
 }  // namespace

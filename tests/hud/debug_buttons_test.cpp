@@ -1,6 +1,6 @@
-// The debug buttons of the GamePlay HUD are not the player's: in a window a
-// finger finds none of them unless the debug view is on; headless runs keep
-// them for scripts and tools.
+// The debug buttons of the GamePlay HUD are not the player's: in a window
+// and headless alike a finger finds none of them unless the debug view is
+// on; scripts and tools still press them by their path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/services/application.h"
 #include "engine/services/prefs.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/touch_hits.h"
 #include "framework/game_manager.h"
@@ -61,8 +62,11 @@ class DebugButtons : public ::testing::Test {
   engine::World w;
 };
 
-TEST_F(DebugButtons, AWindowShowsThemOnlyWithTheDebugView) {
-  engine::Application::SetWindowed(true);
+// In a window and headless alike.
+class DebugButtonsOnScreen : public DebugButtons, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DebugButtonsOnScreen, AFingerFindsThemOnlyWithTheDebugView) {
+  engine::Application::SetWindowed(GetParam());
   ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("GamePlay"));
   const auto hidden = ReachableDebugWidgets();
   EXPECT_TRUE(hidden.empty()) << "on the player's HUD: " << hidden.front();
@@ -73,9 +77,34 @@ TEST_F(DebugButtons, AWindowShowsThemOnlyWithTheDebugView) {
   EXPECT_TRUE(ReachableDebugWidgets().empty()) << "the view switched off takes them away again";
 }
 
-TEST_F(DebugButtons, HeadlessRunsKeepThemForScripts) {
+INSTANTIATE_TEST_SUITE_P(Runs, DebugButtonsOnScreen, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Window" : "Headless"); });
+
+// Hidden or shown, in a window or not, a press by the button's path (a run
+// script's `click`, a tool) still raises its event.
+struct PressCase {
+  bool windowed, debugView;
+};
+class DebugButtonsByPath : public DebugButtons, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(DebugButtonsByPath, APressByPathStillLands) {
+  engine::Application::SetWindowed(GetParam().windowed);
+  engine::Application::SetDebugView(GetParam().debugView);
   ASSERT_TRUE(engine::SceneManager::Of(w).LoadSceneNow("GamePlay"));
-  EXPECT_FALSE(ReachableDebugWidgets().empty());
+  for (int i = 0; i < 30; ++i) w.Frame(1.0f / 60);
+  const int before = game::GameManager::Instance().Objectives;
+  engine::GameObject* done = w.FindByPath(std::string(kDebug) + "Objective Done");
+  ASSERT_NE(done, nullptr);
+  EXPECT_TRUE(done->GetComponent<engine::Button>()->Click());
+  EXPECT_EQ(game::GameManager::Instance().Objectives, before - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, DebugButtonsByPath,
+                         ::testing::Values(PressCase{false, false}, PressCase{false, true}, PressCase{true, false},
+                                           PressCase{true, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.windowed ? "Window" : "Headless") +
+                                  (info.param.debugView ? "WithDebugView" : "");
+                         });
 
 }  // namespace

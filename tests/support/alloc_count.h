@@ -15,8 +15,9 @@ long Measure(const std::function<void()>& work);
 
 namespace alloccount {
 
-// While one lives, the physics and navigation libraries' own allocators
-// count too (they do not go through operator new).
+// While one lives, the navigation library's own allocator counts too (it
+// does not go through operator new; the physics library's memory comes from
+// the engine's pool, which does).
 class CountLibraryAllocations {
  public:
   CountLibraryAllocations();

@@ -1,5 +1,4 @@
 #include <DetourAlloc.h>
-#include <LinearMath/btAlignedAllocator.h>
 
 #include <cstdlib>
 
@@ -7,20 +6,14 @@
 
 namespace alloccount {
 namespace {
-void* BulletAlloc(size_t n) { return Counted(n); }
-void BulletFree(void* p) { std::free(p); }
 void* DetourAlloc(size_t n, dtAllocHint) { return Counted(n); }
 void DetourFree(void* p) { std::free(p); }
 }  // namespace
 
-CountLibraryAllocations::CountLibraryAllocations() {
-  btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-  dtAllocSetCustom(DetourAlloc, DetourFree);
-}
+// Bullet's memory needs no hook: the engine's pool for it takes its blocks
+// with operator new, which counts already (and it must stay installed).
+CountLibraryAllocations::CountLibraryAllocations() { dtAllocSetCustom(DetourAlloc, DetourFree); }
 
-CountLibraryAllocations::~CountLibraryAllocations() {
-  btAlignedAllocSetCustom(nullptr, nullptr);
-  dtAllocSetCustom(nullptr, nullptr);
-}
+CountLibraryAllocations::~CountLibraryAllocations() { dtAllocSetCustom(nullptr, nullptr); }
 
 }  // namespace alloccount

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "engine/core/reflect.h"
 #include "engine/engine_types.h"
 
@@ -33,7 +35,10 @@ void Frames(engine::World& w, int n, float dt) {
 
 std::string UniqueTempPath(const std::string& stem) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return ::testing::TempDir() + stem + "-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "none");
+  // A parameterised test's name holds a '/', which would name a folder.
+  std::string name = info ? info->name() : "none";
+  std::replace(name.begin(), name.end(), '/', '-');
+  return ::testing::TempDir() + stem + "-" + std::to_string(::getpid()) + "-" + name;
 }
 
 std::string FixturePath(const std::string& rel) { return std::string(ZORN_SOURCE_DIR) + "/tests/fixtures/" + rel; }
