@@ -222,8 +222,13 @@ TEST_F(GameplayRig, LevelSixHandsTheRigAndItsControlsOverAtTheLandingAndItWalksF
   const engine::Vector3 skydiver = w.FindByPath("Skydiver")->transform().position();
   EXPECT_LT(std::hypot(landed.x - skydiver.x, landed.z - skydiver.z), 0.05f) << "standing where the canopy came down";
   Play(3);
+  // Its level manager set the level up as it came in, and left it there.
+  const auto setups = Lines("level_setup");
+  ASSERT_EQ(setups.size(), 1u);
+  EXPECT_EQ(setups[0]["level"], 6);
   const engine::Vector3 moved = body->transform().position() - landed;
   EXPECT_GT(std::hypot(moved.x, moved.z), 4.0f) << "walks by its own move stick";
+  EXPECT_GT(moved.z, 4.0f) << "on from the landing, not from the spawn";
 }
 
 }  // namespace
