@@ -117,7 +117,8 @@ void Zorn_GameController::Start() {
   // The run's grenades, and for this level the ones bought in the store.
   const int grenades = static_cast<int>(std::min<long long>(static_cast<long long>(gm.Gernade) + TakeStockIntoLevel(), INT_MAX));
   if (grenades > 0) {
-    engine::GameObject* weapon = Gernade.get();
+    engine::GameObject* weapon = ControlledGrenade();
+    grenadeWeapon_ = weapon;
     WeaponBehavior* wb = weapon ? weapon->GetComponent<WeaponBehavior>() : nullptr;
     engine::Text* label = GrenadeLabel();
     if (!wb || !label) {
@@ -150,8 +151,26 @@ engine::Text* Zorn_GameController::GrenadeLabel() const {
   return child ? child->gameObject().GetComponent<engine::Text>() : nullptr;
 }
 
+engine::GameObject* Zorn_GameController::ControlledGrenade() const {
+  engine::GameObject* named = Gernade.get();
+  engine::GameObject* main = PlayerMain.get();
+  if (!named || !main || named->transform().IsChildOf(main->transform())) return named;
+  for (const Player_Attributes& p : Players) {
+    engine::GameObject* owner = p.PlayerObject.get();
+    if (!owner || owner == main || !named->transform().IsChildOf(owner->transform())) continue;
+    // The weapon's path below its character, looked up below the one in control.
+    std::string below;
+    for (const engine::Transform* t = &named->transform(); t != &owner->transform(); t = t->parent())
+      below = below.empty() ? t->gameObject().name : t->gameObject().name + "/" + below;
+    engine::Transform* own = main->transform().Find(below);
+    if (own && own->gameObject().GetComponent<WeaponBehavior>()) return &own->gameObject();
+    break;
+  }
+  return named;
+}
+
 int Zorn_GameController::GrenadeAmmo() const {
-  engine::GameObject* weapon = Gernade.get();
+  engine::GameObject* weapon = grenadeWeapon_.get();
   WeaponBehavior* wb = weapon ? weapon->GetComponent<WeaponBehavior>() : nullptr;
   return wb ? wb->ammo : 0;
 }

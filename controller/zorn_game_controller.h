@@ -137,8 +137,13 @@ class Zorn_GameController : public engine::Component, public LevelController {
   // level; returns how many.
   int TakeStockIntoLevel();
   int GrenadeAmmo() const;
+  // The grenade weapon of the character in control: `Gernade` names one
+  // character's; when another takes control at the start, its own weapon at
+  // the same place under it.
+  engine::GameObject* ControlledGrenade() const;
 
   bool grenade = false;
+  engine::Ref<engine::GameObject> grenadeWeapon_;  // where this level's grenades went
 };
 
 }  // namespace game

@@ -127,6 +127,29 @@ INSTANTIATE_TEST_SUITE_P(Levels, GameplayLevelSetup,
                                            SetupCase{4, 1, true}, SetupCase{5, 2, true}, SetupCase{6, 1, true, true}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
+// The grenades a level starts with (the reward box's gift, the store's)
+// go to the character the level gives control, not always to the first.
+TEST_F(GameplayGlue, GrenadesGoToTheCharacterInControl) {
+  const struct {
+    int level, character;
+  } cases[] = {{1, 1}, {5, 2}};
+  for (const auto& c : cases) {
+    game::GameManager::Instance().Gernade = 7;
+    Load(c.level);
+    game::GameManager::Instance().Gernade = 0;
+    for (int i = 1; i <= 3; ++i) {
+      const std::string grenade =
+          "Players/Player " + std::to_string(i) + "/Camera Object/Weapon Rig/Weapon Pivot/Grenade";
+      auto* weapon = Get(grenade).GetComponent<game::WeaponBehavior>();
+      ASSERT_TRUE(weapon) << grenade;
+      if (i == c.character) EXPECT_EQ(weapon->ammo, 7) << "level " << c.level << ": " << grenade;
+      else EXPECT_NE(weapon->ammo, 7) << "level " << c.level << ": " << grenade;
+    }
+    EXPECT_TRUE(Get("Canvas/HUD/GrenadeBtn").activeSelf()) << "level " << c.level;
+    trace.Close();
+  }
+}
+
 // Level 3 places a second character at "Spawn B"; switched in during the
 // level, it keeps that place and the level's display, and carries its own
 // copies of the weapons the save owns.
