@@ -14,8 +14,8 @@ namespace app {
 namespace {
 // Interleaved vertex: position, normal, uv, colour.
 constexpr int kMeshFloats = 3 + 3 + 2 + 4;
-// Terrain vertex: position, normal, four layer weights.
-constexpr int kTerrainFloats = 3 + 3 + 4;
+// Terrain vertex: position, normal.
+constexpr int kTerrainFloats = 3 + 3;
 
 void Attribute(GLuint index, int size, int stride, int offset) {
   glEnableVertexAttribArray(index);
@@ -61,6 +61,12 @@ void GpuCache::Free(GpuMesh& m) {
   if (m.vbo) glDeleteBuffers(1, &m.vbo);
   if (m.ibo) glDeleteBuffers(1, &m.ibo);
   m = {};
+}
+
+void GpuCache::Free(GpuTerrain& t) {
+  Free(t.mesh);
+  if (t.weights) glDeleteTextures(1, &t.weights);
+  t.weights = 0;
 }
 
 void GpuCache::Release() {
@@ -132,7 +138,9 @@ GLuint GpuCache::Texture(const engine::Texture* t, const std::shared_ptr<const e
   glBindTexture(GL_TEXTURE_2D, id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // Bilinear within the nearest mip level: half the lookups of trilinear, which the
+  // software renderer feels on every textured pixel.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->width <= 4 ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -140,7 +148,7 @@ GLuint GpuCache::Texture(const engine::Texture* t, const std::shared_ptr<const e
   return id;
 }
 
-const GpuMesh& GpuCache::Terrain(engine::Terrain& terrain) {
+const GpuTerrain& GpuCache::Terrain(engine::Terrain& terrain) {
   TerrainEntry& e = terrains_[&terrain];
   if (e.terrain.get() != &terrain) {  // new, or another terrain now at this address
     Free(e.gpu);
@@ -148,8 +156,8 @@ const GpuMesh& GpuCache::Terrain(engine::Terrain& terrain) {
     e.version = ~uint64_t(0);
   }
   const engine::TerrainCollider* c = terrain.collider();
-  if (!c) return empty_;
-  if (e.version != c->heightsVersion() || !e.gpu.vao) {
+  if (!c) return emptyTerrain_;
+  if (e.version != c->heightsVersion() || !e.gpu.mesh.vao) {
     Free(e.gpu);
     BuildTerrain(terrain, e);
     e.version = c->heightsVersion();
@@ -167,27 +175,31 @@ void GpuCache::BuildTerrain(engine::Terrain& t, TerrainEntry& e) {
     return c.heights[static_cast<size_t>(z) * n + x] * c.size.y;
   };
   const float dx = c.size.x / static_cast<float>(n - 1), dz = c.size.z / static_cast<float>(n - 1);
-  const int a = t.alphamapResolution;
-  auto weight = [&](float u, float v, int layer) {
-    if (a == 0 || !t.Problem().empty()) return layer == 0 ? 1.0f : 0.0f;
-    // Bilinear between the nearest weight samples.
-    const float fx = u * static_cast<float>(a - 1), fz = v * static_cast<float>(a - 1);
-    const int x0 = std::clamp(static_cast<int>(fx), 0, std::max(0, a - 2)), z0 = std::clamp(static_cast<int>(fz), 0, std::max(0, a - 2));
-    const int x1 = std::min(x0 + 1, a - 1), z1 = std::min(z0 + 1, a - 1);
-    const float s = std::clamp(fx - x0, 0.0f, 1.0f), r = std::clamp(fz - z0, 0.0f, 1.0f);
-    return (t.Weight(x0, z0, layer) * (1 - s) + t.Weight(x1, z0, layer) * s) * (1 - r) +
-           (t.Weight(x0, z1, layer) * (1 - s) + t.Weight(x1, z1, layer) * s) * r;
-  };
+  // The weights: one texel a sample (a single white texel without any).
+  const int a = t.alphamapResolution > 0 && t.Problem().empty() ? t.alphamapResolution : 1;
+  weightScratch_.assign(static_cast<size_t>(a) * a * 4, 0);
+  for (int z = 0; z < a; ++z)
+    for (int x = 0; x < a; ++x)
+      for (int layer = 0; layer < 4; ++layer) {
+        const float w = t.alphamapResolution > 0 ? t.Weight(x, z, layer) : (layer == 0 ? 1.0f : 0.0f);
+        weightScratch_[(static_cast<size_t>(z) * a + x) * 4 + layer] =
+            static_cast<uint8_t>(std::lround(std::clamp(w, 0.0f, 1.0f) * 255));
+      }
+  glGenTextures(1, &e.gpu.weights);
+  glBindTexture(GL_TEXTURE_2D, e.gpu.weights);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, a, a, 0, GL_RGBA, GL_UNSIGNED_BYTE, weightScratch_.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   vertexScratch_.clear();
   vertexScratch_.reserve(static_cast<size_t>(n) * n * kTerrainFloats);
   for (int z = 0; z < n; ++z)
     for (int x = 0; x < n; ++x) {
-      const float u = static_cast<float>(x) / static_cast<float>(n - 1), v = static_cast<float>(z) / static_cast<float>(n - 1);
       engine::Vector3 normal(-(height(x + 1, z) - height(x - 1, z)) / (2 * dx), 1,
                              -(height(x, z + 1) - height(x, z - 1)) / (2 * dz));
       normal = glm::normalize(normal);
-      vertexScratch_.insert(vertexScratch_.end(), {x * dx, height(x, z), z * dz, normal.x, normal.y, normal.z,
-                                                   weight(u, v, 0), weight(u, v, 1), weight(u, v, 2), weight(u, v, 3)});
+      vertexScratch_.insert(vertexScratch_.end(), {x * dx, height(x, z), z * dz, normal.x, normal.y, normal.z});
     }
   indexScratch_.clear();
   for (int z = 0; z + 1 < n; ++z)
@@ -196,8 +208,8 @@ void GpuCache::BuildTerrain(engine::Terrain& t, TerrainEntry& e) {
       // (b - a) x (c - a) points up for both halves of the cell.
       indexScratch_.insert(indexScratch_.end(), {i, u, r, r, u, ur});
     }
-  static const int layout[] = {3, 3, 4};
-  e.gpu = Upload(vertexScratch_, indexScratch_, layout, 3, kTerrainFloats);
+  static const int layout[] = {3, 3};
+  e.gpu.mesh = Upload(vertexScratch_, indexScratch_, layout, 2, kTerrainFloats);
 }
 
 }  // namespace app

@@ -24,6 +24,14 @@ struct GpuMesh {
   GLsizei indexCount = 0;
 };
 
+// A terrain's surface and its layer weights as a texture (red to alpha for
+// layers 0 to 3, one texel a weight sample, blended between samples), so the
+// weights stay sharp however coarse the surface's grid.
+struct GpuTerrain {
+  GpuMesh mesh;
+  GLuint weights = 0;
+};
+
 class GpuCache {
  public:
   GpuCache() = default;
@@ -39,7 +47,7 @@ class GpuCache {
   // White for none.
   GLuint Texture(const engine::Texture* texture, const std::shared_ptr<const engine::Texture>& keep);
   GLuint Texture(const std::shared_ptr<const engine::Texture>& t) { return Texture(t.get(), t); }
-  const GpuMesh& Terrain(engine::Terrain& terrain);
+  const GpuTerrain& Terrain(engine::Terrain& terrain);
 
   // Lets go of what nothing outside the cache uses any more (after a scene change).
   void DropUnused();
@@ -57,16 +65,19 @@ class GpuCache {
   struct TerrainEntry {
     engine::Ref<engine::Terrain> terrain;
     uint64_t version = ~uint64_t(0);
-    GpuMesh gpu;
+    GpuTerrain gpu;
   };
   void BuildTerrain(engine::Terrain& t, TerrainEntry& e);
   static void Free(GpuMesh& m);
+  static void Free(GpuTerrain& t);
 
   std::unordered_map<const engine::Mesh*, MeshEntry> meshes_;
   std::unordered_map<const engine::Texture*, TextureEntry> textures_;
   std::unordered_map<const engine::Terrain*, TerrainEntry> terrains_;
   GLuint white_ = 0;
   GpuMesh empty_;
+  GpuTerrain emptyTerrain_;
+  std::vector<uint8_t> weightScratch_;
   std::vector<float> vertexScratch_;
   std::vector<uint32_t> indexScratch_;
 };

@@ -9,7 +9,9 @@
 
 #include "app/gl_shaders.h"
 #include "app/gpu_cache.h"
+#include "app/mesh_batches.h"
 #include "app/sky_view.h"
+#include "app/sun_shadow.h"
 #include "engine/core/world.h"
 #include "engine/effects/effects_system.h"
 #include "engine/effects/particle_system.h"
@@ -18,6 +20,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_world.h"
 #include "engine/render/terrain.h"
+#include "engine/physics/terrain_collider.h"
 #include "engine/scene/scene_manager.h"
 
 namespace app {
@@ -49,20 +52,22 @@ glm::mat4 ModelMatrix(const engine::Transform& t) {
 
 }  // namespace
 
+// The texture unit the shadow map sits on (the terrain's layers take 0 to 3).
+constexpr int kShadowUnit = 5;
+constexpr int kWeightUnit = 4;  // a terrain's layer weights
+
 struct SceneRenderer::Impl {
-  struct Draw {
-    engine::MeshRenderer* renderer;
-    float distance;
-  };
-  void DrawCamera(engine::World& world, engine::Camera& camera, const engine::RenderSettings& settings);
+  void DrawCamera(engine::World& world, engine::Camera& camera, const engine::RenderSettings& settings, int width,
+                  int height);
+  void DrawShadows(engine::RenderWorld& rw, engine::Camera& camera, int width, int height);
   void SetScene(const SceneUniforms& u, const engine::RenderSettings& settings, const engine::Vector3& cameraPos);
-  void DrawMesh(engine::MeshRenderer& r);
   void DrawParticles(engine::World& world, engine::Camera& camera, const glm::mat4& viewProj,
                      const engine::RenderSettings& settings);
 
   RenderStats* stats = nullptr;
   GpuCache cache;
   MeshProgram mesh{};
+  DepthProgram depth{};
   TerrainProgram terrain{};
   ParticleProgram particle{};
   SkyView sky;
@@ -72,7 +77,9 @@ struct SceneRenderer::Impl {
   std::vector<engine::Particle> particleScratch;
   GLsizeiptr particleBufferBytes = 0;
   std::vector<engine::Camera*> cameras;
-  std::vector<Draw> transparent;
+  MeshBatches opaque, transparent, casters;
+  SunShadow shadow;
+  bool shadowOn = false;  // this frame's map holds the sun's casters
   std::string sceneName;
   // This frame's light.
   engine::Vector3 lightDir{0, -1, 0};
@@ -92,11 +99,14 @@ bool SceneRenderer::Init(std::string& why) {
   Impl& m = *impl_;
   m.stats = &stats_;
   if (!BuildMeshProgram(m.mesh, m.meshScene, why) || !BuildTerrainProgram(m.terrain, m.terrainScene, why) ||
-      !BuildParticleProgram(m.particle, m.particleScene, why) || !m.sky.Init(why)) {
+      !BuildParticleProgram(m.particle, m.particleScene, why) || !BuildDepthProgram(m.depth, why) || !m.sky.Init(why) ||
+      !m.shadow.Init(SunShadowTuning{}, why)) {
     Shutdown();
     return false;
   }
   m.cache.Init();
+  for (MeshBatches* b : {&m.opaque, &m.transparent, &m.casters}) b->Init();
+  m.shadow.Bind(kShadowUnit);  // the unit holds a depth map from the start
   glGenVertexArrays(1, &m.particleVao);
   glBindVertexArray(m.particleVao);
   glGenBuffers(1, &m.particleVbo);
@@ -119,7 +129,9 @@ void SceneRenderer::Shutdown() {
   Impl& m = *impl_;
   m.cache.Release();
   m.sky.Shutdown();
-  for (GLuint* p : {&m.mesh.id, &m.terrain.id, &m.particle.id})
+  m.shadow.Shutdown();
+  for (MeshBatches* b : {&m.opaque, &m.transparent, &m.casters}) b->Release();
+  for (GLuint* p : {&m.mesh.id, &m.terrain.id, &m.particle.id, &m.depth.id})
     if (*p) glDeleteProgram(*p), *p = 0;
   if (m.particleVbo) glDeleteBuffers(1, &m.particleVbo);
   if (m.particleVao) glDeleteVertexArrays(1, &m.particleVao);
@@ -154,9 +166,10 @@ void SceneRenderer::Render(engine::World& world, int width, int height) {
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  m.shadowOn = false;
   for (engine::Camera* cam : m.cameras) {
     ++stats_.cameras;
-    m.DrawCamera(world, *cam, rw.settings);
+    m.DrawCamera(world, *cam, rw.settings, width, height);
   }
   // Leave the state the 2D overlay expects.
   glDisable(GL_DEPTH_TEST);
@@ -176,10 +189,45 @@ void SceneRenderer::Impl::SetScene(const SceneUniforms& u, const engine::RenderS
   glUniform1i(u.fogMode, s.fog ? static_cast<int>(s.fogMode) : -1);
   glUniform4f(u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b, s.fogColor.a);
   glUniform3f(u.fogParams, s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+  glUniform1i(u.shadowOn, shadowOn ? 1 : 0);
+  glUniform1i(u.shadowMap, kShadowUnit);
+  glUniformMatrix4fv(u.sunViewProj, 1, GL_FALSE, glm::value_ptr(shadow.lookup()));
 }
 
-void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, const engine::RenderSettings& s) {
+// The sun's depth view for a camera that paints a fresh picture (a camera
+// that only clears depth, as the weapon's does, uses its map): the opaque
+// meshes it draws, those the sun's view reaches.
+void SceneRenderer::Impl::DrawShadows(engine::RenderWorld& rw, engine::Camera& cam, int width, int height) {
+  shadowOn = false;
+  if (lightColor == engine::Vector3(0)) return;
+  shadow.Fit(cam.transform().position(), cam.transform().forward(), lightDir);
+  const Frustum sunView(shadow.viewProj());
+  casters.Clear();
+  for (const auto& ref : rw.renderers()) {
+    auto* r = dynamic_cast<engine::MeshRenderer*>(ref.get());
+    if (!r || !r->mesh || !r->isActiveAndEnabled() || !(cam.cullingMask & (1 << r->gameObject().layer())) ||
+        r->material.drawColor().a < 0.999f)
+      continue;
+    const engine::Bounds b = r->bounds();
+    if (!sunView.Sees(b) || shadow.IsGroundSlab(b)) continue;
+    casters.Add(*r);
+  }
+  casters.Prepare(false);
+  shadow.BeginPass();
+  glUseProgram(depth.id);
+  glUniformMatrix4fv(depth.viewProj, 1, GL_FALSE, glm::value_ptr(shadow.viewProj()));
+  stats->drawCalls += casters.Draw(cache, -1);
+  shadow.EndPass(width, height);
+  shadow.Bind(kShadowUnit);
+  shadowOn = true;
+}
+
+void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, const engine::RenderSettings& s,
+                                     int width, int height) {
   using engine::CameraClearFlags;
+  engine::RenderWorld& rw = engine::RenderWorld::Of(world);
+  if (cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor)
+    DrawShadows(rw, cam, width, height);
   switch (cam.clearFlags) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor: {
@@ -198,7 +246,6 @@ void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, 
   const glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
   const Frustum frustum(viewProj);
   const engine::Vector3 eye = cam.transform().position();
-  engine::RenderWorld& rw = engine::RenderWorld::Of(world);
 
   // Terrains.
   glUseProgram(terrain.id);
@@ -210,8 +257,8 @@ void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, 
   for (const auto& ref : rw.terrains()) {
     engine::Terrain* t = ref.get();
     if (!t || !t->isActiveAndEnabled() || !(cam.cullingMask & (1 << t->gameObject().layer()))) continue;
-    const GpuMesh& g = cache.Terrain(*t);
-    if (!g.vao) continue;
+    const GpuTerrain& g = cache.Terrain(*t);
+    if (!g.mesh.vao) continue;
     const glm::mat4 model = ModelMatrix(t->transform());
     glUniformMatrix4fv(terrain.model, 1, GL_FALSE, glm::value_ptr(model));
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -233,18 +280,27 @@ void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, 
     glUniform4fv(terrain.layerColor, 4, colors);
     glUniform2fv(terrain.layerTile, 4, tiles);
     glUniform1i(terrain.layerCount, count);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    // Weight sample (x, z) sits at the texel centre (x + 0.5) / a.
+    const engine::TerrainCollider* c = t->collider();
+    const float a = static_cast<float>(t->alphamapResolution > 0 && t->Problem().empty() ? t->alphamapResolution : 1);
+    const float sx = c->size.x > 0 ? c->size.x : 1, sz = c->size.z > 0 ? c->size.z : 1;
+    glUniform4f(terrain.weightUv, (a - 1) / (a * sx), (a - 1) / (a * sz), 0.5f / a, 0.5f / a);
+    glActiveTexture(GL_TEXTURE0 + kWeightUnit);
+    glBindTexture(GL_TEXTURE_2D, g.weights);
+    glUniform1i(terrain.weights, kWeightUnit);
+    glBindVertexArray(g.mesh.vao);
+    glDrawElements(GL_TRIANGLES, g.mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats->drawCalls;
   }
   glActiveTexture(GL_TEXTURE0);
 
-  // Meshes: opaque now, see-through ones kept for after.
+  // Meshes: opaque now, batched by what they share; see-through ones after.
   glUseProgram(mesh.id);
   glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniform1i(mesh.tex, 0);
   SetScene(meshScene, s, eye);
-  transparent.clear();
+  opaque.Clear();
+  transparent.Clear();
   for (const auto& ref : rw.renderers()) {
     auto* r = dynamic_cast<engine::MeshRenderer*>(ref.get());
     if (!r || !r->mesh || !r->isActiveAndEnabled() || !(cam.cullingMask & (1 << r->gameObject().layer()))) continue;
@@ -253,44 +309,28 @@ void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, 
       ++stats->culled;
       continue;
     }
-    if (r->material.drawColor().a < 0.999f) {
-      transparent.push_back({r, glm::distance(b.center, eye)});
-      continue;
-    }
-    DrawMesh(*r);
+    if (r->material.drawColor().a < 0.999f)
+      transparent.Add(*r, glm::distance(b.center, eye));
+    else
+      opaque.Add(*r);
   }
+  opaque.Prepare(false);
+  stats->drawCalls += opaque.Draw(cache, mesh.texScale);
   // The sky fills what the opaque pass left at the far plane.
   if (cam.clearFlags == CameraClearFlags::Skybox) {
     sky.Draw(viewProj, eye, s, lightDir, lightColor);
     glUseProgram(mesh.id);
   }
-  if (!transparent.empty()) {
-    std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+  if (transparent.size() > 0) {
+    transparent.Prepare(true);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Draw& d : transparent) DrawMesh(*d.renderer);
+    stats->drawCalls += transparent.Draw(cache, mesh.texScale);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
   DrawParticles(world, cam, viewProj, s);
-}
-
-void SceneRenderer::Impl::DrawMesh(engine::MeshRenderer& r) {
-  const GpuMesh& g = cache.Mesh(r.mesh);
-  if (!g.vao) return;
-  const glm::mat4 model = ModelMatrix(r.transform());
-  glFrontFace(glm::determinant(glm::mat3(model)) < 0 ? GL_CCW : GL_CW);  // a mirroring scale turns the faces
-  glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
-  const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
-  glUniformMatrix3fv(mesh.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
-  const engine::Color c = r.material.drawColor();
-  glUniform4f(mesh.color, c.r, c.g, c.b, c.a);
-  glUniform2f(mesh.texScale, r.material.textureScale.x, r.material.textureScale.y);
-  glBindTexture(GL_TEXTURE_2D, cache.Texture(r.material.mainTexture));
-  glBindVertexArray(g.vao);
-  glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-  ++stats->drawCalls;
 }
 
 void SceneRenderer::Impl::DrawParticles(engine::World& world, engine::Camera& cam, const glm::mat4& viewProj,

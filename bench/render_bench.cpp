@@ -57,4 +57,4 @@ static void BM_RenderGamePlayFrame(benchmark::State& state) {
   std::error_code ec;
   fs::remove_all(data, ec);
 }
-BENCHMARK(BM_RenderGamePlayFrame)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderGamePlayFrame)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -36,6 +36,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/fog_settings.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/terrain.h"
@@ -113,6 +114,7 @@ void RegisterEngineTypes() {
   TypeOf<Camera>();
   TypeOf<MeshRenderer>();
   TypeOf<Light>();
+  TypeOf<FogSettings>();
   TypeOf<Terrain>();
 }
 }  // namespace engine

@@ -104,6 +104,67 @@ INSTANTIATE_TEST_SUITE_P(Render, BadRenderSettings,
                                            BadSettingCase{R"({"render": {"fogg": true}})", "render\" has an unknown key"},
                                            BadSettingCase{R"({"render": [1]})", "render\" must be an object"}));
 
+// Parts of a scene switched on one at a time (the levels) bring their own fog
+// and sky; the scene's come back when the part goes, unless someone changed
+// the fog meanwhile (the view under water, a new scene).
+TEST_F(RenderScene, FogSettingsTakeOverWhileActiveAndGiveBackWhatTheyReplaced) {
+  Scene("A", R"({"render": {"fog": true, "fogMode": "Linear", "fogColor": [0.6, 0.7, 0.8], "fogStartDistance": 25,
+                            "fogEndDistance": 170, "skyColor": [0.5, 0.6, 0.9]}})",
+        R"([
+      {"name": "Dusk", "active": false, "components": [{"type": "FogSettings", "fogColor": [0.8, 0.6, 0.5],
+        "fogStartDistance": 10, "fogEndDistance": 90, "setSkyColor": true, "skyColor": [0.4, 0.4, 0.6]}]},
+      {"name": "Haze", "active": false, "components": [{"type": "FogSettings", "fogMode": "Exponential",
+        "fogColor": [0.7, 0.7, 0.7], "fogDensity": 0.03}]},
+      {"name": "Clear", "active": false, "components": [{"type": "FogSettings", "fog": false}]}])");
+  Scene("B", R"({"render": {"fog": false, "skyColor": [0.1, 0.2, 0.3]}})");
+  ASSERT_TRUE(Load("A"));
+  const RenderSettings scene = RenderSettings::Of(w);
+  struct Case {
+    const char* object;
+    bool fog;
+    FogMode mode;
+    Color fogColor, sky;
+    float start, end, density;
+  };
+  const Case cases[] = {
+      {"Dusk", true, FogMode::Linear, {0.8f, 0.6f, 0.5f, 1}, {0.4f, 0.4f, 0.6f, 1}, 10, 90, 0.01f},
+      {"Haze", true, FogMode::Exponential, {0.7f, 0.7f, 0.7f, 1}, scene.skyColor, 25, 170, 0.03f},
+      {"Clear", false, FogMode::Linear, scene.fogColor, scene.skyColor, 25, 170, 0.01f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    w.FindByPath(c.object)->SetActive(true);
+    const RenderSettings& s = RenderSettings::Of(w);
+    EXPECT_EQ(s.fog, c.fog);
+    EXPECT_EQ(s.fogMode, c.mode);
+    if (c.fog) {
+      EXPECT_EQ(s.fogColor, c.fogColor);
+    }
+    EXPECT_EQ(s.skyColor, c.sky) << "the sky changes only when asked";
+    EXPECT_FLOAT_EQ(s.fogStartDistance, c.start);
+    EXPECT_FLOAT_EQ(s.fogEndDistance, c.end);
+    EXPECT_FLOAT_EQ(s.fogDensity, c.density);
+    w.FindByPath(c.object)->SetActive(false);
+    EXPECT_EQ(s.fog, scene.fog);
+    EXPECT_EQ(s.fogMode, scene.fogMode);
+    EXPECT_EQ(s.fogColor, scene.fogColor);
+    EXPECT_EQ(s.skyColor, scene.skyColor);
+    EXPECT_FLOAT_EQ(s.fogEndDistance, scene.fogEndDistance);
+  }
+
+  // Changed by someone else while active: theirs stands when the part goes.
+  w.FindByPath("Dusk")->SetActive(true);
+  RenderSettings::Of(w).fogColor = Color{0.1f, 0.3f, 0.4f, 1};
+  w.FindByPath("Dusk")->SetActive(false);
+  EXPECT_EQ(RenderSettings::Of(w).fogColor, (Color{0.1f, 0.3f, 0.4f, 1}));
+
+  // A scene loaded over an active part keeps the new scene's look.
+  w.FindByPath("Dusk")->SetActive(true);
+  ASSERT_TRUE(Load("B"));
+  EXPECT_FALSE(RenderSettings::Of(w).fog);
+  EXPECT_EQ(RenderSettings::Of(w).skyColor, (Color{0.1f, 0.2f, 0.3f, 1}));
+}
+
 TEST(FogAmount, FollowsItsMode) {
   RenderSettings s;
   EXPECT_EQ(s.FogAmount(100), 0) << "fog off";

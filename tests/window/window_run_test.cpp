@@ -5,6 +5,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -58,26 +59,32 @@ TEST(WindowRun, GamePlayRendersTheSkyAboveAndTheGroundBelow) {
 
   Picture p(shot);
   ASSERT_TRUE(p.loaded()) << shot;
-  // The scene's sky colour is (0.52, 0.68, 0.88): blue high up, paler toward
-  // the horizon, where it meets the fog's colour...
+  // Level 1's own sky colour is (0.5, 0.68, 0.92): blue high up, paler toward
+  // the horizon, where it meets the level's fog...
   for (int x : {p.width() / 4, p.width() / 2, p.width() * 3 / 4}) {
     const Pixel top = p.At(x, 4);
-    EXPECT_NEAR(top.r, 133, 6) << "x " << x;
+    EXPECT_NEAR(top.r, 128, 6) << "x " << x;
     EXPECT_NEAR(top.g, 173, 6);
-    EXPECT_NEAR(top.b, 224, 6);
+    EXPECT_NEAR(top.b, 235, 6);
   }
   // Beside the briefing card, just over the horizon.
   const Pixel low = p.At(p.width() * 6 / 7, p.height() / 2 - 20);
-  EXPECT_GT(low.r, 133 + 8) << "the sky pales toward the horizon";
+  EXPECT_GT(low.r, 128 + 8) << "the sky pales toward the horizon";
   EXPECT_GT(low.b, low.r) << "and stays blue";
-  // ...and the grass below: green, lit, nothing like the sky (the weapon in
-  // hand fills the lower right).
+  // ...and the ground below, nothing like the sky (in the sun or in a shadow;
+  // the weapon in hand fills the lower right), with grass among it.
   for (int x : {p.width() / 8, p.width() / 4, p.width() / 2}) {
     const Pixel bottom = p.At(x, p.height() - 4);
-    EXPECT_GT(bottom.g, bottom.r + 20) << "x " << x;
-    EXPECT_GT(bottom.g, bottom.b + 20);
-    EXPECT_GT(bottom.g, 60);
+    const int fromSky = std::abs(bottom.r - 128) + std::abs(bottom.g - 173) + std::abs(bottom.b - 235);
+    EXPECT_GT(fromSky, 120) << "x " << x;
   }
+  int green = 0, samples = 0;
+  for (int y = p.height() / 2 + 40; y < p.height(); y += 7)
+    for (int x = 0; x < p.width(); x += 11, ++samples) {
+      const Pixel q = p.At(x, y);
+      green += q.g > q.r + 15 && q.g > q.b + 15;
+    }
+  EXPECT_GT(green * 33, samples) << green << " of " << samples << " samples below the horizon are grass";
   std::filesystem::remove(shot);
   std::filesystem::remove_all(data);
 }
