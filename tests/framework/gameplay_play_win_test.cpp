@@ -260,9 +260,10 @@ TEST_P(LevelSixLoss, EndsOnTheFailureScreen) {
   for (const json& p : OfKind(lines, "parachute")) phases.push_back(p["phase"]);
   ASSERT_FALSE(phases.empty());
   EXPECT_EQ(phases.back(), c.lastDrop);
+  // The loss taken (a crash on ground of several colliders raises it again, refused).
   std::vector<std::string> losses;
   for (const json& e : OfKind(lines, "game_event"))
-    if (e["event"] == "GameLoose") losses.push_back(e["source"]);
+    if (e["event"] == "GameLoose" && !e["refused"].get<bool>()) losses.push_back(e["source"]);
   EXPECT_EQ(losses, std::vector<std::string>{c.by});
   EXPECT_EQ(TaskSources(lines).size(), c.objectivesDone);
   const auto hits = OfKind(lines, "player_damage");
