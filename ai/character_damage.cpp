@@ -218,6 +218,9 @@ bool CharacterDamage::Hurt(float damage, const engine::Vector3& attackDir, const
   attackDir2 = attackDir;
   explosionCheck = isExplosion;
   if (ai) ai->attackedTime = static_cast<float>(world().time().time);
+  // A survived hit flinches the body (figures whose animator has the move).
+  engine::Animator* anim = ai ? ai->AnimatorComponent.get() : nullptr;
+  if (hitPoints > 0 && anim && anim->HasParameter("Hit")) anim->SetTrigger("Hit");
   return hitPoints <= 0;
 }
 

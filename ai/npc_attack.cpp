@@ -5,6 +5,7 @@
 
 #include "ai/ai.h"
 #include "ai/trace_kinds.h"
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -110,6 +111,8 @@ void NPCAttack::Update() {
 void NPCAttack::FireOneShot() {
   AI* ai = AIComponent.get();
   if (!ai) return;
+  // The body takes the recoil (figures whose animator has the move).
+  if (engine::Animator* anim = ai->AnimatorComponent.get(); anim && anim->HasParameter("Fire")) anim->SetTrigger("Fire");
   const engine::Vector3 self = transform().position();
   const engine::Vector3 p = ai->lastVisibleTargetPosition;
   if (glm::distance(p, self) <= kNoAimErrorWithin) {

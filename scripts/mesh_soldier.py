@@ -6,7 +6,7 @@ parts are white where the cloth goes: the soldier's MeshRenderer colour
 tints them in its side's colours; skin, gloves, belts and boots keep their
 own colour.
 """
-from mesh_weapons import box, rifle
+from mesh_weapons import OLIVE, POLYMER, WOOD, box, rifle, shotgun
 
 CLOTH = (1.0, 1.0, 1.0)
 SKIN = (0.8, 0.62, 0.48)
@@ -61,4 +61,10 @@ def write_all(Part, write, ring):
     box(boot, (0, h / 2 + 0.04, -0.04), (w * 0.95, 0.08, d * 0.55))        # the shaft
     write("SoldierBoot", [boot])
 
-    rifle(Part, write, "NpcRifle", 0.5, stock=True, mag=0.14, furniture=(0.29, 0.32, 0.19), with_hands=False)
+    # The weapons soldiers carry: each held by its grip and under the
+    # fore-end at the same two places (scripts/make-soldiers poses the hands).
+    rifle(Part, write, "NpcRifle", 0.5, stock=True, mag=0.14, furniture=OLIVE, with_hands=False)
+    rifle(Part, write, "SMG", 0.3, stock=False, mag=0.11, furniture=POLYMER, with_hands=False, out="NpcSMG")
+    rifle(Part, write, "SniperRifle", 0.7, stock=True, mag=0.05, furniture=WOOD, barrel_r=0.009, scope=True,
+          with_hands=False, out="NpcSniper")
+    shotgun(Part, write, out="NpcShotgun", with_hands=False)

@@ -112,7 +112,7 @@ def pistol(Part, write):
     write("FPPistol", parts)
 
 
-def rifle(Part, write, name, length, stock, mag, furniture, barrel_r=0.007, scope=False, with_hands=True):
+def rifle(Part, write, name, length, stock, mag, furniture, barrel_r=0.007, scope=False, with_hands=True, out=None):
     s = SIGHT_LINE[name]
     body, metal, wood = Part(METAL), Part(METAL), Part(furniture)
     box(body, (0, 0.005, 0.0), (0.04, 0.05, 0.26))                     # the receiver
@@ -135,10 +135,10 @@ def rifle(Part, write, name, length, stock, mag, furniture, barrel_r=0.007, scop
         parts += iron_sights(Part, s, -0.08, length - 0.03, 0.03)
     if with_hands:
         parts += hands(Part, -0.1, -0.05, 0.2, -0.035)
-    write(("FP" if with_hands else "") + name, parts)
+    write(out or ("FP" if with_hands else "") + name, parts)
 
 
-def shotgun(Part, write):
+def shotgun(Part, write, out="FPShotgun", with_hands=True):
     s = SIGHT_LINE["Shotgun"]
     body, metal, wood = Part(METAL), Part(METAL), Part(WOOD)
     box(body, (0, 0.005, 0.0), (0.04, 0.05, 0.22))
@@ -152,8 +152,9 @@ def shotgun(Part, write):
     box(bead, (0, (0.025 + s) / 2, 0.58), (0.005, s - 0.025, 0.006))
     box(metal, (0, 0.028, -0.05), (0.03, 0.006, 0.02))
     parts.append(bead)
-    parts += hands(Part, -0.1, -0.045, 0.26, -0.03)
-    write("FPShotgun", parts)
+    if with_hands:
+        parts += hands(Part, -0.1, -0.045, 0.26, -0.03)
+    write(out, parts)
 
 
 def bow(Part, write):

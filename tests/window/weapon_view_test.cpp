@@ -1,9 +1,9 @@
-// The weapon in hand in a real window: at the hip it keeps clear of the
+// The weapons in hand in a real window: at the hip each keeps clear of the
 // middle of the screen, and with the sights raised the pixels round the
-// crosshair show the scene, not the weapon. Each pose is photographed twice at
-// the same moment of the same run, once with the pistol's model and once from
-// a copy of the assets whose pistol has none; where the two pictures differ
-// the weapon is drawn.
+// crosshair show the scene, not the weapon. Each pose is
+// photographed twice at the same moment of the same run, once with the
+// weapon's model and once from a copy of the assets whose weapon has none;
+// where the two pictures differ the weapon is drawn.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -36,27 +36,29 @@ Frame Load(const std::string& file) {
   return p;
 }
 
-// The assets as shipped, but the pistol's model (every part under its "Mesh"
+// The assets as shipped, but one weapon's model (every part under its "Mesh"
 // object but the muzzle and the shell port) taken out of its template.
-std::string AssetsWithoutThePistolModel(const std::string& dir) {
+std::string AssetsWithoutTheModelOf(const std::string& weapon, const std::string& dir) {
+  const std::string file = weapon + ".json";
   const fs::path shipped = fs::path(ZORN_SOURCE_DIR) / "assets";
   fs::create_directories(fs::path(dir) / "templates");
   for (const auto& e : fs::directory_iterator(shipped))
     if (e.path().filename() != "templates") fs::create_directory_symlink(e.path(), fs::path(dir) / e.path().filename());
   for (const auto& e : fs::directory_iterator(shipped / "templates"))
-    if (e.path().filename() != "Pistol.json")
-      fs::create_symlink(e.path(), fs::path(dir) / "templates" / e.path().filename());
-  nlohmann::json pistol = nlohmann::json::parse(std::ifstream(shipped / "templates/Pistol.json"));
-  for (auto& child : pistol["children"])
+    if (e.path().filename() != file) fs::create_symlink(e.path(), fs::path(dir) / "templates" / e.path().filename());
+  nlohmann::json gun = nlohmann::json::parse(std::ifstream(shipped / "templates" / file));
+  for (auto& child : gun["children"])
     if (child["name"] == "Mesh")
       for (auto& part : child["children"])
         if (part["name"] != "Muzzle" && part["name"] != "Shell Eject") part["components"] = nlohmann::json::array();
-  std::ofstream(fs::path(dir) / "templates/Pistol.json") << pistol.dump(2);
+  std::ofstream(fs::path(dir) / "templates" / file) << gun.dump(2);
   return dir;
 }
 
 struct PoseCase {
   const char* name;
+  const char* weapon;  // its template
+  int slot;            // 1 is the one in hand from the start
   bool sights;
   int halfWidth, halfHeight;  // of the box round the crosshair that must show the scene
   int allowed;                // weapon pixels in it: the front sight's slim post
@@ -70,8 +72,14 @@ TEST_P(WeaponView, TheWeaponLeavesTheCrosshairToTheScene) {
   const std::string base = testsupport::UniqueTempPath(std::string("weapon-view-") + c.name);
   fs::create_directories(fs::path(base).parent_path());
   const std::string script = base + ".txt";
-  std::ofstream(script) << (c.sights ? "at 1 press Zoom\n" : "# the hip pose\n");
-  const std::string bare = AssetsWithoutThePistolModel(base + "-assets");
+  {
+    // Every weapon owned; one picked once the start's switch is over; the sights raised.
+    std::ofstream run(script);
+    run << "at 0.2 send \"Players/Player 1/Camera Object/Weapon Rig\" GiveAllWeaponsAndAmmo\n";
+    if (c.slot != 1) run << "at 2.2 press \"Select Weapon " << c.slot << "\"\nat 2.3 release \"Select Weapon " << c.slot << "\"\n";
+    if (c.sights) run << "at 3.6 press Zoom\n";
+  }
+  const std::string bare = AssetsWithoutTheModelOf(c.weapon, base + "-assets");
 
   Frame pictures[2];
   for (int i = 0; i < 2; ++i) {
@@ -82,7 +90,7 @@ TEST_P(WeaponView, TheWeaponLeavesTheCrosshairToTheScene) {
     o.dataDir = base + "-data" + std::to_string(i);
     o.script = script;
     o.screenshot = base + std::to_string(i) + ".png";
-    o.screenshotAt = 3;
+    o.screenshotAt = 5;
     ASSERT_EQ(app::RunWindowed(o), app::kExitOk);
     pictures[i] = Load(o.screenshot);
     ASSERT_FALSE(pictures[i].rgb.empty()) << o.screenshot;
@@ -115,8 +123,18 @@ TEST_P(WeaponView, TheWeaponLeavesTheCrosshairToTheScene) {
 // At the hip the middle fifth of the screen each way stays clear; with the
 // sights up only the front post's tip may come up to just under the
 // crosshair: a soldier 30 m off (about 37 px tall) stays in view.
+constexpr PoseCase Hip(const char* name, const char* weapon, int slot) { return {name, weapon, slot, false, 128, 72, 0}; }
+constexpr PoseCase Sights(const char* name, const char* weapon, int slot) { return {name, weapon, slot, true, 40, 24, 120}; }
+
 INSTANTIATE_TEST_SUITE_P(Window, WeaponView,
-                         ::testing::Values(PoseCase{"Hip", false, 128, 72, 0}, PoseCase{"Sights", true, 40, 24, 120}),
+                         ::testing::Values(Hip("Hip", "Pistol", 1), Hip("SMGHip", "SMG", 2),
+                                           Hip("AssaultRifleHip", "AssaultRifle", 3), Hip("ShotgunHip", "Shotgun", 4),
+                                           Hip("SniperRifleHip", "SniperRifle", 5), Hip("BowHip", "Bow", 6),
+                                           Hip("GrenadeHip", "Grenade", 7), Sights("PistolSights", "Pistol", 1),
+                                           Sights("SMGSights", "SMG", 2), Sights("AssaultRifleSights", "AssaultRifle", 3),
+                                           Sights("ShotgunSights", "Shotgun", 4),
+                                           Sights("SniperRifleSights", "SniperRifle", 5), Sights("BowSights", "Bow", 6),
+                                           Sights("GrenadeSights", "Grenade", 7)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
