@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/core/transform.h"
 #include "framework/game_manager.h"
 #include "framework/level_controller.h"
 
@@ -19,6 +20,11 @@ struct Hold {
 std::vector<Hold>& Holds() {
   static std::vector<Hold> holds;
   return holds;
+}
+// The rigs a sequence has handed back where it left them.
+std::vector<engine::Ref<engine::GameObject>>& HandedOver() {
+  static std::vector<engine::Ref<engine::GameObject>> rigs;
+  return rigs;
 }
 void DropGone() {
   auto& h = Holds();
@@ -45,9 +51,22 @@ void ReleasePlayer(engine::Component& holder, bool handBack) {
   DropGone();
   auto& h = Holds();
   const auto before = h.size();
+  engine::GameObject* rig = nullptr;
+  for (const Hold& x : h)
+    if (x.holder.get() == &holder) rig = x.player.get();
   h.erase(std::remove_if(h.begin(), h.end(), [&](const Hold& x) { return x.holder.get() == &holder; }), h.end());
-  if (h.size() == before || !h.empty() || !handBack) return;
-  TellController();
+  if (h.size() == before || !handBack) return;
+  if (rig) HandedOver().push_back(rig);
+  if (h.empty()) TellController();
+}
+
+bool HandedOverBySequence(const engine::GameObject& object) {
+  auto& rigs = HandedOver();
+  rigs.erase(std::remove_if(rigs.begin(), rigs.end(), [](const auto& r) { return !r; }), rigs.end());
+  for (const engine::Transform* t = &object.transform(); t; t = t->parent())
+    for (const auto& r : rigs)
+      if (r.get() == &t->gameObject()) return true;
+  return false;
 }
 
 bool PlayerHeld() {
@@ -62,6 +81,9 @@ engine::GameObject* HeldPlayer() {
   return nullptr;
 }
 
-void ResetPlayerHolds() { Holds().clear(); }
+void ResetPlayerHolds() {
+  Holds().clear();
+  HandedOver().clear();
+}
 
 }  // namespace game

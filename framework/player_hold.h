@@ -22,6 +22,9 @@ void ReleasePlayer(engine::Component& holder, bool handBack = true);
 bool PlayerHeld();
 // The rig of the first live hold, or none.
 engine::GameObject* HeldPlayer();
+// Whether `object` is (or is under) a rig that a sequence handed back where
+// the sequence left it (a landing, a cut-scene's hand-over point).
+bool HandedOverBySequence(const engine::GameObject& object);
 
 // Forgets every hold (a new process state).
 void ResetPlayerHolds();

@@ -39,6 +39,24 @@ void EnableAnimator(const engine::Ref<engine::GameObject>& o, bool on) {
 void MoveTo(const engine::Ref<engine::GameObject>& who, const engine::Ref<engine::GameObject>& where) {
   if (who && where) who->transform().SetPosition(where->transform().position());
 }
+// The body of a player rig: the object tagged "Player" at or under it.
+engine::GameObject* BodyOf(engine::GameObject& rig) {
+  if (rig.CompareTag("Player")) return &rig;
+  for (engine::Transform* child : rig.transform().children())
+    if (engine::GameObject* body = BodyOf(child->gameObject())) return body;
+  return nullptr;
+}
+// Places a rig so that its body stands over `spot`: the body walks away from
+// the rig's own origin as it plays, and the whole rig moves with its origin.
+void PlaceRig(engine::GameObject& rig, const engine::Vector3& spot) {
+  engine::Vector3 to = spot;
+  if (engine::GameObject* body = BodyOf(rig); body && body != &rig) {
+    const engine::Vector3 offset = body->transform().position() - rig.transform().position();
+    to.x -= offset.x;
+    to.z -= offset.z;
+  }
+  rig.transform().SetPosition(to);
+}
 }  // namespace
 
 void CutScene::Reflect(engine::TypeBuilder<CutScene>& t) {
@@ -138,7 +156,7 @@ engine::Routine CutScene::HandOverSequence() {
   for (const auto& control : fpscontrols) engine::SetActive(control, true);
   if (engine::GameObject* player = Player.get()) {
     player->SetActive(true);
-    if (engine::GameObject* spot = SP.get()) player->transform().SetPosition(spot->transform().position());
+    if (engine::GameObject* spot = SP.get()) PlaceRig(*player, spot->transform().position());
   }
   engine::SetActive(HUD, true);
   Report("hand_over");

@@ -5,7 +5,8 @@
 // they are placed in cover and the camera at `CamPos` as the cover lifts;
 // 2.8 s later `Female` walks on along `Girl2` while the camera moves; when
 // she reaches her goal (ColCheck) she sits, and 2.3 s later the player, its
-// controls and the HUD come back and one objective is completed.
+// controls and the HUD come back (the player's body over `SP`, wherever it
+// had walked within its rig) and one objective is completed.
 //
 // From its first run to the hand-over it holds the player
 // (framework/player_hold.h), out of the level controller's hands.

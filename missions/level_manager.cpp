@@ -86,6 +86,8 @@ void LevelManager::PlacePlayer(int level) {
   const engine::Ref<engine::Transform>* entry = ForLevel(spawnPoints, level);
   const engine::Transform* at = entry ? entry->get() : nullptr;
   engine::Transform* p = player.get();
+  // A rig that came in from a drop or a cut-scene stays where it was handed over.
+  if (p && HandedOverBySequence(p->gameObject())) return;
   if (!at || !p) {
     engine::Log::Warning("LevelManager: no spawn point or no player for level " + std::to_string(level));
     return;

@@ -17,6 +17,7 @@
 #include "player/camera_control.h"
 #include "player/footsteps.h"
 #include "player/fps_rigid_body_walker.h"
+#include "player/main_player.h"
 #include "weapons/play_clip_at.h"
 #include "weapons/player_weapons.h"
 #include "weapons/trace_kinds.h"
@@ -64,10 +65,12 @@ float WaterZone::Surface() const { return volume_ ? volume_->bounds().max().y : 
 
 void WaterZone::Start() {
   volume_ = GetComponent<engine::Collider>();
-  if (engine::Camera* cam = engine::Camera::Main(gameObject().world())) {
-    mainCamTransform_ = &cam->transform();
-    control_ = cam->GetComponent<CameraControl>();
-    if (engine::Transform* parent = cam->transform().parent()) {
+  // Found as every gameplay component finds the player: also while a drop or
+  // a cut-scene holds the rig (switched off) at the level's start.
+  if (CameraControl* control = MainCameraControl(gameObject().world())) {
+    mainCamTransform_ = &control->transform();
+    control_ = control;
+    if (engine::Transform* parent = control->transform().parent()) {
       FootstepsComponent = parent->gameObject().GetComponent<Footsteps>();
       // The weapon object rides under the camera object (the vitals link it
       // in their own start, which may come after this one).

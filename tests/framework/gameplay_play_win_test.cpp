@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,7 @@ class GameplayPlayWin : public frameworktest::GameplayRun {
     app::RunOptions o = Options(level, script);
     o.trace = (dataDir / "trace.jsonl").string();
     o.stopOn = stopOn;
+    o.seconds = 600;  // a run that never reaches its end fails instead of hanging
     EXPECT_EQ(Run(o), app::kExitOk);
     return testsupport::ReadTrace(o.trace);
   }
@@ -48,7 +50,9 @@ TEST_F(GameplayPlayWin, LevelOneIsWonByWalkingIntoItsFinishPoints) {
   EXPECT_EQ(objectives[1]["position"], "10.00 0.00 60.00");
   EXPECT_EQ(objectives[2]["target"], "Levels/Level 1/Finish 2");
   EXPECT_EQ(objectives[3]["left"], 0);
-  const auto triggers = OfKind(lines, "mission_trigger");
+  std::vector<json> triggers;
+  for (const json& t : OfKind(lines, "mission_trigger"))
+    if (t["object"] != "Levels/Level 6/Drop Done") triggers.push_back(t);
   ASSERT_EQ(triggers.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(triggers[i]["by"], "player");
@@ -128,6 +132,135 @@ TEST_F(GameplayPlayWin, LevelFourIsLostWhenTheCountdownRunsOut) {
   for (const json& e : OfKind(lines, "game_event")) byTimer |= e["event"] == "GameLoose" && e["source"] == "timer";
   EXPECT_TRUE(byTimer);
 }
+
+std::vector<std::string> TaskSources(const std::vector<json>& lines) {
+  std::vector<std::string> sources;
+  for (const json& e : OfKind(lines, "game_event"))
+    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  return sources;
+}
+
+// Level 6 won from a fresh data folder, across the river either way.
+struct Crossing {
+  const char* script;
+  bool swims;
+};
+
+class LevelSixWin : public GameplayPlayWin, public testing::WithParamInterface<Crossing> {};
+
+TEST_P(LevelSixWin, ByTheDropTheBunkerAndTheRiver) {
+  const auto lines = RunTraced(6, GetParam().script);
+  const auto ends = OfKind(lines, "level_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["outcome"], "won");
+  EXPECT_EQ(ends[0]["panel"], "FinalComplete") << "the last level ends on the final screen";
+  EXPECT_EQ(NotWonByPlay(lines), "");
+  // The landing under the canopy, the cut-scene's hand-over and the far bank.
+  EXPECT_EQ(TaskSources(lines),
+            (std::vector<std::string>{"Skydiver", "Levels/Level 6/Cut Scene", "Levels/Level 6/Finish 3"}));
+  const auto objectives = OfKind(lines, "objective");
+  ASSERT_EQ(objectives.size(), 4u);
+  EXPECT_EQ(objectives[0]["instruction"], "Land in the valley");
+  EXPECT_EQ(objectives[1]["instruction"], "Find the commander");
+  EXPECT_EQ(objectives[2]["instruction"], "Escape by the river");
+
+  // The canopy came out on the tap of its button, and the landing was soft.
+  // After the landing the drop's controls are gone from over the player's own.
+  std::vector<std::string> tapped;
+  for (const json& s : OfKind(lines, "script"))
+    if (s["action"] == "tap") tapped.push_back(s["hit"]);
+  EXPECT_EQ(tapped, (std::vector<std::string>{"Levels/Level 6/Drop Canvas/Open", "Canvas/HUD/Controls 1/Move Stick"}));
+  std::vector<std::string> phases;
+  for (const json& p : OfKind(lines, "parachute")) phases.push_back(p["phase"]);
+  ASSERT_FALSE(phases.empty());
+  EXPECT_EQ(phases.back(), "landed");
+  EXPECT_NE(std::find(phases.begin(), phases.end(), "open"), phases.end());
+
+  // The inner room's trigger only starts the cut-scene; its hand-over completes the objective.
+  std::vector<json> triggers;
+  for (const json& t : OfKind(lines, "mission_trigger"))
+    if (t["object"] != "Levels/Level 6/Drop Done") triggers.push_back(t);
+  ASSERT_EQ(triggers.size(), 2u);
+  EXPECT_EQ(triggers[0]["object"], "Levels/Level 6/Finish 2");
+  EXPECT_EQ(triggers[0]["by"], "player");
+  EXPECT_EQ(triggers[0]["completes"], false);
+  EXPECT_EQ(triggers[1]["object"], "Levels/Level 6/Finish 3");
+  EXPECT_EQ(triggers[1]["by"], "player");
+  std::vector<std::string> steps;
+  for (const json& c : OfKind(lines, "cut_scene")) steps.push_back(c["step"]);
+  EXPECT_EQ(steps, (std::vector<std::string>{"start", "walk", "waypoint", "cover", "move_on", "goal", "hand_over"}));
+  // Dry on the raft, or swum; never burnt, blown up or caught on the wire.
+  std::vector<std::string> water;
+  for (const json& l : OfKind(lines, "water"))
+    if (l["state"] == "enter" || l["state"] == "swim" || l["state"] == "leave") water.push_back(l["state"]);
+  if (GetParam().swims) {
+    ASSERT_GE(water.size(), 3u);
+    EXPECT_EQ(water.front(), "enter");
+    EXPECT_EQ(water.back(), "leave") << "out of the water up the slope";
+    EXPECT_NE(std::find(water.begin(), water.end(), "swim"), water.end());
+  } else {
+    EXPECT_TRUE(water.empty());
+  }
+  EXPECT_TRUE(OfKind(lines, "player_damage").empty());
+  EXPECT_TRUE(OfKind(lines, "explosion").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Crossings, LevelSixWin,
+                         testing::Values(Crossing{"win_level6_by_play.txt", false},
+                                         Crossing{"win_level6_by_swimming.txt", true}));
+
+TEST_F(GameplayPlayWin, LevelSixIsNotWonWithoutFindingTheCommander) {
+  // The winning walk up to the bunker, stopping short of its inner room.
+  const auto lines = RunTraced(6, "level6_commander_not_found.txt", "");
+  EXPECT_TRUE(OfKind(lines, "level_end").empty());
+  EXPECT_TRUE(OfKind(lines, "cut_scene").empty());
+  for (const json& t : OfKind(lines, "mission_trigger")) EXPECT_EQ(t["object"], "Levels/Level 6/Drop Done");
+  EXPECT_EQ(TaskSources(lines), std::vector<std::string>{"Skydiver"});
+  EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Find the commander");
+}
+
+// Level 6's losses, each reached by play.
+struct Loss {
+  const char* script;
+  const char* by;         // the source of the loss
+  const char* lastDrop;   // the drop's last phase
+  size_t objectivesDone;
+  const char* lastHurtBy;  // what dealt the last hit to the player; empty: none
+};
+
+class LevelSixLoss : public GameplayPlayWin, public testing::WithParamInterface<Loss> {};
+
+TEST_P(LevelSixLoss, EndsOnTheFailureScreen) {
+  const Loss& c = GetParam();
+  const auto lines = RunTraced(6, c.script);
+  const auto ends = OfKind(lines, "level_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["outcome"], "lost");
+  EXPECT_EQ(ends[0]["panel"], "LevelFailed");
+  EXPECT_EQ(ends[0]["reason"], 0);
+  EXPECT_EQ(NotWonByPlay(lines), "");
+  std::vector<std::string> phases;
+  for (const json& p : OfKind(lines, "parachute")) phases.push_back(p["phase"]);
+  ASSERT_FALSE(phases.empty());
+  EXPECT_EQ(phases.back(), c.lastDrop);
+  // The loss taken (a crash on ground of several colliders raises it again, refused).
+  std::vector<std::string> losses;
+  for (const json& e : OfKind(lines, "game_event"))
+    if (e["event"] == "GameLoose" && !e["refused"].get<bool>()) losses.push_back(e["source"]);
+  EXPECT_EQ(losses, std::vector<std::string>{c.by});
+  EXPECT_EQ(TaskSources(lines).size(), c.objectivesDone);
+  const auto hits = OfKind(lines, "player_damage");
+  EXPECT_EQ(hits.empty() ? std::string() : hits.back()["source"].get<std::string>(), c.lastHurtBy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, LevelSixLoss,
+    testing::Values(
+        // The open button never tapped: a crash lands nobody in the valley.
+        Loss{"lose_level6_parachute_shut.txt", "Skydiver", "crashed", 0, ""},
+        // Found the commander, then swam downstream over the weir.
+        Loss{"lose_level6_over_the_weir.txt", "Players/Player 1/Player", "landed", 2,
+             "Levels/Level 6/River/Weir Drop"}));
 
 TEST_F(GameplayPlayWin, LevelThreeIsLostByEachOfItsLosses) {
   // Each loss the level defines, reached by play: the player shot dead in

@@ -190,9 +190,45 @@ TEST_P(GameplayLevels, TheChosenCharacterStartsAtTheSpawnAndWalksCrouchesAndJump
   EXPECT_LE(body->GetComponent<game::FPSPlayer>()->hitPoints, hitPoints);
 }
 
+// Level 6 opens in the helicopter: below, the rig comes in at the landing.
 INSTANTIATE_TEST_SUITE_P(GameplayRig, GameplayLevels,
                          ::testing::Values(LevelCase{1, 1}, LevelCase{2, 1}, LevelCase{3, 1}, LevelCase{4, 1},
-                                           LevelCase{5, 2}, LevelCase{6, 1}),
+                                           LevelCase{5, 2}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_F(GameplayRig, LevelSixHandsTheRigAndItsControlsOverAtTheLandingAndItWalksFromThere) {
+  const std::string hud = "Canvas/HUD/Controls 1";
+  Start(6, "at 23.3 tap 1690 315\n"
+           "at 30.0 send \"" + hud + "/Move Stick\" SetY 1\n"
+           "at 32.0 send \"" + hud + "/Move Stick\" Release\n");
+  engine::GameObject* rig = w.FindByPath("Players/Player 1");
+  ASSERT_TRUE(rig);
+  engine::CanvasGroup* controls = w.FindByPath(hud)->GetComponent<engine::CanvasGroup>();
+  ASSERT_TRUE(controls);
+  // In the helicopter and under the canopy: the rig and its controls are off.
+  Play(28);
+  EXPECT_FALSE(rig->activeSelf());
+  EXPECT_EQ(controls->alpha, 0.0f);
+  EXPECT_FALSE(controls->interactable);
+  Play(1);
+  const auto drop = Lines("parachute");
+  ASSERT_FALSE(drop.empty());
+  ASSERT_EQ(drop.back()["phase"], "landed");
+  EXPECT_TRUE(rig->activeSelf());
+  EXPECT_EQ(controls->alpha, 1.0f);
+  EXPECT_TRUE(controls->interactable);
+  engine::GameObject* body = w.FindByPath("Players/Player 1/Player");
+  const engine::Vector3 landed = body->transform().position();
+  const engine::Vector3 skydiver = w.FindByPath("Skydiver")->transform().position();
+  EXPECT_LT(std::hypot(landed.x - skydiver.x, landed.z - skydiver.z), 0.05f) << "standing where the canopy came down";
+  Play(3);
+  // Its level manager set the level up as it came in, and left it there.
+  const auto setups = Lines("level_setup");
+  ASSERT_EQ(setups.size(), 1u);
+  EXPECT_EQ(setups[0]["level"], 6);
+  const engine::Vector3 moved = body->transform().position() - landed;
+  EXPECT_GT(std::hypot(moved.x, moved.z), 4.0f) << "walks by its own move stick";
+  EXPECT_GT(moved.z, 4.0f) << "on from the landing, not from the spawn";
+}
 
 }  // namespace

@@ -209,7 +209,9 @@ TEST_F(GameplayScene, EndScreenButtonsRetryMoveOnOrLeave) {
   EXPECT_EQ(engine::SceneManager::Of(w).activeSceneName(), "LevelSelection");
   EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
 
+  // Level 6's three objectives: the landing, the commander, the river.
   Start(6);
+  Click("Canvas/HUD/Debug/Objective Done");
   Click("Canvas/HUD/Debug/Objective Done");
   Click("Canvas/HUD/Debug/Objective Done");
   Run(6);

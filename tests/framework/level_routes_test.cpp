@@ -128,6 +128,27 @@ TEST_F(LevelRoutes, EveryNpcOfTheHillWalksItsRouteOnTheMesh) {
   }
 }
 
+TEST_F(LevelRoutes, EveryGuardOfTheFinaleWalksItsRouteOnTheMesh) {
+  Start(6);
+  CheckEveryRoute("Levels/Level 6/Enemies", 5);
+}
+
+TEST_F(LevelRoutes, TheBunkersInnerRoomIsReachedThroughItsDoorsAndTheRiverCutsTheMesh) {
+  Start(6);
+  Spot landing, inner, behindWall, river, farBank;
+  ASSERT_TRUE(OnMesh(w.FindByPath("Levels/Level 6/Finish 1")->transform().position(), landing));
+  ASSERT_TRUE(OnMesh(w.FindByPath("Levels/Level 6/Finish 2")->transform().position(), inner));
+  EXPECT_TRUE(Walkable(landing, inner)) << "through the trenches' gaps and the bunker's doors";
+  const engine::Vector3 bunker = w.FindByPath("Levels/Level 6/Bunker")->transform().position();
+  EXPECT_FALSE(OnMesh(bunker + engine::Vector3(-4, 0.1f, -5.8f), behindWall)) << "the front wall is solid";
+  // The river is for the raft or a swim: no walk across its bed.
+  const engine::Vector3 raftNear = w.FindByPath("Levels/Level 6/Raft Near")->transform().position();
+  const engine::Vector3 raftFar = w.FindByPath("Levels/Level 6/Raft Far")->transform().position();
+  EXPECT_FALSE(OnMesh((raftNear + raftFar) * 0.5f + engine::Vector3(0, 0.1f, 0), river));
+  ASSERT_TRUE(OnMesh(w.FindByPath("Levels/Level 6/Finish 3")->transform().position(), farBank));
+  EXPECT_FALSE(Walkable(landing, farBank));
+}
+
 TEST_F(LevelRoutes, EveryGuardOfTheCrashSiteWalksItsRouteOnTheMesh) {
   Start(3);
   CheckEveryRoute("Levels/Level 3/Enemies", 3);

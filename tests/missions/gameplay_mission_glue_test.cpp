@@ -84,6 +84,7 @@ struct SetupCase {
   int level;
   int character;  // the rig the level places (from 1)
   bool mission;   // extra controls and mission display shown, mission weapon locked
+  bool drop = false;  // the level opens with a parachute drop holding the rig
 };
 
 class GameplayLevelSetup : public GameplayGlue, public ::testing::WithParamInterface<SetupCase> {};
@@ -93,6 +94,12 @@ TEST_P(GameplayLevelSetup, TheCharactersLevelManagerSetsTheLevelUp) {
   Load(c.level, 730);
   const std::string rig = "Players/Player " + std::to_string(c.character);
   const std::string controls = "Canvas/HUD/Controls " + std::to_string(c.character);
+  if (c.drop) {
+    // Held by the drop, the rig and its level manager come in at the landing.
+    EXPECT_FALSE(Get(rig).activeInHierarchy());
+    EXPECT_TRUE(OfKind(Lines(), "level_setup").empty());
+    return;
+  }
   ASSERT_TRUE(Get(rig).activeInHierarchy());
 
   EXPECT_EQ(Get("Canvas/HUD/Mission/Coins/Value").GetComponent<engine::Text>()->text, "730");
@@ -117,7 +124,7 @@ TEST_P(GameplayLevelSetup, TheCharactersLevelManagerSetsTheLevelUp) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameplayLevelSetup,
                          ::testing::Values(SetupCase{1, 1, false}, SetupCase{2, 1, false}, SetupCase{3, 1, true},
-                                           SetupCase{4, 1, true}, SetupCase{5, 2, true}, SetupCase{6, 1, true}),
+                                           SetupCase{4, 1, true}, SetupCase{5, 2, true}, SetupCase{6, 1, true, true}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 // The grenades a level starts with (the reward box's gift, the store's)

@@ -63,6 +63,28 @@ class MissionSequences : public zorn_test::SequenceScene {
   engine::GameObject* rig = nullptr;
 };
 
+// A player who walked before the cut-scene has a body away from the rig's
+// origin: the body, not the origin, comes back at the hand-over point.
+class CutSceneHandOver : public MissionSequences, public testing::WithParamInterface<engine::Vector3> {};
+
+TEST_P(CutSceneHandOver, PutsTheBodyOverTheJettyWhereverItHadWalked) {
+  LoadScene();
+  engine::GameObject* body = w.FindByPath("Players/PlayerRig/Player");
+  ASSERT_NE(body, nullptr);
+  body->transform().SetLocalPosition(body->transform().localPosition() + GetParam());
+  const float lift = body->transform().position().y - rig->transform().position().y;
+  PlayToLine("cut_scene", "step", "hand_over", 45);
+  const engine::Vector3 spot = At("Marks/Hand Over");
+  const engine::Vector3 at = body->transform().position();
+  EXPECT_NEAR(at.x, spot.x, 1e-3f);
+  EXPECT_NEAR(at.z, spot.z, 1e-3f);
+  EXPECT_NEAR(at.y, spot.y + lift, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walked, CutSceneHandOver,
+                         testing::Values(engine::Vector3(0, 0, 0), engine::Vector3(6, 0, 40),
+                                         engine::Vector3(-12.5f, 0, -3)));
+
 TEST_F(MissionSequences, TheCutScenePlaysItsTimelineAndHandsThePlayerBack) {
   LoadScene();
   engine::CanvasGroup* controls = w.FindByPath("Canvas/Controls")->GetComponent<engine::CanvasGroup>();
