@@ -22,6 +22,7 @@
 #include "framework/player_hold.h"
 #include "missions/mission_trigger.h"
 #include "player/fps_player.h"
+#include "player/fps_rigid_body_walker.h"
 #include "world/health_pickup.h"
 
 namespace bot {
@@ -39,6 +40,8 @@ constexpr int kSightMask =
 // to be acknowledged, the win screen's next level, another go after a loss.
 constexpr const char* kTapLabels[] = {"Got it", "Open Parachute", "OK",    "Skip",  "Accept",
                                       "Play",   "Continue",       "Next", "Retry"};
+// The head over the body's middle (metres).
+constexpr float kHeadAbove = 0.45f;
 constexpr int kLabels = static_cast<int>(sizeof kTapLabels / sizeof kTapLabels[0]);
 
 // How much a label is wanted: its place in the list, then the level
@@ -98,6 +101,9 @@ void Eyes::ReadObjective(engine::World& world, engine::GameObject& target, float
       out.objective = ai->transform().position();
       out.mark = out.objective + Vector3(0, aimHeight, 0);
     }
+    // No one to clear, but a trigger of its own still switched off: the
+    // place is held until that comes on.
+    if (group_.empty() && target.GetComponentInChildren<game::MissionTrigger>(true)) out.task = Task::Hold;
     return;
   }
   if (engine::GameObject* watched = trigger->watch.get(); watched && watched->activeInHierarchy()) {
@@ -159,6 +165,7 @@ void Eyes::Look(engine::World& world, float sightRange, float aimHeight, Senses&
   out.feet = player->transform().position();
   out.hitPoints = player->hitPoints;
   out.maxHitPoints = player->maximumHitPoints;
+  if (const auto* body = world.FindObjectOfType<game::FPSRigidBodyWalker>()) out.crouched = body->crouched;
   const engine::Transform& view = camera->transform();
   out.eye = view.position();
   const Vector3 f = view.forward();
@@ -192,9 +199,15 @@ void Eyes::Look(engine::World& world, float sightRange, float aimHeight, Senses&
   for (const auto& ref : registry->Npcs) {
     game::AI* ai = ref.get();
     if (!ai || !Alive(*ai) || !game::NPCRegistry::IsHostile(1, ai->factionNum)) continue;
-    const Vector3 aim = ai->transform().position() + Vector3(0, aimHeight, 0);
+    // The body's middle, or the head where only that shows over a wall.
+    const Vector3 feet = ai->transform().position();
+    Vector3 aim = feet + Vector3(0, aimHeight, 0);
     const float distance = glm::length(aim - out.eye);
-    if (distance >= best || distance < 0.01f || !InSight(out.eye, aim, ai->gameObject())) continue;
+    if (distance >= best || distance < 0.01f) continue;
+    if (!InSight(out.eye, aim, ai->gameObject())) {
+      aim = feet + Vector3(0, aimHeight + kHeadAbove, 0);
+      if (!InSight(out.eye, aim, ai->gameObject())) continue;
+    }
     best = distance;
     out.hasHostile = true;
     out.hostile = aim;

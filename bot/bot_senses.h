@@ -33,12 +33,14 @@ enum class Task {
   Use,      // the use tap on it (`mark`)
   Escort,   // bring `escort` (the one its trigger waits for) into its place
   Clear,    // the hostiles of its group (`mark`: the nearest one left)
+  Hold,     // stay at its place until its trigger, off for now, comes on there
 };
 
 struct Senses {
   bool inPlay = false;  // a player body under control (no drop or cut-scene holding it) and time running
   engine::Vector3 feet{0, 0, 0};
   engine::Vector3 eye{0, 0, 0};
+  bool crouched = false;
   float yaw = 0, pitch = 0;  // the view's, degrees (yaw clockwise from +z seen from above, pitch up)
   float hitPoints = 0, maxHitPoints = 100;
   int magazine = -1, reserve = -1;  // as the HUD shows them; -1 unknown

@@ -63,6 +63,8 @@ struct BotTuning {
   // At the way's end with the kit still lying there this long (seconds): it
   // is out of reach, and left.
   float kitSeconds = 1.5f;
+  // On the way to one this long (seconds) without taking it: no way there.
+  float kitWalkSeconds = 12.0f;
   // Cover: below this many hit points and hit within this long (seconds)
   // with a hostile seen within threatSeconds, it hides within this reach (metres) from his eye
   // (this far over the point it aims at); it comes out after this long
@@ -73,6 +75,18 @@ struct BotTuning {
   float threatEyeRise = 0.6f;
   float threatSeconds = 3.0f;
   float coverQuietSeconds = 2.5f;
+  // A place to hold: within this of it (metres, level) it fights from
+  // there and takes no cover; in a lull below this many hit points it
+  // fetches a kit lying within this of the place (metres), then goes back.
+  float holdRadius = 3.0f;
+  float holdHealBelow = 60.0f;
+  float holdKitReach = 9.0f;
+  // Holding, it lets one come closer than this (metres) before it fires
+  // (over the brow rather than at the foot of the slope) unless it is under
+  // fire, and tops up a
+  // magazine down to this many rounds in a lull.
+  float holdFireRange = 15.0f;
+  int holdTopUpAt = 6;
   // Screen buttons are looked for this often (seconds, unscaled).
   float tapSeconds = 0.4f;
 };

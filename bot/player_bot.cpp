@@ -16,7 +16,7 @@ using engine::Vector3;
 
 namespace {
 enum AxisSlot { kMoveX, kMoveY, kLookX, kLookY };
-enum ButtonSlot { kFire, kReload, kUse };
+enum ButtonSlot { kFire, kReload, kUse, kCrouch };
 }  // namespace
 
 void PlayerBot::SetAxis(BotControls& hands, int slot, const char* name, float value) {
@@ -43,6 +43,7 @@ void PlayerBot::LetGo(BotControls& hands) {
   SetButton(hands, kFire, "Fire", false);
   SetButton(hands, kReload, "Reload", false);
   SetButton(hands, kUse, "Use", false);
+  SetButton(hands, kCrouch, "Crouch", false);
 }
 
 void PlayerBot::Look(BotControls& hands, float yawError, float pitchError) {
@@ -127,6 +128,7 @@ void PlayerBot::DoTask(engine::World& world, BotControls& hands) {
     case Task::None:
       LetGo(hands);
       return;
+    case Task::Hold:  // held in Hold()
     case Task::Reach:
     case Task::Clear:
       if (!WalkTo(world, hands, senses_.objective)) LetGo(hands);
@@ -229,6 +231,68 @@ bool PlayerBot::TakeCover(engine::World& world, BotControls& hands, double now) 
   return true;
 }
 
+bool PlayerBot::ToKit(engine::World& world, BotControls& hands, double now, const Vector3& near, float reach) {
+  const bool given = LevelDistance(senses_.health, outOfReach_) < 0.1f;
+  if (!senses_.hasHealth || given || LevelDistance(senses_.health, near) >= reach) return false;
+  triggerDown_ = false;
+  SetButton(hands, kFire, "Fire", false);
+  // Another kit than last frame's: its walk starts now.
+  if (LevelDistance(senses_.health, kitAt_) > 0.1f) {
+    kitAt_ = senses_.health;
+    kitSince_ = now;
+  }
+  if (now - kitSince_ > tuning_.kitWalkSeconds) {
+    // So long on the way without reaching it: no way there after all.
+    outOfReach_ = senses_.health;
+    return false;
+  }
+  if (WalkTo(world, hands, senses_.health)) {
+    byKitSince_ = -1;
+    return true;
+  }
+  // The way's end and the kit not taken (on a shelf past a crate): not
+  // for long, then it is left where it lies.
+  if (byKitSince_ < 0) byKitSince_ = now;
+  if (now - byKitSince_ > tuning_.kitSeconds) {
+    outOfReach_ = senses_.health;
+    byKitSince_ = -1;
+  }
+  // By it: anything in sight is fought from here rather than left for the way on.
+  if (!senses_.hasHostile) return false;
+  Fight(hands);
+  return true;
+}
+
+void PlayerBot::Hold(engine::World& world, BotControls& hands) {
+  const double now = engine::Time::time();
+  // Onto the place first; there it fights what shows and otherwise stays,
+  // the view level. Cover would take it off the place; in a lull, hurt, it
+  // fetches a kit from within what it holds and comes back.
+  const bool there = LevelDistance(senses_.objective, senses_.feet) < tuning_.holdRadius;
+  // Fire is held for one close in, or for one further off (within the
+  // pistol's reach) while it is under fire.
+  const bool shotAt = now - lastHitAt_ < tuning_.threatSeconds;
+  const bool fight = there && senses_.hasHostile &&
+                     senses_.hostileDistance <= (shotAt ? tuning_.fireRange : tuning_.holdFireRange);
+  const bool fetch = !fight && !senses_.hasHostile && senses_.hitPoints < tuning_.holdHealBelow &&
+                     ToKit(world, hands, now, senses_.objective, tuning_.holdKitReach);
+  // Down behind what shelters the place, up to fetch (crouch is a toggle:
+  // one press).
+  const bool press = senses_.crouched == fetch && !buttons_[kCrouch] && now - lastCrouch_ >= tuning_.useSeconds;
+  if (press) lastCrouch_ = now;
+  SetButton(hands, kCrouch, "Crouch", press);
+  if (fetch) return;
+  if (fight) {
+    Fight(hands);
+    return;
+  }
+  lastHostileAt_ = -1;
+  triggerDown_ = false;
+  SetButton(hands, kFire, "Fire", false);
+  if (WalkTo(world, hands, senses_.objective)) return;
+  Look(hands, 0, -senses_.pitch);
+}
+
 void PlayerBot::Think(engine::World& world, BotControls& hands) {
   eyes_.Look(world, tuning_.sightRange, tuning_.aimHeight, senses_);
   const double now = engine::Time::unscaledTime();
@@ -249,38 +313,24 @@ void PlayerBot::Think(engine::World& world, BotControls& hands) {
   }
 
   // An empty magazine with rounds to spare: reload (one press).
-  const bool reload = senses_.magazine == 0 && senses_.reserve > 0 && !buttons_[kReload];
+  // Holding a place, a lull tops up a magazine half spent: the next rush
+  // comes all at once.
+  const bool lull = senses_.task == Task::Hold && !senses_.hasHostile && senses_.magazine <= tuning_.holdTopUpAt;
+  const bool reload = (senses_.magazine == 0 || lull) && senses_.reserve > 0 && !buttons_[kReload];
   SetButton(hands, kReload, "Reload", reload);
 
   // Hit points falling: under fire.
   const double gameNow = engine::Time::time();
   if (senses_.hitPoints < lastHitPoints_) lastHitAt_ = gameNow;
   lastHitPoints_ = senses_.hitPoints;
+  if (senses_.task == Task::Hold) {
+    Hold(world, hands);
+    return;
+  }
   if (TakeCover(world, hands, gameNow)) return;
 
   // Hurt, with a health kit not far off: that first, whatever is in sight.
-  const bool hurt = senses_.hitPoints < tuning_.healBelow;
-  const bool given = LevelDistance(senses_.health, outOfReach_) < 0.1f;
-  if (hurt && senses_.hasHealth && !given && LevelDistance(senses_.health, senses_.feet) < tuning_.healRange) {
-    triggerDown_ = false;
-    SetButton(hands, kFire, "Fire", false);
-    if (WalkTo(world, hands, senses_.health)) {
-      byKitSince_ = -1;
-      return;
-    }
-    // The way's end and the kit not taken (on a shelf past a crate): not
-    // for long, then it is left where it lies.
-    if (byKitSince_ < 0) byKitSince_ = gameNow;
-    if (gameNow - byKitSince_ > tuning_.kitSeconds) {
-      outOfReach_ = senses_.health;
-      byKitSince_ = -1;
-    }
-    // By it: anything in sight is fought from here rather than left for the way on.
-    if (senses_.hasHostile) {
-      Fight(hands);
-      return;
-    }
-  }
+  if (senses_.hitPoints < tuning_.healBelow && ToKit(world, hands, gameNow, senses_.feet, tuning_.healRange)) return;
   // One far off is left to the objective's way (a hunt closes on it): the
   // pistol's spread would only waste the magazine.
   if (senses_.hasHostile && senses_.hostileDistance <= tuning_.fireRange) {

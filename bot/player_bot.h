@@ -51,6 +51,12 @@ class PlayerBot {
   // far enough for the view to reach up to it.
   engine::Vector3 Standoff() const;
   void DoTask(engine::World& world, BotControls& hands);
+  // Hurt: to the nearest kit within `reach` of `near`; true while that
+  // holds the bot.
+  bool ToKit(engine::World& world, BotControls& hands, double now, const engine::Vector3& near, float reach);
+  // A place to hold until its trigger comes on: there, crouched, fighting
+  // from it.
+  void Hold(engine::World& world, BotControls& hands);
   // Hurt and under fire: into cover, and out again after a quiet spell;
   // true while it holds the bot.
   bool TakeCover(engine::World& world, BotControls& hands, double now);
@@ -62,12 +68,15 @@ class PlayerBot {
   PlayReport report_;
   double lastTap_ = -1e9;
   double lastUse_ = -1e9;
+  double lastCrouch_ = -1e9;
   double blindSince_ = -1;  // standing at a standoff without sight of the mark since
   float standoffTurn_ = 0;  // degrees the standoff is turned round the mark
   bool triggerDown_ = false;
   // A health kit the way ends short of: since when the bot stands there, and
   // the one it gave up.
   double byKitSince_ = -1;
+  engine::Vector3 kitAt_{1e9f, 0, 1e9f};  // the kit it makes for, since when
+  double kitSince_ = -1;
   // Cover: its hit points a frame ago, when they last fell, where it hides.
   float lastHitPoints_ = 1e9f;
   double lastHitAt_ = -1e9;
@@ -82,9 +91,9 @@ class PlayerBot {
   engine::Vector3 lastHostile_{0, 0, 0};
   double lastHostileAt_ = -1;
   engine::Vector3 hostilePace_{0, 0, 0};
-  // Last values handed over: move x, move y, look x, look y; fire, reload, use.
+  // Last values handed over: move x, move y, look x, look y; fire, reload, use, crouch.
   float axes_[4] = {0, 0, 0, 0};
-  bool buttons_[3] = {false, false, false};
+  bool buttons_[4] = {false, false, false, false};
 };
 
 }  // namespace bot

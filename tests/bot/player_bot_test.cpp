@@ -1,4 +1,4 @@
-// The player bot on levels 1 to 4: it acknowledges the briefing by tapping,
+// The player bot on levels 1 to 5: it acknowledges the briefing by tapping,
 // finds, aims at and shoots the hostiles it sees, and does what each
 // objective asks, through the input names alone; its recording, played back
 // without it, is the same run. The recordings of its wins are committed
@@ -161,6 +161,7 @@ struct LevelWin {
   int kills;
   std::vector<std::string> sources;  // of each objective's completion, in order
   double hitShare;  // of its shots at least this many strike a soldier (level 2's radio takes some)
+  double seconds = 120;  // the run's length at most
 };
 
 const LevelWin kWins[] = {
@@ -168,6 +169,8 @@ const LevelWin kWins[] = {
     {2, 3, {"Levels/Level 2/Finish 1", "Levels/Level 2/Radio Watch"}, 0.5},
     {3, 6, {"Levels/Level 3/Finish 1", "Levels/Level 3/Finish 2"}, 0.5},
     {4, 4, {"Levels/Level 4/Enemies", "Levels/Level 4/Finish 2"}, 0.6},
+    // Held until the helicopter hovers over the hill at 140 s.
+    {5, 5, {"Levels/Level 5/Hold/Landing Zone"}, 0.5, 200},
 };
 
 std::vector<std::string> ObjectiveSources(const std::vector<Json>& lines) {
@@ -198,14 +201,14 @@ TEST(PlayerBot, WinsItsLevelsByPlayAndItsRecordingsWinWithoutIt) {
       SCOPED_TRACE(win.level);
       SCOPED_TRACE(fps);
       const std::string recording = testsupport::UniqueTempPath("zorn-bot-win-recording.txt");
-      const LevelRun played = PlayLevel(win.level, true, fps, "", recording, 120);
+      const LevelRun played = PlayLevel(win.level, true, fps, "", recording, win.seconds);
       ASSERT_EQ(played.status, app::kExitOk);
       ExpectWonByPlay(played.lines, win);
       // The sights settle on the body before each shot: few go to the ground.
       const int shots = Count(played.lines, "weapon_shot");
       ASSERT_GT(shots, 0);
       EXPECT_GE(Count(played.lines, "npc_damaged"), win.hitShare * shots) << shots << " shots";
-      const LevelRun replayed = PlayLevel(win.level, false, fps, recording, "", 120);
+      const LevelRun replayed = PlayLevel(win.level, false, fps, recording, "", win.seconds);
       ASSERT_EQ(replayed.status, app::kExitOk);
       EXPECT_EQ(SameFolder(played), SameFolder(replayed));
     }
@@ -245,10 +248,10 @@ TEST(PlayerBot, ItsCommittedWinsStillWinAndWithoutTheirFirstObjectiveDoNot) {
     SCOPED_TRACE(win.level);
     const std::string fixture =
         std::string(ZORN_SOURCE_DIR) + "/tests/fixtures/gameplay_runs/bot_level" + std::to_string(win.level) + ".txt";
-    const LevelRun replayed = PlayLevel(win.level, false, 60, fixture, "", 120);
+    const LevelRun replayed = PlayLevel(win.level, false, 60, fixture, "", win.seconds);
     ASSERT_EQ(replayed.status, app::kExitOk);
     ExpectWonByPlay(replayed.lines, win);
-    const LevelRun again = PlayLevel(win.level, false, 60, fixture, "", 120);
+    const LevelRun again = PlayLevel(win.level, false, 60, fixture, "", win.seconds);
     EXPECT_EQ(SameFolder(replayed), SameFolder(again));
 
     // Every input up to the first objective's completion taken out.
@@ -270,7 +273,7 @@ TEST(PlayerBot, ItsCommittedWinsStillWinAndWithoutTheirFirstObjectiveDoNot) {
     ASSERT_GT(cut, 0);
     const std::string without = testsupport::UniqueTempPath("zorn-bot-without-first.txt");
     std::ofstream(without) << text;
-    const LevelRun lost = PlayLevel(win.level, false, 60, without, "", 120);
+    const LevelRun lost = PlayLevel(win.level, false, 60, without, "", win.seconds);
     ASSERT_EQ(lost.status, app::kExitOk);
     EXPECT_TRUE(ObjectiveSources(lost.lines).empty());
     for (const Json& e : testsupport::OfKind(lost.lines, "level_end")) EXPECT_NE(e["outcome"], "won");
