@@ -27,6 +27,9 @@ void Walker::Plan(engine::World& world, double now, const Vector3& feet, const V
   if (!nav || !nav->FindPath(feet, goal, Vector3(2, 4, 2), way_) || way_.empty()) {
     // Off the mesh: straight at it.
     way_.assign(1, goal);
+  } else if (LevelDistance(way_.back(), goal) > tuning_.arriveWithin) {
+    // The mesh ends short of it (across water): on straight from there.
+    way_.push_back(goal);
   }
 }
 

@@ -1,4 +1,4 @@
-// The player bot on levels 1 to 5: it acknowledges the briefing by tapping,
+// The player bot on levels 1 to 6: it acknowledges the briefing by tapping,
 // finds, aims at and shoots the hostiles it sees, and does what each
 // objective asks, through the input names alone; its recording, played back
 // without it, is the same run. The recordings of its wins are committed
@@ -171,6 +171,9 @@ const LevelWin kWins[] = {
     {4, 4, {"Levels/Level 4/Enemies", "Levels/Level 4/Finish 2"}, 0.6},
     // Held until the helicopter hovers over the hill at 140 s.
     {5, 5, {"Levels/Level 5/Hold/Landing Zone"}, 0.5, 200},
+    // Down by the canopy, through the trenches and the bunker's doors, then
+    // across the river (the wire and the bunker's walls take some shots).
+    {6, 5, {"Skydiver", "Levels/Level 6/Cut Scene", "Levels/Level 6/Finish 3"}, 0.35, 200},
 };
 
 std::vector<std::string> ObjectiveSources(const std::vector<Json>& lines) {
