@@ -77,7 +77,7 @@ struct SceneRenderer::Impl {
   std::vector<engine::Particle> particleScratch;
   GLsizeiptr particleBufferBytes = 0;
   std::vector<engine::Camera*> cameras;
-  MeshBatches opaque, transparent, casters;
+  MeshBatches opaque, ground, transparent, casters;
   SunShadow shadow;
   bool shadowOn = false;  // this frame's map holds the sun's casters
   std::string sceneName;
@@ -105,7 +105,7 @@ bool SceneRenderer::Init(std::string& why) {
     return false;
   }
   m.cache.Init();
-  for (MeshBatches* b : {&m.opaque, &m.transparent, &m.casters}) b->Init();
+  for (MeshBatches* b : {&m.opaque, &m.ground, &m.transparent, &m.casters}) b->Init();
   m.shadow.Bind(kShadowUnit);  // the unit holds a depth map from the start
   glGenVertexArrays(1, &m.particleVao);
   glBindVertexArray(m.particleVao);
@@ -130,7 +130,7 @@ void SceneRenderer::Shutdown() {
   m.cache.Release();
   m.sky.Shutdown();
   m.shadow.Shutdown();
-  for (MeshBatches* b : {&m.opaque, &m.transparent, &m.casters}) b->Release();
+  for (MeshBatches* b : {&m.opaque, &m.ground, &m.transparent, &m.casters}) b->Release();
   for (GLuint* p : {&m.mesh.id, &m.terrain.id, &m.particle.id, &m.depth.id})
     if (*p) glDeleteProgram(*p), *p = 0;
   if (m.particleVbo) glDeleteBuffers(1, &m.particleVbo);
@@ -247,7 +247,34 @@ void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, 
   const Frustum frustum(viewProj);
   const engine::Vector3 eye = cam.transform().position();
 
-  // Terrains.
+  // Meshes: opaque now, batched by what they share; see-through ones after.
+  glUseProgram(mesh.id);
+  glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(mesh.tex, 0);
+  SetScene(meshScene, s, eye);
+  opaque.Clear();
+  ground.Clear();
+  transparent.Clear();
+  for (const auto& ref : rw.renderers()) {
+    auto* r = dynamic_cast<engine::MeshRenderer*>(ref.get());
+    if (!r || !r->mesh || !r->isActiveAndEnabled() || !(cam.cullingMask & (1 << r->gameObject().layer()))) continue;
+    const engine::Bounds b = r->bounds();
+    if (!frustum.Sees(b)) {
+      ++stats->culled;
+      continue;
+    }
+    if (r->material.drawColor().a < 0.999f)
+      transparent.Add(*r, glm::distance(b.center, eye));
+    else if (shadow.IsGroundSlab(b))
+      ground.Add(*r);
+    else
+      opaque.Add(*r);
+  }
+  opaque.Prepare(false);
+  stats->drawCalls += opaque.Draw(cache, mesh.texScale);
+  // Terrains after the meshes standing on them, so the pixels those cover are
+  // never shaded for the ground; the wide ground slabs under a terrain after
+  // it, where the depth test turns them away.
   glUseProgram(terrain.id);
   glUniformMatrix4fv(terrain.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   SetScene(terrainScene, s, eye);
@@ -294,28 +321,10 @@ void SceneRenderer::Impl::DrawCamera(engine::World& world, engine::Camera& cam, 
   }
   glActiveTexture(GL_TEXTURE0);
 
-  // Meshes: opaque now, batched by what they share; see-through ones after.
   glUseProgram(mesh.id);
-  glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform1i(mesh.tex, 0);
-  SetScene(meshScene, s, eye);
-  opaque.Clear();
-  transparent.Clear();
-  for (const auto& ref : rw.renderers()) {
-    auto* r = dynamic_cast<engine::MeshRenderer*>(ref.get());
-    if (!r || !r->mesh || !r->isActiveAndEnabled() || !(cam.cullingMask & (1 << r->gameObject().layer()))) continue;
-    const engine::Bounds b = r->bounds();
-    if (!frustum.Sees(b)) {
-      ++stats->culled;
-      continue;
-    }
-    if (r->material.drawColor().a < 0.999f)
-      transparent.Add(*r, glm::distance(b.center, eye));
-    else
-      opaque.Add(*r);
-  }
-  opaque.Prepare(false);
-  stats->drawCalls += opaque.Draw(cache, mesh.texScale);
+  glFrontFace(GL_CCW);
+  ground.Prepare(false);
+  stats->drawCalls += ground.Draw(cache, mesh.texScale);
   // The sky fills what the opaque pass left at the far plane.
   if (cam.clearFlags == CameraClearFlags::Skybox) {
     sky.Draw(viewProj, eye, s, lightDir, lightColor);
