@@ -75,9 +75,7 @@ TEST_P(DebugViewRun, AFingerReachesTheDebugButtonsOnlyWhileTheViewShows) {
   // Every tap that reached the button did an objective, from the debug object.
   int reached = 0;
   for (const std::string& h : c.hits) reached += h == kDone;
-  std::vector<std::string> sources;
-  for (const json& e : OfKind(lines, "game_event"))
-    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  const std::vector<std::string> sources = testsupport::EventSources(lines, "TaskComplete");
   EXPECT_EQ(sources, std::vector<std::string>(static_cast<size_t>(reached), "demo"));
 }
 

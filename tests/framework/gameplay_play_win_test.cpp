@@ -58,9 +58,7 @@ TEST_F(GameplayPlayWin, LevelOneIsWonByWalkingIntoItsFinishPoints) {
     EXPECT_EQ(triggers[i]["by"], "player");
     EXPECT_EQ(triggers[i]["object"], objectives[i + 1]["target"]);
   }
-  std::vector<std::string> sources;
-  for (const json& e : OfKind(lines, "game_event"))
-    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  const std::vector<std::string> sources = testsupport::EventSources(lines, "TaskComplete");
   EXPECT_EQ(sources, (std::vector<std::string>{"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1",
                                                "Levels/Level 1/Finish 2"}));
 }
@@ -81,9 +79,7 @@ TEST_F(GameplayPlayWin, AFinishPointFiresOnlyWhileItsObjectiveIsTheCurrentOne) {
   std::vector<std::string> fired;
   for (const json& t : OfKind(lines, "mission_trigger")) fired.push_back(t["object"]);
   EXPECT_EQ(fired, std::vector<std::string>{"Levels/Level 1/Finish 1"});
-  std::vector<std::string> sources;
-  for (const json& e : OfKind(lines, "game_event"))
-    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  const std::vector<std::string> sources = testsupport::EventSources(lines, "TaskComplete");
   EXPECT_EQ(sources, (std::vector<std::string>{"Levels/Level 1/Tutorial", "Levels/Level 1/Finish 1"}));
   EXPECT_EQ(OfKind(lines, "objective").back()["instruction"], "Reach the bridge");
 }
@@ -101,9 +97,7 @@ TEST_F(GameplayPlayWin, LevelFourIsWonByClearingTheVillageAndReachingTheExtracti
   ASSERT_EQ(counts.size(), 4u);
   EXPECT_EQ(counts.back()["count"], 4);
   EXPECT_EQ(counts.back()["total"], 4);
-  std::vector<std::string> sources;
-  for (const json& e : OfKind(lines, "game_event"))
-    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  const std::vector<std::string> sources = testsupport::EventSources(lines, "TaskComplete");
   EXPECT_EQ(sources, (std::vector<std::string>{"Levels/Level 4/Enemies", "Levels/Level 4/Finish 2"}));
   // One of them went with the square's barrel chain, set off by a shot.
   bool chainKill = false;
@@ -134,10 +128,7 @@ TEST_F(GameplayPlayWin, LevelFourIsLostWhenTheCountdownRunsOut) {
 }
 
 std::vector<std::string> TaskSources(const std::vector<json>& lines) {
-  std::vector<std::string> sources;
-  for (const json& e : OfKind(lines, "game_event"))
-    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
-  return sources;
+  return testsupport::EventSources(lines, "TaskComplete");
 }
 
 // Level 6 won from a fresh data folder, across the river either way.
@@ -280,9 +271,7 @@ TEST_F(GameplayPlayWin, LevelThreeIsLostByEachOfItsLosses) {
     EXPECT_EQ(ends[0]["outcome"], "lost");
     EXPECT_EQ(ends[0]["reason_name"], "Mission failed !");
     EXPECT_EQ(NotWonByPlay(lines), "");
-    std::vector<std::string> losses;
-    for (const json& e : OfKind(lines, "game_event"))
-      if (e["event"] == "GameLoose") losses.push_back(e["source"]);
+    const std::vector<std::string> losses = testsupport::EventSources(lines, "GameLoose");
     EXPECT_EQ(losses, std::vector<std::string>{c.lostBy});
     EXPECT_EQ(OfKind(lines, "player_death").size(), std::string(c.died).empty() ? 1u : 0u);
     bool pilotDied = false;
@@ -303,9 +292,7 @@ TEST_F(GameplayPlayWin, LevelThreeIsWonByBringingThePilotToTheHelicopter) {
   // Found at the wreck's door; the pilot then followed, walked into the
   // landing zone himself and called the helicopter in, and its leaving
   // completed the escort.
-  std::vector<std::string> sources;
-  for (const json& e : OfKind(lines, "game_event"))
-    if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+  const std::vector<std::string> sources = testsupport::EventSources(lines, "TaskComplete");
   EXPECT_EQ(sources, (std::vector<std::string>{"Levels/Level 3/Finish 1", "Levels/Level 3/Finish 2"}));
   std::vector<std::string> fired;
   for (const json& t : OfKind(lines, "mission_trigger"))

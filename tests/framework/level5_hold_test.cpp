@@ -59,9 +59,7 @@ TEST_F(Level5Hold, TheHelicoptersArrivalCompletesTheHoldInEveryGameType) {
 
     // The one objective is done by the landing zone, which the player was in
     // when the helicopter's hover opened it, well inside the 3:00.
-    std::vector<std::string> sources;
-    for (const json& e : OfKind(lines, "game_event"))
-      if (e["event"] == "TaskComplete") sources.push_back(e["source"]);
+    const std::vector<std::string> sources = testsupport::EventSources(lines, "TaskComplete");
     EXPECT_EQ(sources, std::vector<std::string>{kLandingZone});
     const auto triggers = OfKind(lines, "mission_trigger");
     ASSERT_EQ(triggers.size(), 1u);

@@ -39,6 +39,13 @@ std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& lines, std
   return out;
 }
 
+std::vector<std::string> EventSources(const std::vector<nlohmann::json>& lines, std::string_view event) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    if (l.value("kind", "") == "game_event" && l.value("event", "") == event) out.push_back(l.value("source", ""));
+  return out;
+}
+
 std::string Sig(const nlohmann::json& l) {
   std::string s = l.value("kind", "");
   for (const char* key : {"event", "op", "outcome", "action", "name", "button", "panel", "what"})

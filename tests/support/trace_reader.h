@@ -17,6 +17,10 @@ std::vector<nlohmann::json> ParseTrace(const std::string& text);
 // The lines of one kind.
 std::vector<nlohmann::json> OfKind(const std::vector<nlohmann::json>& lines, std::string_view kind);
 
+// The `source` of every `game_event` line of one event ("TaskComplete",
+// "GameLoose"), in trace order: who completed each objective, who lost.
+std::vector<std::string> EventSources(const std::vector<nlohmann::json>& lines, std::string_view event);
+
 // Ends the frame being traced (so its lines are written), then the lines of
 // one kind from the trace file.
 std::vector<nlohmann::json> FlushedLinesOfKind(const std::filesystem::path& file, std::string_view kind);
